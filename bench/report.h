@@ -1,0 +1,43 @@
+// How a benchmark states its result: one figure beside its target, both from the same run.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
+namespace bench {
+
+/// Seconds that the fastest of `repeats` calls of `work` takes.
+template <class Work>
+double bestSeconds(int repeats, Work&& work) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+/// Result lines begin with "| ", which sets them apart from the service's log.
+inline void report(const char* what, double figure, const char* relation, double target, bool met) {
+    std::printf("| %s | %.3g | %s %g | %s |\n", what, figure, relation, target, met ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+inline void reportAtLeast(const char* what, double figure, double target) {
+    report(what, figure, "at least", target, figure >= target);
+}
+
+inline void reportAtMost(const char* what, double figure, double target) {
+    report(what, figure, "at most", target, figure <= target);
+}
+
+/// A figure that has no target.
+inline void reportFigure(const char* what, double figure) {
+    std::printf("| %s | %.3g | | |\n", what, figure);
+    std::fflush(stdout);
+}
+
+} // namespace bench

@@ -1,0 +1,5 @@
+#include "platform/settings.h"
+
+int main() {
+    platform::settings();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The standard byte string with a few helpers. No character set is assumed.
+class RString : public std::string {
+public:
+    using std::string::string;
+    RString() = default;
+    RString(std::string text) : std::string(std::move(text)) {}
+
+    int count() const { return static_cast<int>(size()); }
+
+    /// At most `length` bytes from `start`; empty beyond the end.
+    RString mid(int start, int length) const;
+
+    /// The non-empty pieces between delimiters; every character of `delimiters` is one.
+    std::vector<std::string> split(std::string_view delimiters) const;
+
+    bool startsWith(std::string_view prefix, bool ignoreCase = false) const;
+
+    /// Turns the ASCII letters to capitals, in place.
+    RString& toUpper();
+};
+
+/// A copy of `text` with its ASCII letters in capitals.
+RString upperCase(std::string_view text);
+
+/// printf into a string.
+[[gnu::format(printf, 1, 2)]] RString formatText(const char* format, ...);

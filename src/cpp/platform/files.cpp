@@ -1,0 +1,210 @@
+#include "platform/files.h"
+
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+std::atomic<int> operationsUntilFailure{0};
+
+/// Stands before every operation that changes the storage.
+bool mayOperate() {
+    if (operationsUntilFailure.load() <= 0 || operationsUntilFailure.fetch_sub(1) != 1)
+        return true;
+    errno = EIO;
+    return false;
+}
+
+std::string folderOf(const std::string& file) {
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+bool syncFolderOf(const std::string& file) {
+    const Descriptor folder(::open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // EINVAL: a file system that cannot sync folders, as on some USB sticks.
+    return mayOperate() && folder && (::fsync(folder.get()) == 0 || errno == EINVAL);
+}
+
+std::optional<struct stat> statusOf(std::string_view path) {
+    struct stat status {};
+    return ::stat(hostPath(path).c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+/// Takes the temporary file `name` for this writer alone, until it closes `file`. False when another one has it, or
+/// has renamed it since we opened it.
+bool claim(const Descriptor& file, const std::string& name) {
+    struct stat opened {};
+    struct stat named {};
+    return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 &&
+           ::lstat(name.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
+}
+
+} // namespace
+
+std::string normalPath(std::string_view path) {
+    // The kernel would stop at a NUL, so what follows one must not take part in the resolution.
+    path = path.substr(0, path.find('\0'));
+    std::string result;
+    while (!path.empty()) {
+        const std::string_view name = path.substr(0, path.find('/'));
+        path.remove_prefix(std::min(path.size(), name.size() + 1));
+        if (name == "..")
+            result.erase(std::min(result.size(), result.rfind('/')));
+        else if (!name.empty() && name != ".")
+            result.append("/").append(name);
+    }
+    return result.empty() ? "/" : result;
+}
+
+std::string hostPath(std::string_view path) {
+    return settings().root + normalPath(path);
+}
+
+bool exists(std::string_view path) {
+    return statusOf(path).has_value();
+}
+
+bool isFolder(std::string_view path) {
+    const auto status = statusOf(path);
+    return status && S_ISDIR(status->st_mode);
+}
+
+std::optional<std::uint64_t> fileSize(std::string_view path) {
+    const auto status = statusOf(path);
+    if (!status || !S_ISREG(status->st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(status->st_size);
+}
+
+bool makeFolders(std::string_view path) {
+    if (isFolder(path))
+        return true;
+    const std::string folder = hostPath(path) + "/";
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        const std::string step = folder.substr(0, slash);
+        if (::mkdir(step.c_str(), 0777) == 0 && step.find('/') != std::string::npos)
+            syncFolderOf(step);
+    }
+    return isFolder(path);
+}
+
+bool removeFile(std::string_view path) {
+    const std::string file = hostPath(path);
+    return mayOperate() && ::unlink(file.c_str()) == 0 && syncFolderOf(file);
+}
+
+bool removeEmptyFolder(std::string_view path) {
+    const std::string folder = hostPath(path);
+    return mayOperate() && ::rmdir(folder.c_str()) == 0 && syncFolderOf(folder);
+}
+
+bool renamePath(std::string_view from, std::string_view to) {
+    const std::string source = hostPath(from);
+    const std::string target = hostPath(to);
+    return mayOperate() && ::rename(source.c_str(), target.c_str()) == 0 && syncFolderOf(target) &&
+           (folderOf(source) == folderOf(target) || syncFolderOf(source));
+}
+
+// O_NONBLOCK: opening a FIFO that someone left among the user's files must not hang the service.
+InputFile::InputFile(std::string_view path)
+    : m_file(::open(hostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    struct stat status {};
+    if (m_file && ::fstat(m_file.get(), &status) == 0 && S_ISREG(status.st_mode))
+        m_size = static_cast<std::uint64_t>(status.st_size);
+    else
+        m_file.reset();
+}
+
+std::optional<size_t> InputFile::readSome(std::uint64_t offset, std::span<std::byte> buffer) const {
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t count =
+            ::pread(m_file.get(), buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+        if (count == 0)
+            break;
+        if (count > 0)
+            done += static_cast<size_t>(count);
+        else if (errno != EINTR)
+            return std::nullopt;
+    }
+    return done;
+}
+
+std::optional<std::string> readFile(std::string_view path, size_t maxSize) {
+    const InputFile file(path);
+    if (!file || file.size() > maxSize)
+        return std::nullopt;
+    std::string content(file.size(), '\0');
+    if (!file.readExactly(0, std::as_writable_bytes(std::span(content))))
+        return std::nullopt;
+    return content;
+}
+
+FileReplacement::FileReplacement(std::string_view path) : m_target(hostPath(path)) {
+    // The names in use at one moment differ, and the few that there are recur: what a power cut leaves behind is
+    // taken over by a later replacement in that folder instead of piling up.
+    for (int number = 0; number < 64 && !m_file; ++number) {
+        std::string name = folderOf(m_target) + ".replace-" + std::to_string(number);
+        if (name == m_target || !mayOperate())
+            return;
+        Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+        if (!file)
+            return;
+        if (!claim(file, name))
+            continue;
+        m_temporary = std::move(name);
+        m_file = std::move(file);
+        m_healthy = ::ftruncate(m_file.get(), 0) == 0;
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+}
+
+bool FileReplacement::write(std::span<const std::byte> bytes) {
+    while (m_healthy && !bytes.empty()) {
+        const ssize_t count = mayOperate() ? ::write(m_file.get(), bytes.data(), bytes.size()) : -1;
+        if (count > 0)
+            bytes = bytes.subspan(static_cast<size_t>(count));
+        else if (count == 0 || errno != EINTR)
+            m_healthy = false;
+    }
+    return m_healthy;
+}
+
+bool FileReplacement::commit() {
+    if (!std::exchange(m_healthy, false) || !mayOperate() || ::fsync(m_file.get()) != 0 || !mayOperate() ||
+        ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        return false;
+    m_temporary.clear();
+    return syncFolderOf(m_target);
+}
+
+bool replaceFile(std::string_view path, std::span<const std::byte> bytes) {
+    FileReplacement file(path);
+    return file.write(bytes) && file.commit();
+}
+
+bool replaceFile(std::string_view path, std::string_view text) {
+    return replaceFile(path, std::as_bytes(std::span(text)));
+}
+
+void failFileOperation(int n) {
+    operationsUntilFailure = n;
+}
+
+bool fileFailurePending() {
+    return operationsUntilFailure > 0;
+}
+
+} // namespace platform

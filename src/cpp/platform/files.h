@@ -1,0 +1,92 @@
+// Files, by the instrument's own absolute paths. Only this layer knows where they lie on the host.
+#pragma once
+
+#include "platform/descriptor.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Resolves ".", ".." and repeated slashes in the text alone. The result is absolute; ".." stops at "/".
+std::string normalPath(std::string_view path);
+
+/// Where the instrument's `path` lies on this host: always below the root.
+std::string hostPath(std::string_view path);
+
+bool exists(std::string_view path);
+bool isFolder(std::string_view path);
+
+/// The size of a regular file.
+std::optional<std::uint64_t> fileSize(std::string_view path);
+
+/// Creates the folder and its missing parents; true when it exists afterwards.
+bool makeFolders(std::string_view path);
+
+/// These three are on the storage when they return true.
+bool removeFile(std::string_view path);
+bool removeEmptyFolder(std::string_view path);
+bool renamePath(std::string_view from, std::string_view to);
+
+/// A regular file, open for reading.
+class InputFile {
+public:
+    /// Tests false when the path is missing, unreadable or not a regular file.
+    explicit InputFile(std::string_view path);
+
+    explicit operator bool() const { return static_cast<bool>(m_file); }
+    std::uint64_t size() const { return m_size; }
+
+    /// Fills as much of `buffer` as the file holds from `offset`: the number of bytes, or nothing on an error.
+    std::optional<size_t> readSome(std::uint64_t offset, std::span<std::byte> buffer) const;
+
+    /// Fills all of `buffer`, or fails.
+    bool readExactly(std::uint64_t offset, std::span<std::byte> buffer) const {
+        return readSome(offset, buffer) == buffer.size();
+    }
+
+private:
+    Descriptor m_file;
+    std::uint64_t m_size = 0;
+};
+
+/// The whole file; nothing when it cannot be read or is longer than `maxSize`.
+std::optional<std::string> readFile(std::string_view path, size_t maxSize);
+
+/// Replaces a file so that, whatever happens, it is afterwards the old or the new one, whole.
+/// The bytes go to a temporary file beside it, which is removed unless commit() succeeds.
+class FileReplacement {
+public:
+    explicit FileReplacement(std::string_view path);
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement();
+
+    /// False from the first failure on, so a caller may write on and look only at commit().
+    explicit operator bool() const { return m_healthy; }
+    bool write(std::span<const std::byte> bytes);
+    bool write(std::string_view text) { return write(std::as_bytes(std::span(text))); }
+
+    /// True when the new file is in place and on the storage.
+    [[nodiscard]] bool commit();
+
+private:
+    std::string m_target;    ///< host path
+    std::string m_temporary; ///< host path; empty once there is nothing to remove
+    Descriptor m_file;
+    bool m_healthy = false;
+};
+
+[[nodiscard]] bool replaceFile(std::string_view path, std::span<const std::byte> bytes);
+[[nodiscard]] bool replaceFile(std::string_view path, std::string_view text);
+
+/// For tests: makes the `n`th (from 1) coming create, write, sync, rename or removal fail; 0 for none.
+void failFileOperation(int n);
+
+/// For tests: whether the failure that failFileOperation() asked for is still to come.
+bool fileFailurePending();
+
+} // namespace platform

@@ -1,0 +1,35 @@
+// The HARROWMERE_* environment variables. Nothing else in the service reads the environment.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct Settings {
+    std::string root;                       ///< stands for "/"; no trailing slash, so empty on the instrument
+    std::optional<unsigned> simulatedSlots; ///< bit s: slot s (1..4) holds a simulated card; none: the real SPI bus
+    double delayScale = 1.0;                ///< factor on hardware pauses
+    std::string bindAddress = "0.0.0.0";    ///< of the SCPI and VXI-11 listeners, IPv4
+    std::uint16_t scpiPort = 5025;
+    std::uint16_t localPort = 55155; ///< the front panel's command channel
+    std::uint16_t vxiPort = 20712;
+    std::uint16_t uiPort = 8888; ///< the front panel's listener
+    std::uint16_t beeperPort = 7777;
+    std::optional<std::string> factoryPassword; ///< never logged
+    std::string traceFile;                      ///< a path of the host, not below the root; empty for no trace
+};
+
+/// Reads the settings through `lookup` (null for an unset variable).
+/// Throws std::invalid_argument with a line that names the variable when a value cannot be used.
+Settings parseSettings(const std::function<const char*(const char*)>& lookup);
+
+/// The settings of this process, read from the environment at the first call. A bad value ends the process.
+const Settings& settings();
+
+/// For tests, before any thread uses the settings.
+void replaceSettings(Settings replacement);
+
+} // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/sockets.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace platform {
+namespace {
+
+sockaddr_in endpoint(const char* address, std::uint16_t port) {
+    sockaddr_in result{};
+    result.sin_family = AF_INET;
+    result.sin_port = htons(port);
+    ::inet_pton(AF_INET, address, &result.sin_addr);
+    return result;
+}
+
+Descriptor newSocket(int level, int option) {
+    Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const int on = 1;
+    if (socket)
+        ::setsockopt(socket.get(), level, option, &on, sizeof on);
+    return socket;
+}
+
+} // namespace
+
+Descriptor listenTcp(const std::string& address, std::uint16_t port) {
+    Descriptor socket = newSocket(SOL_SOCKET, SO_REUSEADDR);
+    const sockaddr_in local = endpoint(address.c_str(), port);
+    if (!socket || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0)
+        return {};
+    return socket;
+}
+
+std::uint16_t localPort(const Descriptor& socket) {
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    ::getsockname(socket.get(), reinterpret_cast<sockaddr*>(&local), &size);
+    return ntohs(local.sin_port);
+}
+
+Descriptor connectLoopback(std::uint16_t port, int timeoutMs) {
+    Descriptor socket = newSocket(IPPROTO_TCP, TCP_NODELAY);
+    const sockaddr_in peer = endpoint(LOOPBACK, port);
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (errno != EINPROGRESS || !waitFor(socket, POLLOUT, timeoutMs) ||
+            ::getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+            return {};
+    }
+    // Retrying a port that nobody listens on can end in a connection of the socket to itself, which would then keep
+    // the real listener from binding. A reset frees the port at once.
+    if (localPort(socket) == port) {
+        const linger reset{1, 0};
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        return {};
+    }
+    return socket;
+}
+
+bool sendAll(const Descriptor& socket, std::string_view bytes, int timeoutMs) {
+    using namespace std::chrono;
+    std::optional<steady_clock::time_point> deadline;
+    while (!bytes.empty()) {
+        const ssize_t count = ::send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (count >= 0) {
+            bytes.remove_prefix(static_cast<size_t>(count));
+            continue;
+        }
+        if (errno != EAGAIN && errno != EINTR)
+            return false;
+        const auto now = steady_clock::now();
+        deadline = deadline.value_or(now + milliseconds(timeoutMs));
+        const auto left = ceil<milliseconds>(*deadline - now).count();
+        if (left <= 0 || !waitFor(socket, POLLOUT, static_cast<int>(left)))
+            return false;
+    }
+    return true;
+}
+
+bool waitFor(const Descriptor& socket, short events, int timeoutMs) {
+    pollfd watch{socket.get(), events, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&watch, 1, timeoutMs);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+} // namespace platform

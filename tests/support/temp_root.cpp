@@ -1,0 +1,58 @@
+#include "support/temp_root.h"
+
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace support {
+
+TempRoot::TempRoot() : m_path(fs::temp_directory_path() / "harrowmere-XXXXXX") {
+    if (::mkdtemp(m_path.data()) == nullptr)
+        throw std::runtime_error("cannot create " + m_path);
+}
+
+TempRoot::~TempRoot() {
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+}
+
+void TempRoot::adopt(unsigned slots) const {
+    platform::Settings settings;
+    settings.root = m_path;
+    settings.simulatedSlots = slots;
+    settings.delayScale = 0;
+    settings.bindAddress = "127.0.0.1";
+    platform::replaceSettings(settings);
+}
+
+void TempRoot::write(std::string_view path, std::string_view content) const {
+    fs::create_directories(fs::path(onHost(path)).parent_path());
+    if (!(std::ofstream(onHost(path), std::ios::binary) << content << std::flush))
+        throw std::runtime_error("cannot write " + onHost(path));
+}
+
+std::string TempRoot::read(std::string_view path) const {
+    std::ostringstream content;
+    content << std::ifstream(onHost(path), std::ios::binary).rdbuf();
+    return content.str();
+}
+
+bool TempRoot::has(std::string_view path) const {
+    return fs::exists(onHost(path));
+}
+
+std::vector<std::string> TempRoot::list(std::string_view folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(onHost(folder)))
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+} // namespace support
