@@ -1,0 +1,57 @@
+#pragma once
+
+#include "include/type/api_types.h"
+#include "include/type/wave_types.h"
+
+/// A channel's carrier and sweep frequencies, in µHz, and its period, in 1e-10 s.
+/// A setter clamps, stores, reports, and checks again whatever depends on the frequency. It returns API_ERROR,
+/// changing nothing, when a service that it needs is missing.
+class CApiFrequency {
+public:
+    ApiStatus ApiSourceBaseFrequency_SetFrequency(s64 frequency, ApiChan channel);
+    ApiStatus ApiSourceBaseFrequency_SetPeriod(s64 period, ApiChan channel);
+    /// Stores nothing: it only tells whether the channel can be calibrated.
+    ApiStatus ApiSourceBaseFrequency_SetCalFrequency(s64 frequency, ApiChan channel);
+
+    /// Each keeps the other end and derives centre and span.
+    ApiStatus ApiSourceBaseFrequency_SetStartFrequency(s64 start, ApiChan channel);
+    ApiStatus ApiSourceBaseFrequency_SetStopFrequency(s64 stop, ApiChan channel);
+
+    /// Each keeps the other of the two, unless no sweep with it fits the waveform's range, and derives the ends.
+    ApiStatus ApiSourceBaseFrequency_SetCenterFrequency(s64 centre, ApiChan channel);
+    ApiStatus ApiSourceBaseFrequency_SetSpanFrequency(s64 span, ApiChan channel);
+
+    ApiStatus ApiSourceBaseFrequency_GetFrequency(s64& frequency) const;
+    ApiStatus ApiSourceBaseFrequency_GetPeriod(s64& period) const;
+    ApiStatus ApiSourceBaseFrequency_GetStartFrequency(s64& start) const;
+    ApiStatus ApiSourceBaseFrequency_GetStopFrequency(s64& stop) const;
+    ApiStatus ApiSourceBaseFrequency_GetCenterFrequency(s64& centre) const;
+    ApiStatus ApiSourceBaseFrequency_GetSpanFrequency(s64& span) const;
+    ApiStatus ApiSourceBaseFrequency_GetBasicChanFreqMaxMin(s64& max, s64& min) const;
+
+    // ---- Range checks ----
+
+    // ---- State ----
+
+    /// The reference frequencies that every coupled channel can follow.
+    static inline s64 m_s64BasicChanFreqMin = 1;
+    static inline s64 m_s64BasicChanFreqMax = 1'000'000'000'000'000;
+
+    s64 m_s64Freq = 1'000'000'000;
+    s64 m_s64Period = 10'000'000;
+
+    // What the design allows at most. The range checks enforce the model's limits, which CApiSource holds.
+    s64 m_s64SinFreqMax = 1'000'000'000'000'000;
+    s64 m_s64SquareFreqMax = 300'000'000'000'000;
+    s64 m_s64RampFreqMax = 5'000'000'000'000;
+    s64 m_s64PulseFreqMax = 120'000'000'000'000;
+    s64 m_s64ArbFreqMax = 100'000'000'000'000;
+    s64 m_s64HarmFreqMax = 250'000'000'000'000;
+    s64 m_s64FreqMin = 1;
+    s64 m_s64HarmFreqMin = 1'000;
+
+    s64 m_s64SweepStartFreq = 100'000'000;
+    s64 m_s64SweepStopFreq = 1'000'000'000;
+    s64 m_s64SweepCenterFreq = 550'000'000;
+    s64 m_s64SweepSpanFreq = 900'000'000; ///< negative for a downward sweep
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "include/type/api_types.h"
+#include "include/type/signal_types.h"
+#include "include/type/wave_types.h"
+
+/// A channel's amplitude (always peak-to-peak), offset and levels, in 1e-7 V without a load.
+/// The front panel is shown the voltages at the load, the amplitude in the chosen unit.
+class CApiVoltage {
+public:
+    /// Each clamps, stores and reports its value, and derives the other three. API_ERROR, changing nothing, without the
+    /// channel's source, output or calibration service.
+    ApiStatus ApiSourceBaseVoltage_SetVoltage(s64 amplitude, ApiChan channel);
+    ApiStatus ApiSourceBaseVoltage_SetOffset(s64 offset, ApiChan channel);
+    ApiStatus ApiSourceBaseVoltage_SetLevelH(s64 level, ApiChan channel);
+    ApiStatus ApiSourceBaseVoltage_SetLevelL(s64 level, ApiChan channel);
+
+    ApiStatus ApiSourceBaseVoltage_SetAmplUnit(TAmplUnitEnum unit, ApiChan channel);
+    ApiStatus ApiSourceVoltage_SetAmplMaximumValue(ApiChan channel);
+    ApiStatus ApiSourceVoltage_SetAmplMinimumValue(ApiChan channel);
+    ApiStatus ApiSourceVoltage_SetOffsetMaximumValue(ApiChan channel);
+    ApiStatus ApiSourceVoltage_SetOffsetMinimumValue(ApiChan channel);
+    ApiStatus ApiSourceBaseSquareVoltage_SetVoltageCofe(f64 coefficient, ApiChan channel);
+    ApiStatus ApiSourceBaseSquareVoltage_SetOffsetCofe(s32 coefficient, ApiChan channel);
+
+    /// Tells the pattern generator and the front panel which logic family the levels amount to.
+    ApiStatus ApiSourceVoltage_VeriPatternLevType(ApiChan channel);
+
+    ApiStatus ApiSourceBaseVoltage_GetVoltage(s64& amplitude) const;
+    ApiStatus ApiSourceBaseVoltage_GetOffset(s64& offset) const;
+    ApiStatus ApiSourceBaseVoltage_GetLevelH(s64& level) const;
+    ApiStatus ApiSourceBaseVoltage_GetLevelL(s64& level) const;
+    ApiStatus ApiSourceBaseVoltage_GetAmplUnit(TAmplUnitEnum& unit) const;
+    ApiStatus ApiSourceVoltage_GetAmplMaximumValue(s64& limit) const;
+    ApiStatus ApiSourceVoltage_GetAmplMinimumValue(s64& limit) const;
+    ApiStatus ApiSourceVoltage_GetOffsetMaximumValue(s64& limit) const;
+    ApiStatus ApiSourceVoltage_GetOffsetMinimumValue(s64& limit) const;
+    ApiStatus ApiSourceBaseSquareVoltage_GetVoltageCofe(f64& coefficient) const;
+    ApiStatus ApiSourceBaseSquareVoltage_GetOffsetCofe(s32& coefficient) const;
+
+    // ---- Range checks ----
+
+    // ---- State ----
+
+    /// The reference amplitudes that every coupled channel can follow.
+    static inline s64 m_s64BasicChanVoltMin = 20'000;
+    static inline s64 m_s64BasicChanVoltMax = 200'000'000;
+    /// The same, within the reference's own limits.
+    static inline s64 m_s64BasicChanVoltMinNew = 20'000;
+    static inline s64 m_s64BasicChanVoltMaxNew = 200'000'000;
+
+    TAmplUnitEnum m_euAmplUnit = AMPL_UNIT_VPP;
+    s64 m_s64Ampl = 50'000'000;
+    s64 m_s64AmplMax = 200'000'000; ///< the four limits are those of the latest check
+    s64 m_s64AmplMin = 20'000;
+    s64 m_s64Offset = 0;
+    s64 m_s64OffsetMax = 100'000'000;
+    s64 m_s64OffsetMin = -100'000'000;
+    s64 m_s64LevelH = 25'000'000;
+    s64 m_s64LevelL = -25'000'000;
+    s64 m_s64HarmAmplMax = 0; ///< peak-to-peak of the whole harmonic waveform
+
+    // How the calibration makes a fast square out of an overdriven sine.
+    f64 m_f64SquareVoltCofe = 0.0;
+    f64 m_f64SquareEdgeCofe = 0.5;
+    s32 m_s32OffsetCofe = 0;
+};
