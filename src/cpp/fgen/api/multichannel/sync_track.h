@@ -1,0 +1,132 @@
+// The multichannel service. Channels of the synchronised group can track the reference channel (take over all its
+// settings) or be coupled to it (follow its frequency, amplitude or phase by an offset or a ratio).
+#pragma once
+
+#include "fgen/api/fem/api_core.h"
+#include "fgen/api/multichannel/coupling.h"
+#include "include/type/api_types.h"
+#include "include/type/signal_types.h"
+
+/// One for each channel k, under the id SERV_ID_SYNCTRACK + k.
+class CApiSyncTrack : public CApiCore, public CSerial {
+public:
+    /// `card` is the sub-card slot, 1 to 4.
+    CApiSyncTrack(RString name, int eId, int card);
+
+    /// The service of a channel; null if there is none.
+    static CApiSyncTrack* of(int channel);
+    /// The channels that a user can name: both outputs of each card with single-ended outputs, else one.
+    static int channelCount();
+    /// The channels that coupling looks at: an amplified output's partner counts, a high-bandwidth one has none.
+    static int coupledChannelCount();
+
+    // The group
+
+    /// Makes this channel the reference. With more than two channels that dissolves the group.
+    ApiStatus ApiSyncTrack_SetSyncReferenceChan();
+    ApiStatus ApiSyncTrack_GetSyncReferenceChan(ApiChan& channel) const;
+    /// Joins or leaves the group. Leaving ends the channel's couplings.
+    ApiStatus ApiSyncTrack_SetChannelSync(bool member);
+    /// Changes nothing outside the group. A channel that starts to track takes over the reference's settings.
+    ApiStatus ApiSyncTrack_SetSyncTrackMode(TApiSyncTrackModeEnum mode);
+    /// Copies all settings of this channel. API_ERROR for the channel itself and for the partner of an IQ channel.
+    ApiStatus ApiSyncTrack_CopyTo(ApiChan target);
+    bool isReference() const { return m_s32ApiChannel == m_euReferenceChan; }
+    bool isFollower() const { return m_bChannelSync && m_emSyncTrackType != SYNC_TRACK_OFF && !isReference(); }
+
+    // Alignment
+
+    /// Re-aligns the outputs through this service's own card; the argument is not used.
+    ApiStatus ApiSyncTrack_PhaseSync(ApiChan channel);
+    /// Hands the calibrated phase differences of the cards to the driver.
+    ApiStatus ApiSyncTrack_PhaseSyncCalDataConfig();
+
+    // Coupling, as the services use it
+
+    Coupling coupling(Coupled quantity) const;
+    bool anyCoupling() const { return m_bFrequencyCoupleState || m_bVoltageCoupleState || m_bPhaseCoupleState; }
+    /// Stores and reports the state. With true it first re-evaluates the coupling: it refuses with a warning one that
+    /// cannot exist, and otherwise derives the channel's value from the reference's. Nothing reaches the driver.
+    ApiStatus setCoupleState(Coupled quantity, bool on);
+    /// All three off: frequency, amplitude, phase.
+    void releaseCouplings();
+    ApiStatus ApiSyncTrack_SetFrequencyCoupleState(bool on) { return setCoupleState(Coupled::Frequency, on); }
+    ApiStatus ApiSyncTrack_SetVoltageCoupleState(bool on) { return setCoupleState(Coupled::Voltage, on); }
+    ApiStatus ApiSyncTrack_SetPhaseCoupleState(bool on) { return setCoupleState(Coupled::Phase, on); }
+
+    // Coupling, as a user sets it. Each clamps or refuses, stores and reports; then, where a coupling is affected,
+    // all channels are brought into agreement, handed to the driver and re-aligned.
+
+    ApiStatus ApiSyncTrack_SwitchCoupling(Coupled quantity, bool on);
+    ApiStatus ApiSyncTrack_SetCoupleMode(Coupled quantity, TCoupleModeEnum mode);
+    ApiStatus ApiSyncTrack_SetCoupleDev(Coupled quantity, s64 deviation);
+    /// In units of 1 / `unitRatio(quantity)`.
+    ApiStatus ApiSyncTrack_SetCoupleRatio(Coupled quantity, s64 ratio);
+    ValueRange deviationLimits(Coupled quantity) const;
+    static ValueRange ratioLimits(Coupled quantity);
+
+    static inline ApiChan m_euReferenceChan = API_CH1;
+    static inline ApiChan m_euCopyChan = API_CH2; ///< the target of the last copy
+
+    s32 m_s32ApiChannel;
+    s32 m_s32IviChannel;
+    s32 m_s32ViCard;
+
+    bool m_bChannelSync = true; ///< member of the synchronised group
+    TApiSyncTrackModeEnum m_emSyncTrackType = SYNC_TRACK_OFF;
+
+    bool m_bFrequencyCoupleState = false;
+    TCoupleModeEnum m_emFrequencyCoupleMode = OFFSET;
+    s64 m_s64FrequencyCoupleRatio = unitRatio(Coupled::Frequency);
+    s64 m_s64FrequencyCoupleDev = 0; ///< µHz
+
+    bool m_bVoltageCoupleState = false;
+    TCoupleModeEnum m_emVoltageCoupleMode = OFFSET;
+    s64 m_s64VoltageCoupleRatio = unitRatio(Coupled::Voltage);
+    s64 m_s64VoltageCoupleDev = 0; ///< 1e-7 V
+
+    bool m_bPhaseCoupleState = false;
+    TCoupleModeEnum m_emPhaseCoupleMode = OFFSET;
+    s64 m_s64PhaseCoupleRatio = unitRatio(Coupled::Phase);
+    s64 m_s64PhaseCoupleDev = 0; ///< 0.01°
+};
+
+enum TChanSyncStateEnum : int {
+    CHAN_SYNC_TRACK_ON = -2,  ///< follows the reference, and refuses settings of its own
+    CHAN_SYNC_TRACK_OFF = -1, ///< in the group, not tracking
+    CHAN_SYNC_OUTSIDE = 0,
+    CHAN_SYNC_REFERENCE = 1,
+};
+
+/// The guard of every setter. With CHAN_SYNC_TRACK_ON it has already warned the user.
+TChanSyncStateEnum GetSyncTrackState(ApiChan channel);
+
+/// The guard as a condition: true, after the warning, if the channel may not be changed.
+inline bool refusedAsFollower(ApiChan channel) {
+    return GetSyncTrackState(channel) == CHAN_SYNC_TRACK_ON;
+}
+
+/// The units in which settings pass from one channel to another.
+enum class SettingGroup { Basic, Modulation, Burst, Sweep, Trigger, Output };
+
+/// If `channel` is the reference: copies the group to its followers, programs them and re-aligns the outputs.
+ApiStatus SendSyncTrack(ApiChan channel, SettingGroup group);
+/// With amplified outputs: copies the group of channel n to its differential partner n + N and programs that one;
+/// API_ERROR for n > N. Does nothing with the other output types, so callers need not test.
+ApiStatus SendDiff(ApiChan channel, SettingGroup group);
+
+// clang-format off
+inline ApiStatus SendSyncTrack_ConfigureBaiscPara(ApiChan ch)      { return SendSyncTrack(ch, SettingGroup::Basic); }
+inline ApiStatus SendSyncTrack_ConfigureModualtionPara(ApiChan ch) { return SendSyncTrack(ch, SettingGroup::Modulation); }
+inline ApiStatus SendSyncTrack_ConfigureBurstPara(ApiChan ch)      { return SendSyncTrack(ch, SettingGroup::Burst); }
+inline ApiStatus SendSyncTrack_ConfigureSweepPara(ApiChan ch)      { return SendSyncTrack(ch, SettingGroup::Sweep); }
+inline ApiStatus SendSyncTrack_ConfigureTriggerPara(ApiChan ch)    { return SendSyncTrack(ch, SettingGroup::Trigger); }
+inline ApiStatus SendSyncTrack_ConfigureOutputPara(ApiChan ch)     { return SendSyncTrack(ch, SettingGroup::Output); }
+
+inline ApiStatus SendDiff_ConfigureBaiscPara(ApiChan ch)           { return SendDiff(ch, SettingGroup::Basic); }
+inline ApiStatus SendDiff_ConfigureModualtionPara(ApiChan ch)      { return SendDiff(ch, SettingGroup::Modulation); }
+inline ApiStatus SendDiff_ConfigureBurstPara(ApiChan ch)           { return SendDiff(ch, SettingGroup::Burst); }
+inline ApiStatus SendDiff_ConfigureSweepPara(ApiChan ch)           { return SendDiff(ch, SettingGroup::Sweep); }
+inline ApiStatus SendDiff_ConfigureTriggerPara(ApiChan ch)         { return SendDiff(ch, SettingGroup::Trigger); }
+inline ApiStatus SendDiff_ConfigureOutputPara(ApiChan ch)          { return SendDiff(ch, SettingGroup::Output); }
+// clang-format on

@@ -1,0 +1,19 @@
+// Limits of the harmonics' amplitudes (Vpp in 1e-7 V), which follow the frequency of the highest harmonic in use.
+#pragma once
+
+#include "fgen/api/source/range_check.h"
+
+class CApiSource;
+
+/// The highest harmonic in use.
+s32 verifyHarmonicCount(const CApiSource& source);
+/// The largest amplitude among the harmonics in use; 0 if there is none.
+s64 getMaxUsedHarmAmpl(const CApiSource& source);
+/// The same, but in combine mode the carrier's amplitude counts too.
+s64 verifyMaxUsedHarmAmpl(const CApiSource& source);
+
+ValueRange harmAmplRangeCheck(const CApiSource& source);
+/// Stores the harmonics' range, scales their amplitudes and the carrier's down into it, and reports what changed.
+void harmAmplCheckReset(CApiSource& source, CheckOrigin origin);
+/// Reports all harmonic amplitudes again if the channel plays them.
+void harmAmplSyncOutput(const CApiSource& source);
