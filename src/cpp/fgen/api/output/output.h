@@ -1,0 +1,97 @@
+// The output service of a channel: its relay, load and polarity, and its sync and trigger connector.
+#pragma once
+
+#include "fgen/api/fem/api_core.h"
+#include "include/type/api_types.h"
+#include "include/type/rstring.h"
+#include "include/type/signal_types.h"
+#include "include/type/units.h"
+
+class CApiSource;
+
+/// Service 100+k. A setter stores its value, programs the driver, reports to the front panel and passes the change on
+/// to the channels that track this one. On a channel that itself follows another, only the on/off operations act.
+/// A value out of range is clamped and a refused one is answered with a warning: both succeed. API_ERROR means that
+/// a service of the channel is missing, unless said otherwise.
+class CApiOutput : public CApiCore, public CSerial {
+public:
+    static constexpr s64 LOAD_MIN = 1; ///< ohms
+    static constexpr s64 LOAD_MAX = 10'000;
+    static constexpr s64 LOAD_DEFAULT = SOURCE_IMPEDANCE;
+    static constexpr s64 SKEW_MAX = 2'000; ///< 1e-10 s
+    static constexpr s64 SKEW_MIN = -SKEW_MAX;
+
+    /// `card` is the sub-card slot, 1..4. Touches no hardware.
+    CApiOutput(RString name, int eId, int card);
+
+    /// Output off and load High-Z, in the members only.
+    void init() override;
+
+    /// Always programs and reports, also when the state is unchanged.
+    ApiStatus ApiOutput_SetStatus(bool on);
+    /// For switching every channel at once: programs only a change, reports nothing, then aligns tracking channels.
+    ApiStatus ApiOutput_SetAllStatus(bool on);
+    /// Takes the signal off the connector for a moment, or puts it back; neither stored nor reported.
+    ApiStatus ApiOutput_SetStatusNotSyncUI(bool on);
+    /// Switches both outputs of the card, which carry I and Q.
+    ApiStatus ApiOutput_SetStatusIQOpen(bool on);
+
+    /// Ohms, or LOAD_HIGH_Z; amplitude and offset are checked again for it.
+    /// API_ERROR for any load but 50 ohms with the output types HBW and AMP.
+    ApiStatus ApiOutput_SetHighLoad(s64 load);
+    /// Only the finite load that High-Z remembers.
+    ApiStatus ApiOutput_SetLoad(s64 load);
+
+    ApiStatus ApiOutput_SetInvert(bool invert);
+    ApiStatus ApiOutput_SetDiffState(bool on);
+    ApiStatus ApiOutput_SetChannelSkew(s64 skew); ///< 1e-10 s
+    ApiStatus ApiOutput_SetDebState(bool on);     ///< de-emphasis; forced off above 500 MHz
+
+    /// Refused, and stored as off, for a signal that has no sync. Leaves the trigger output as it is.
+    ApiStatus ApiOutput_SetSyncStatus(bool on);
+    ApiStatus ApiOutput_SetSyncPolarity(bool polarity);
+    /// Only a sweep or burst that the instrument triggers itself has a trigger output. It displaces the sync output.
+    ApiStatus ApiOutput_SetTrigStat(bool on);
+    ApiStatus ApiOutput_SetTrigSlope(TApiTrigSlope slope);
+
+    ApiStatus ApiOutput_GetStatus(bool& on) const { return give(m_bOnOff, on); }
+    ApiStatus ApiOutput_GetHighLoad(s64& load) const { return give(m_s64HighLoad, load); }
+    ApiStatus ApiOutput_GetLoad(s64& load) const { return give(m_s64Load, load); }
+    ApiStatus ApiOutput_GetInvert(bool& invert) const { return give(m_bInvert, invert); }
+    ApiStatus ApiOutput_GetDiffState(bool& on) const { return give(m_bDiffState, on); }
+    ApiStatus ApiOutput_GetChannelSkew(s64& skew) const { return give(m_s64SkewDelay, skew); }
+    ApiStatus ApiOutput_GetDebState(bool& on) const { return give(m_bDebState, on); }
+    ApiStatus ApiOutput_GetSyncStatus(bool& on) const { return give(m_bSync, on); }
+    ApiStatus ApiOutput_GetSyncPolarity(bool& polarity) const { return give(m_bSyncPolarity, polarity); }
+    ApiStatus ApiOutput_GetTrigStat(bool& on) const { return give(m_bTrig, on); }
+    ApiStatus ApiOutput_GetTrigSlope(TApiTrigSlope& slope) const { return give(m_trigSlope, slope); }
+
+    /// Clamps `amplitude` (1e-7 Vpp) and the offset of the channel's source, and reports them as they appear across
+    /// the load.
+    static ApiStatus verifyAmplAndOffset(s64 amplitude, ApiChan channel);
+
+    const s32 m_s32ServId;
+    const ApiChan m_ApiChan;
+    const s32 m_s32ViCard;     ///< the driver's card, 0..3
+    const s32 m_s32IviChannel; ///< the output of that card, 0 or 1
+
+    bool m_bOnOff = false;
+    bool m_bDiffState = false;
+    s64 m_s64HighLoad = LOAD_HIGH_Z; ///< the load in ohms, or LOAD_HIGH_Z
+    s64 m_s64Load = LOAD_DEFAULT;    ///< the last finite load
+    s64 m_s64SkewDelay = 0;          ///< 1e-10 s
+    bool m_bDebState = true;
+    bool m_bInvert = false;
+    bool m_bSync = false;
+    bool m_bSyncPolarity = false;
+    bool m_bTrig = false;
+    TApiTrigSlope m_trigSlope = API_TRIG_LEADING;
+    bool m_btrigSlope = false; ///< the edge last programmed from m_trigSlope: true for the trailing one
+
+private:
+    template <class T>
+    static ApiStatus give(T member, T& out) {
+        out = member;
+        return API_OK;
+    }
+};
