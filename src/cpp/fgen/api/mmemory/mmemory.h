@@ -1,0 +1,25 @@
+#pragma once
+
+#include "fgen/api/fem/api_core.h"
+
+/// The mass-memory service: the user's files on the internal storage ("INT:/") and on a USB stick ("USB:/").
+class CApiMMemory : public CApiCore, public CSerial {
+public:
+    CApiMMemory(const RString& name, int eId);
+
+    /// The instrument's absolute path for a user path; one without a drive is relative to the current folder.
+    /// Empty for a path that leaves its drive: treat that as a missing file.
+    RString formatFilePath(std::string_view strFilePath);
+    /// Turns backslashes into slashes, and runs of slashes into one.
+    static RString convertFilePath(std::string_view strFilePath);
+
+    /// These take absolute paths; an empty one does not exist.
+    static bool isExist(std::string_view path);
+    /// Succeeds for a missing file too.
+    static ApiStatus delateFile(std::string_view path);
+
+    ApiStatus ApiMMemory_SetDefDir(std::string_view strFolder);
+};
+
+/// CApiMMemory::formatFilePath() of the one service; empty while there is none.
+RString userFilePath(std::string_view strFilePath);
