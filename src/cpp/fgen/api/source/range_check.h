@@ -7,6 +7,7 @@
 
 #include "include/type/api_types.h"
 #include "include/type/numeric.h"
+#include "io/client/sync_ui.h"
 
 /// Both ends are inside.
 struct ValueRange {
@@ -62,7 +63,7 @@ struct LimitNotices {
 
 /// One numeric parameter on the front panel.
 ///
-///     const PanelParam depth{channel, AM_DEPTH_ID, AM_DEPTH_RATIO};
+///     const PanelParam depth{channel, UI_AM_DEPTH, AM_DEPTH_RATIO};
 ///     m_s64AmDepth = depth.clamp(value, {0, MAX_DEPTH}, {DEPTH_TOO_LOW, DEPTH_TOO_HIGH});
 ///     depth.report(m_s64AmDepth);
 struct PanelParam {
@@ -70,7 +71,7 @@ struct PanelParam {
     static constexpr s64 PLAIN = 0;
 
     int sid;           ///< the service that the panel files the parameter under, mostly the channel
-    int mid;           ///< the parameter's id
+    UiParam mid;       ///< the id of the parameter, or of one element of it
     s64 ratio = PLAIN; ///< stored counts in one displayed unit
 
     /// The clamp-and-notify: the value within the limits (`verifyPara`), after the notice for the limit it crossed.

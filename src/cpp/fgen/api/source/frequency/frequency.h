@@ -29,8 +29,6 @@ public:
     ApiStatus ApiSourceBaseFrequency_GetSpanFrequency(s64& span) const;
     ApiStatus ApiSourceBaseFrequency_GetBasicChanFreqMaxMin(s64& max, s64& min) const;
 
-    // ---- Range checks ----
-
     // ---- State ----
 
     /// The reference frequencies that every coupled channel can follow.

@@ -70,8 +70,6 @@ public:
     /// The same inside a GenerationPause.
     void reloadTable() const;
 
-    // ---- Range checks ----
-
     // ---- State ----
 
     const ApiChan em_ApiChanId;

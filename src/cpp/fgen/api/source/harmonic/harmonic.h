@@ -47,8 +47,6 @@ public:
     /// The order, or the highest harmonic of the combination; never below 2.
     s32 highestHarmonic() const;
 
-    // ---- Range checks ----
-
     // ---- State ----
 
     THarmonicTypeEnum m_euHarmonicType = HARM_ORDER;

@@ -12,8 +12,6 @@ public:
     ApiStatus ApiSourceBasePhase_SetPhase(s64 phase, ApiChan channel);
     ApiStatus ApiSourceBasePhase_GetPhase(s64& phase) const;
 
-    // ---- Range checks ----
-
     // ---- State ----
 
     /// The reference phases that every coupled channel can follow.

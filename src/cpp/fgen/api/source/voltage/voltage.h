@@ -38,8 +38,6 @@ public:
     ApiStatus ApiSourceBaseSquareVoltage_GetVoltageCofe(f64& coefficient) const;
     ApiStatus ApiSourceBaseSquareVoltage_GetOffsetCofe(s32& coefficient) const;
 
-    // ---- Range checks ----
-
     // ---- State ----
 
     /// The reference amplitudes that every coupled channel can follow.
