@@ -48,3 +48,10 @@ enum TServiceIdEnum : int {
 enum TDrvChanEnum : int { DRV_CH1, DRV_CH2 };
 
 enum TApiVerifyStatusEnum : int { API_VERIFY_OK, API_VERIFY_ERROR_UP_LIMIT, API_VERIFY_ERROR_LOW_LIMIT };
+
+/// The whole of a getter: gives the caller a stored value.
+template <class T>
+constexpr ApiStatus copyOut(T& out, const T& value) {
+    out = value;
+    return API_OK;
+}

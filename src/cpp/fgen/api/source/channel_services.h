@@ -7,10 +7,12 @@ class CApiCalibration;
 class CApiOutput;
 class CApiSource;
 class CApiSyncTrack;
+class CApiTrigger;
 
 /// Null for a channel that does not exist, and during start-up for a service that is not created yet.
 CApiSource* findSource(int channel);
 CApiOutput* findOutput(int channel);
+CApiTrigger* findTrigger(int channel);
 CApiCalibration* findCalibration(int channel);
 CApiSyncTrack* findSyncTrack(int channel);
 

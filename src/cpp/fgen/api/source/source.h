@@ -216,13 +216,178 @@ public:
     ApiStatus ApiSourceBase_VoltCoupApply();
     ApiStatus ApiSourceBase_PhaseCoupApply();
 
-    // ---- Modulation, sweep, burst and trigger ----
+    // ---- Modulation ----
 
-    ApiStatus ApiTrigger2Drv();
-    ApiStatus ApiBurst2Drv();
+    /// Switches the type on and the others off, with generation paused if that changes the type.
+    ApiStatus ApiSourceMod_SetType(TModTypeEnum type);
+    ApiStatus ApiSourceMod_GetType(TModTypeEnum& type) const;
+
+    ApiStatus ApiSourceMod_SetAmModState(bool on);
+    ApiStatus ApiSourceMod_GetAmModState(bool& on) const;
+    ApiStatus ApiSourceMod_SetAmModSource(TModSourceTypeEnum source);
+    ApiStatus ApiSourceMod_GetAmModSource(TModSourceTypeEnum& source) const;
+    ApiStatus ApiSourceMod_SetAmModFreq(s64 frequency);
+    ApiStatus ApiSourceMod_GetAmModFreq(s64& frequency) const;
+    ApiStatus ApiSourceMod_SetAmModShape(TModShapeEnum shape);
+    ApiStatus ApiSourceMod_GetAmModShape(TModShapeEnum& shape) const;
+    ApiStatus ApiSourceMod_SetAmDepth(s64 depth);
+    ApiStatus ApiSourceMod_GetAmDepth(s64& depth) const;
+    ApiStatus ApiSourceMod_SetAmDssc(bool on);
+    ApiStatus ApiSourceMod_GetAmDssc(bool& on) const;
+
+    ApiStatus ApiSourceMod_SetFmModState(bool on);
+    ApiStatus ApiSourceMod_GetFmModState(bool& on) const;
+    ApiStatus ApiSourceMod_SetFmModSource(TModSourceTypeEnum source);
+    ApiStatus ApiSourceMod_GetFmModSource(TModSourceTypeEnum& source) const;
+    ApiStatus ApiSourceMod_SetFmModFreq(s64 frequency);
+    ApiStatus ApiSourceMod_GetFmModFreq(s64& frequency) const;
+    ApiStatus ApiSourceMod_SetFmModShape(TModShapeEnum shape);
+    ApiStatus ApiSourceMod_GetFmModShape(TModShapeEnum& shape) const;
+    ApiStatus ApiSourceMod_SetFmFreqDeviation(s64 deviation);
+    ApiStatus ApiSourceMod_GetFmFreqDeviation(s64& deviation) const;
+
+    ApiStatus ApiSourceMod_SetPmModState(bool on);
+    ApiStatus ApiSourceMod_GetPmModState(bool& on) const;
+    ApiStatus ApiSourceMod_SetPmModSource(TModSourceTypeEnum source);
+    ApiStatus ApiSourceMod_GetPmModSource(TModSourceTypeEnum& source) const;
+    ApiStatus ApiSourceMod_SetPmModFreq(s64 frequency);
+    ApiStatus ApiSourceMod_GetPmModFreq(s64& frequency) const;
+    ApiStatus ApiSourceMod_SetPmModShape(TModShapeEnum shape);
+    ApiStatus ApiSourceMod_GetPmModShape(TModShapeEnum& shape) const;
+    ApiStatus ApiSourceMod_SetPmPhaseDeviation(s64 deviation);
+    ApiStatus ApiSourceMod_GetPmPhaseDeviation(s64& deviation) const;
+
+    ApiStatus ApiSourceMod_SetPwmModState(bool on);
+    ApiStatus ApiSourceMod_GetPwmModState(bool& on) const;
+    ApiStatus ApiSourceMod_SetPwmModSource(TModSourceTypeEnum source);
+    ApiStatus ApiSourceMod_GetPwmModSource(TModSourceTypeEnum& source) const;
+    ApiStatus ApiSourceMod_SetPwmModFreq(s64 frequency);
+    ApiStatus ApiSourceMod_GetPwmModFreq(s64& frequency) const;
+    ApiStatus ApiSourceMod_SetPwmModShape(TModShapeEnum shape);
+    ApiStatus ApiSourceMod_GetPwmModShape(TModShapeEnum& shape) const;
+    ApiStatus ApiSourceMod_SetPwmDevWidth(s64 width);
+    ApiStatus ApiSourceMod_GetPwmDevWidth(s64& width) const;
+    ApiStatus ApiSourceMod_SetPwmDutyDev(s64 duty);
+    ApiStatus ApiSourceMod_GetPwmDutyDev(s64& duty) const;
+
+    ApiStatus ApiSourceMod_SetAskModState(bool on);
+    ApiStatus ApiSourceMod_GetAskModState(bool& on) const;
+    ApiStatus ApiSourceMod_SetAskModSource(TModSourceTypeEnum source);
+    ApiStatus ApiSourceMod_GetAskModSource(TModSourceTypeEnum& source) const;
+    ApiStatus ApiSourceMod_SetAskModRate(s64 rate);
+    ApiStatus ApiSourceMod_GetAskModRate(s64& rate) const;
+    ApiStatus ApiSourceMod_SetAskModVoltage(s64 voltage);
+    ApiStatus ApiSourceMod_GetAskModVoltage(s64& voltage) const;
+    ApiStatus ApiSourceMod_SetAskPolarity(TPolarityEnum polarity);
+    ApiStatus ApiSourceMod_GetAskPolarity(TPolarityEnum& polarity) const;
+    ApiStatus ApiSourceMod_SetAskExtSourPort(s32 port);
+    ApiStatus ApiSourceMod_GetAskExtSourPort(s32& port) const;
+
+    ApiStatus ApiSourceMod_SetFskModState(bool on);
+    ApiStatus ApiSourceMod_GetFskModState(bool& on) const;
+    ApiStatus ApiSourceMod_SetFskModSource(TModSourceTypeEnum source);
+    ApiStatus ApiSourceMod_GetFskModSource(TModSourceTypeEnum& source) const;
+    ApiStatus ApiSourceMod_SetFskModRate(s64 rate);
+    ApiStatus ApiSourceMod_GetFskModRate(s64& rate) const;
+    ApiStatus ApiSourceMod_SetFskHopFreq(s64 hop);
+    ApiStatus ApiSourceMod_GetFskHopFreq(s64& hop) const;
+    ApiStatus ApiSourceMod_SetFskPolarity(TPolarityEnum polarity);
+    ApiStatus ApiSourceMod_GetFskPolarity(TPolarityEnum& polarity) const;
+    ApiStatus ApiSourceMod_SetFskExtSourPort(s32 port);
+    ApiStatus ApiSourceMod_GetFskExtSourPort(s32& port) const;
+
+    ApiStatus ApiSourceMod_SetPskModState(bool on);
+    ApiStatus ApiSourceMod_GetPskModState(bool& on) const;
+    ApiStatus ApiSourceMod_SetPskModSource(TModSourceTypeEnum source);
+    ApiStatus ApiSourceMod_GetPskModSource(TModSourceTypeEnum& source) const;
+    ApiStatus ApiSourceMod_SetPskModRate(s64 rate);
+    ApiStatus ApiSourceMod_GetPskModRate(s64& rate) const;
+    ApiStatus ApiSourceMod_SetPskModPhase(s64 phase);
+    ApiStatus ApiSourceMod_GetPskModPhase(s64& phase) const;
+    ApiStatus ApiSourceMod_SetPskPolarity(TPolarityEnum polarity);
+    ApiStatus ApiSourceMod_GetPskPolarity(TPolarityEnum& polarity) const;
+    ApiStatus ApiSourceMod_SetPskExtSourPort(s32 port);
+    ApiStatus ApiSourceMod_GetPskExtSourPort(s32& port) const;
+
+    ApiStatus ApiSourceMod_SetSumState(bool on);
+    ApiStatus ApiSourceMod_GetSumState(bool& on) const;
+    ApiStatus ApiSourceMod_SetSumFrequency(s64 frequency);
+    ApiStatus ApiSourceMod_GetSumFrequency(s64& frequency) const;
+    ApiStatus ApiSourceMod_SetSumScale(s64 scale);
+    ApiStatus ApiSourceMod_GetSumScale(s64& scale) const;
+    /// API_ERR_INVALID_CONFIG, with nothing stored, unless the source is internal.
+    ApiStatus ApiSourceMod_SetSumFunction(TModShapeEnum function);
+    ApiStatus ApiSourceMod_GetSumFunction(TModShapeEnum& function) const;
+    /// API_ERR_INVALID_CONFIG, with the source stored, for a partner channel that plays DC.
+    ApiStatus ApiSourceMod_SetSumSource(TSumSourceEnum source);
+    ApiStatus ApiSourceMod_GetSumSource(TSumSourceEnum& source) const;
+
+    // ---- Sweep ----
+
+    ApiStatus ApiSourceSweep_SetSweepState(bool on);
+    ApiStatus ApiSourceSweep_GetSweepState(bool& on) const;
+    ApiStatus ApiSourceSweep_SetType(TSweepTypeEnum type);
+    ApiStatus ApiSourceSweep_GetType(TSweepTypeEnum& type) const;
+    ApiStatus ApiSourceSweep_SetSweepTime(s64 time);
+    ApiStatus ApiSourceSweep_GetSweepTime(s64& time) const;
+    ApiStatus ApiSourceSweep_SetReturnTime(s64 time);
+    ApiStatus ApiSourceSweep_GetReturnTime(s64& time) const;
+    ApiStatus ApiSourceSweep_SetStartHold(s64 time);
+    ApiStatus ApiSourceSweep_GetStartHold(s64& time) const;
+    ApiStatus ApiSourceSweep_SetStopHold(s64 time);
+    ApiStatus ApiSourceSweep_GetStopHold(s64& time) const;
+    ApiStatus ApiSourceSweep_SetStep(s32 steps);
+    ApiStatus ApiSourceSweep_GetStep(s32& steps) const;
+    ApiStatus ApiSourceSweep_SetMKrFrequency(s64 frequency);
+    ApiStatus ApiSourceSweep_GetMKrFrequency(s64& frequency) const;
+    ApiStatus ApiSourceSweep_SetMarkState(bool on);
+    ApiStatus ApiSourceSweep_GetMarkState(bool& on) const;
+    ApiStatus ApiSourceFrequency_SetStartFrequency(s64 start);
+    ApiStatus ApiSourceFrequency_GetStartFrequency(s64& start) const;
+    ApiStatus ApiSourceFrequency_SetStopFrequency(s64 stop);
+    ApiStatus ApiSourceFrequency_GetStopFrequency(s64& stop) const;
+    ApiStatus ApiSourceFrequency_SetCenterFrequency(s64 center);
+    ApiStatus ApiSourceFrequency_GetCenterFrequency(s64& center) const;
+    ApiStatus ApiSourceFrequency_SetSpanFrequency(s64 span);
+    ApiStatus ApiSourceFrequency_GetSpanFrequency(s64& span) const;
+
+    /// The sweep's times, while it is on, and its enable.
     ApiStatus ApiSweep2Drv();
+    /// Builds and loads the sweep table and moves the carrier to its centre.
     void ApiSourceSweepWaveGenerate();
     void ApiSourceSweepMarkPara();
+
+    // The frequency at each point of a sweep (into m_au64SweepWaveData) or of FM or FSK (into m_au64FmWaveData).
+    void sweepLinearFreqGenerate(s64 start, s64 stop);
+    void sweepLogFreqGenerate(s64 start, s64 stop);
+    void sweepStepFreqGenerate(s64 start, s64 stop, s32 steps);
+    /// Follows the modulating waveform that is built.
+    void modFmFreqGenerate(s64 center, s64 deviation);
+    void modFskFreqGenerate(s64 firstHalf, s64 secondHalf);
+
+    // ---- Burst and trigger ----
+
+    ApiStatus ApiSourceBurst_SetBurstState(bool on);
+    ApiStatus ApiSourceBurst_GetBurstState(bool& on) const;
+    ApiStatus ApiSourceBurst_SetType(TBurstTypeEnum type);
+    ApiStatus ApiSourceBurst_GetType(TBurstTypeEnum& type) const;
+    ApiStatus ApiSourceBurst_SetNCycles(s64 cycles);
+    ApiStatus ApiSourceBurst_GetNCycles(s64& cycles) const;
+    ApiStatus ApiSourceBurst_SetIntPeriod(s64 period);
+    ApiStatus ApiSourceBurst_GetIntPeriod(s64& period) const;
+    ApiStatus ApiSourceBurst_SetGatePolarity(TPolarityEnum polarity);
+    ApiStatus ApiSourceBurst_GetGatePolarity(TPolarityEnum& polarity) const;
+    ApiStatus ApiSourceBurst_SetBurstPhase(s64 phase);
+    ApiStatus ApiSourceBurst_GetBurstPhase(s64& phase) const;
+    ApiStatus ApiSourceBurst_SetIdle(TBurstIdleEnum idle);
+    ApiStatus ApiSourceBurst_GetIdle(TBurstIdleEnum& idle) const;
+    ApiStatus ApiSourceBurst_SetIdleUser(s32 point);
+    ApiStatus ApiSourceBurst_GetIdleUser(s32& point) const;
+
+    /// The burst's enable and, while it is on, its kind, idle level and cycles.
+    ApiStatus ApiBurst2Drv();
+    /// The trigger's source and parameters, without initiating. API_ERROR without the trigger service.
+    ApiStatus ApiTrigger2Drv();
 
     // ---- Advanced waveforms ----
 
