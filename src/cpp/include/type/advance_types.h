@@ -38,3 +38,65 @@ enum PRBSTypeEnum : int {
     PRBS18, PRBS19, PRBS20, PRBS21, PRBS22, PRBS23, PRBS24, PRBS25, PRBS26, PRBS27, PRBS28, PRBS29, PRBS30, PRBS31, PRBS32,
 };
 // clang-format on
+
+/// What starts a multi-pulse train. The values are also the wait codes of its segment (WaitTypeEnum).
+enum class MPulseTrigSourEnum : int { OFF, EXT, MANUAL, TIMER };
+
+/// The level that an output holds while it waits for a trigger.
+enum AwgAnalogWaitType : int { ANALOG_WAIT_CENTER, ANALOG_WAIT_FIRST, ANALOG_WAIT_BOTTOM, ANALOG_WAIT_TOP };
+
+/// The logic levels of a pattern.
+enum class PatternVoltageTypeEnum : int { USER, TTL, CMOS_50, CMOS_33, CMOS_25, CMOS_18, ECL, PECL };
+
+enum PatternDataInputTypeEnum : int { INPUT_PATTERN, INPUT_FILE };
+
+/// The notation of typed-in pattern data.
+enum class PatternDataTypeEnum : int { BIN, HEX, SYMBOL };
+
+/// What an imported pattern file holds.
+enum FileDataTypeEnum : int { FILE_BIN, FILE_HEX, FILE_SYMBOL, FILE_EMPTY };
+
+/// The line code of a pattern.
+enum class PatternEncodeTypeEnum : int { NRZ, RZ, MANCHESTER };
+
+enum Pattern8B10BDisparityEnum : int { RD_POSITIVE, RD_NEGATIVE };
+
+/// The bit source of the IQ baseband. PATTERN and FILE give zeros.
+enum IQModCodeTypeEnum : int {
+    IQ_CODETYPE_ALL1,
+    IQ_CODETYPE_ALL0,
+    IQ_CODETYPE_PRBS9,
+    IQ_CODETYPE_PRBS11,
+    IQ_CODETYPE_PRBS15,
+    IQ_CODETYPE_PRBS16,
+    IQ_CODETYPE_PRBS20,
+    IQ_CODETYPE_PRBS21,
+    IQ_CODETYPE_PRBS23,
+    IQ_CODETYPE_PATTERN,
+    IQ_CODETYPE_FILE,
+};
+
+enum IQModTypeEnum : int {
+    IQ_MODTYPE_BPSK,
+    IQ_MODTYPE_QPSK,
+    IQ_MODTYPE_8PSK,
+    IQ_MODTYPE_16QAM,
+    IQ_MODTYPE_32QAM,
+    IQ_MODTYPE_64QAM,
+    IQ_MODTYPE_128QAM,
+    IQ_MODTYPE_256QAM,
+    IQ_MODTYPE_2FSK,
+    IQ_MODTYPE_4FSK,
+    IQ_MODTYPE_8FSK,
+    IQ_MODTYPE_16FSK,
+    IQ_MODTYPE_MFSK,
+};
+
+enum IQModEncodingTypeEnum : int {
+    IQ_ENCODINGTYPE_OFF,
+    IQ_ENCODINGTYPE_DIFF,
+    IQ_ENCODINGTYPE_DGRAY,
+    IQ_ENCODINGTYPE_GRAY
+};
+
+enum IQModFilterTypeEnum : int { IQ_FILTERTYPE_COSINE, IQ_FILTERTYPE_RECTANGULAR, IQ_FILTERTYPE_ROOT };

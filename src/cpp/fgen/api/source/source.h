@@ -389,7 +389,100 @@ public:
     /// The trigger's source and parameters, without initiating. API_ERROR without the trigger service.
     ApiStatus ApiTrigger2Drv();
 
-    // ---- Advanced waveforms ----
+    // ---- Advanced waveforms: the generators check, store, report and load; there is no follower guard ----
+
+    ApiStatus ApiSourceAdvance_SetState(bool on);
+    ApiStatus ApiSourceAdvance_GetState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetType(TApiAdvanceTypeEnum kind);
+    ApiStatus ApiSourceAdvance_GetType(TApiAdvanceTypeEnum& kind) const;
+    ApiStatus ApiSourceAdvance_GetIQState(bool& on) const;
+    ApiStatus ApiSourceAdvance_GetMToneMaxFreq(s64& frequency) const;
+    /// Selects the manual trigger; any `code` but -1 also fires it (API_CH_ALL: on all channels).
+    ApiStatus ApiSourceAdvance_SetTrigImmidiate(s32 code);
+
+    // ---- Arbitrary playback ----
+
+    ApiStatus ApiSourceAdvance_SetArbState(bool on);
+    ApiStatus ApiSourceAdvance_GetArbState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetArbSRate(s64 rate);
+    ApiStatus ApiSourceAdvance_GetArbSRate(s64& rate) const;
+    ApiStatus ApiSourceAdvance_SetArbFilter(TListFilterEnum filter);
+    ApiStatus ApiSourceAdvance_GetArbFilter(TListFilterEnum& filter) const;
+    ApiStatus ApiSourceAdvance_SetArbEdge(s64 edge);
+    ApiStatus ApiSourceAdvance_GetArbEdge(s64& edge) const;
+    ApiStatus ApiSourceAdvance_SetArbDefaultWave();
+    ApiStatus ApiSourceAdvance_LoadArbData(const RString& name, StorWaveDataSeparatorEu separator,
+                                           StorWaveDataTypeEu dataType);
+
+    /// Loads the selected wave. API_ERROR when a piece of its file could not be read; zeros play in its place.
+    ApiStatus ARB2Drv();
+    /// Writes only the sample clock.
+    ApiStatus ARBBase2Drv();
+    /// Loads zeros in place of the selected wave's samples.
+    ApiStatus ARBDef2Drv();
+
+    // ---- Sequence: the front panel's list is disabled during an edit, unless a saved list is being loaded ----
+
+    ApiStatus ApiSourceAdvance_SetSequenceState(bool on);
+    ApiStatus ApiSourceAdvance_GetSequenceState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetSequenceSampleRate(s64 rate);
+    ApiStatus ApiSourceAdvance_GetSequenceSampleRate(s64& rate) const;
+    ApiStatus ApiSourceAdvance_SetSequenceFilter(TListFilterEnum filter);
+    ApiStatus ApiSourceAdvance_GetSequenceFilter(TListFilterEnum& filter) const;
+    ApiStatus ApiSourceAdvance_SetSequenceEdge(s64 edge);
+    ApiStatus ApiSourceAdvance_GetSequenceEdge(s64& edge) const;
+    ApiStatus ApiSourceAdvance_SetSequenceTType(TriggerTypeEnum edge);
+    ApiStatus ApiSourceAdvance_GetSequenceTType(TriggerTypeEnum& edge) const;
+    ApiStatus ApiSourceAdvance_SetSequenceTimer(s64 period);
+    ApiStatus ApiSourceAdvance_GetSequenceTimer(s64& period) const;
+    ApiStatus ApiSourceAdvance_SetSequenceWaveMax(s64 samples);
+    ApiStatus ApiSourceAdvance_GetSequenceWaveMax(s64& samples) const;
+    ApiStatus ApiSourceAdvance_GetSequenceWaveSaveMax(s64& samples) const;
+    ApiStatus ApiSourceAdvance_SetSequenceItemCount(s32 count);
+    ApiStatus ApiSourceAdvance_GetSequenceItemCount(s32& count) const;
+    ApiStatus ApiSourceAdvance_GetSeqHasManualTrig(s32& needed) const;
+
+    /// The first two return API_OK whatever the sequence makes of the item and the value.
+    ApiStatus ApiSourceAdvance_SetSequenceLoopNum(s32 item, s32 loops);
+    ApiStatus ApiSourceAdvance_SetSequenceWave(s32 item, TBasicWaveTypeEnum wave);
+    /// A file item has the length of its file: API_ERR_INVALID_CONFIG, unless a saved list is being loaded.
+    ApiStatus ApiSourceAdvance_SetSequenceWaveLen(s32 item, s64 length);
+    ApiStatus ApiSourceAdvance_SetSequenceArbPath(s32 item, const RString& path, StorWaveDataSeparatorEu separator,
+                                                  StorWaveDataTypeEu dataType);
+    ApiStatus ApiSourceAdvance_SetSequenceWait(s32 item, WaitTypeEnum wait);
+    ApiStatus ApiSourceAdvance_SetSequenceEvent(s32 item, EventTypeEnum event);
+    ApiStatus ApiSourceAdvance_SetSequenceJump(s32 item, JumpTypeEnum jump);
+    ApiStatus ApiSourceAdvance_SetSequenceJumpSn(s32 item, s64 target);
+    ApiStatus ApiSourceAdvance_SetSequenceGoTo(s32 item, GoToTypeEnum goTo);
+    ApiStatus ApiSourceAdvance_SetSequenceGoToSn(s32 item, s64 target);
+    ApiStatus ApiSourceAdvance_GetSequenceLoopNum(s32 item, s32& loops) const;
+    ApiStatus ApiSourceAdvance_GetSequenceWave(s32 item, TBasicWaveTypeEnum& wave) const;
+    ApiStatus ApiSourceAdvance_GetSequenceWaveLen(s32 item, s64& length) const;
+    ApiStatus ApiSourceAdvance_GetSequenceArbPath(s32 item, RString& path) const;
+    ApiStatus ApiSourceAdvance_GetSequenceWait(s32 item, WaitTypeEnum& wait) const;
+    ApiStatus ApiSourceAdvance_GetSequenceEvent(s32 item, EventTypeEnum& event) const;
+    ApiStatus ApiSourceAdvance_GetSequenceJump(s32 item, JumpTypeEnum& jump) const;
+    ApiStatus ApiSourceAdvance_GetSequenceJumpSn(s32 item, s64& target) const;
+    ApiStatus ApiSourceAdvance_GetSequenceGoTo(s32 item, GoToTypeEnum& goTo) const;
+    ApiStatus ApiSourceAdvance_GetSequenceGoToSn(s32 item, s64& target) const;
+    /// Checks that there are four arguments; the samples are not used.
+    ApiStatus ApiSourceAdvance_SetSequenceDAC16Data(const CArgument& arguments);
+
+    ApiStatus ApiSourceAdvanceSequence_AddItem();
+    ApiStatus ApiSourceAdvanceSequence_InsertItem(s32 item);
+    ApiStatus ApiSourceAdvanceSequence_RemoveItem(s32 item);
+    ApiStatus ApiSourceAdvanceSequence_ClearItems();
+    ApiStatus ApiSourceAdvanceSequence_ApplyItems();
+    ApiStatus ApiSourceAdvanceSequence_ApplyItemsQuery(s32& applied) const;
+    ApiStatus ApiSourceAdvanceSequence_SyncItemAll();
+    ApiStatus ApiSourceAdvanceSequence_ConfigLoadSeq(bool loading);
+
+    /// Loads the applied list. API_ERROR when a piece of its file could not be read; zeros play in its place.
+    ApiStatus ApiSequence2Drv();
+    /// Writes only the sample clock.
+    ApiStatus ApiSequenceBase2Drv();
+    /// Writes the trigger's edge and timer, which takes a second.
+    ApiStatus ApiSequenceTrigPara2Drv();
 
     // ---- State ----
 

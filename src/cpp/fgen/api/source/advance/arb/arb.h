@@ -1,0 +1,56 @@
+#pragma once
+
+#include "fgen/api/source/advance/awg_format.h"
+#include "fgen/api/source/advance/playback_clock.h"
+#include "fgen/api/source/advance/wave_file.h"
+#include "include/type/rstring.h"
+
+/// Arbitrary playback: one user file or built-in shape, played sample by sample in a loop.
+class CApiArb : public AwgFileWave {
+public:
+    /// Both restore only the state, the sample rate and the wave type.
+    void init();
+    void rst() { init(); }
+
+    void SetArbState(bool on) { m_bArbEnState = on; }
+    ApiStatus SetArbSRate(s64 rate, ApiChan channel) { return clock(channel).setRate(rate); }
+    ApiStatus SetArbFilter(TListFilterEnum filter, ApiChan channel) { return clock(channel).setFilter(filter); }
+    ApiStatus SetArbEdge(s64 edge, ApiChan channel) { return clock(channel).setEdge(edge); }
+    void ArbEdgeCheck(ApiChan channel) { clock(channel).checkEdge(); }
+
+    bool GetArbState() const { return m_bArbEnState; }
+    s64 GetArbSRate() const { return m_s64SRate; }
+    TListFilterEnum GetArbFilter() const { return m_euFilter; }
+    s64 GetArbEdge() const { return m_s64Edge; }
+    StorWaveDataSeparatorEu GetArbSeparator() const { return m_emSeparator; }
+    StorWaveDataTypeEu GetArbDataType() const { return m_emDataType; }
+    f32 GetArbDataMax() const { return m_f32Max; }
+
+    /// Selects and loads a wave by its name, in any case, or a user file by its path. A failure keeps the selection:
+    /// API_ERR_INVALID_CONFIG (kind or content of the file), API_ERR_FILE_NOT_FOUND, API_ERR_LIMIT (number of
+    /// points), API_ERROR (the samples could not be produced or read back).
+    ApiStatus LoadArbData(ApiChan channel, const RString& name, StorWaveDataSeparatorEu separator,
+                          StorWaveDataTypeEu dataType);
+
+    /// Loads the selected wave again: a sine when there is none or its file is gone, zeros when it cannot be loaded.
+    ApiStatus SetArbDefaultWave(ApiChan channel);
+
+    bool m_bArbEnState = false;
+    s64 m_s64SRate = DEFAULT_SAMPLE_RATE;
+    s64 m_s64Edge = AWG_EDGE_RANGE.min;
+    TBasicWaveTypeEnum m_emWaveType = BASIC_WAVE_SIN; ///< BASIC_ARB_DDRII for a user file
+    RString m_filePath;                               ///< the wave's name or the file's path, as the user gave it
+    TListFilterEnum m_euFilter = FILTER_NORNAL;
+
+    // How the user file is read.
+    StorWaveDataSeparatorEu m_emSeparator = STOR_WAVE_DATA_SEP_ENTER;
+    StorWaveDataTypeEu m_emDataType = STOR_WAVE_DATA_TYPE_VOL;
+    f32 m_f32Max = 0;
+
+private:
+    PlaybackClock clock(ApiChan channel);
+    ApiStatus buildBuiltInArbFile(TBasicWaveTypeEnum type, ApiChan channel);
+    ApiStatus selectUserFile(ApiChan channel, const RString& name, StorWaveDataSeparatorEu separator,
+                             StorWaveDataTypeEu dataType, int& warning);
+    void play(std::string path, s64 points, ApiChan channel);
+};
