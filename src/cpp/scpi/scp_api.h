@@ -136,6 +136,14 @@ s32 SCP_DoubleFormatter(s64 s64Val, s64 s64Ratio, s32 s32FmtLen);
 /// host may write. `reverseBytes` applies to 16-bit and 32-bit words.
 s32 SCP_RspFmtDataBlock(std::string_view data, DATA_BLOCK_FMT_TYPE_EN eType, bool reverseBytes);
 
+// The other forms of IEEE 488.2 response data.
+s32 SCP_BinFormatter(u32 value); ///< "#B" and 32 digits
+s32 SCP_OctFormatter(u32 value); ///< "#Q"
+s32 SCP_HexFormatter(u32 value); ///< "#H" and 8 digits
+s32 SCP_DecFormatter(s32 value, bool isSigned);
+s32 SCP_ExpressionFormatter(std::string_view text); ///< in parentheses
+s32 SCP_DataBlockFormatter(std::string_view data);  ///< a block with the shortest header
+
 // ---- Errors and status
 
 /// Queues a row of g_asErrInfo for the served connection. The last free place takes "Queue overflow" instead.

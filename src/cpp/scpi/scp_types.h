@@ -28,15 +28,11 @@ enum SCP_RESULT_EN : s32 {
     SCP_PARA_NUM_ERR = 0x2000C, ///< handler: the number of parameters breaks its rule
     SCP_INVALID_FMT_TYPE = 0x2000D,
     SCP_SYS_FMT_ERR = 0x2000F,
-    SCP_IN_BUF_FULL = 0x20010,
-    SCP_IN_BUF_OVERFLOW = 0x20011,
     SCP_DT_FMT_OUT_LEN_ERR = 0x20015,
     SCP_REG_CMD_SET_PARA_INVALID = 0x20016,
     SCP_REG_CMD_SET_CONFLICT = 0x20017,
     SCP_CMD_SET_SEL_INVALID = 0x20018,
     SCP_CMD_SET_NOT_AVALIABLE = 0x20019,
-    SCP_PARSE_PARA_ERR = 0x2001B,
-    SCP_PARSE_ARB_BLK_PARA_ERR = 0x2001C,
 
     /// A handler adds its adapter's failure r to this. An r from 12 on queues error row r; 1 to 11, and this value
     /// itself, queue -109; a negative r queues nothing.
@@ -63,7 +59,7 @@ enum SCP_INTERFACE_TYPE_EN : int {
 
 /// How SCP_RspFmtDataBlock() renders its bytes. A header is "#9" and the byte count in nine digits.
 enum DATA_BLOCK_FMT_TYPE_EN : int {
-    DT_STRING,           ///< the bytes as they are, without a header: text of any length
+    DT_STRING,           ///< the bytes as they are, without a header: text of any length; a final line feed is left out
     DT_ASCII_FLOAT,      ///< header, then 32-bit floats as text
     DT_8BITS,            ///< header, then the bytes
     DT_16BITS,           ///< header, then 16-bit words
@@ -71,7 +67,7 @@ enum DATA_BLOCK_FMT_TYPE_EN : int {
     DT_ASCII_FLOAT64,    ///< header, then 64-bit floats as text
     DT_ASCII_F32_NO_HDR, ///< 32-bit floats as text
     DT_ASCII_F64_NO_HDR, ///< 64-bit floats as text
-    DT_USER_DEF_01,      ///< this and the following: what the host's pfunUserDefFmtFun writes, without a header
+    DT_USER_DEF_01,      ///< this and the following: what the host's pfunUserDefFmtFun writes, as DT_STRING
     DT_USER_DEF_02,
     DT_USER_DEF_03,
     DT_USER_DEF_04,

@@ -4,8 +4,7 @@
 // Voltages are in 1e-7 V. A load is in ohms, or LOAD_HIGH_Z.
 #pragma once
 
-#include "include/type/signal_types.h"
-#include "include/type/wave_types.h"
+#include "fgen/api/source/voltage/amplitude_units.h"
 #include "scpi/scp_types.h"
 
 #include <optional>
@@ -52,7 +51,3 @@ s32 str2LLevel(std::string_view text, s64 s64MaxVal, s64 s64MinVal, s64 s64Loads
 s64 vdc2ll(s64 s64VdcCal, s64 s64Loads);
 /// At the load, in 1e-7 of `unit`; rounded like vdc2ll(). dBm needs a finite load.
 s64 vpp2ll(s64 s64VppVal, s64 s64Loads, TBasicWaveTypeEnum wave, TAmplUnitEnum unit);
-
-// No load correction; a wave beyond the basic shapes keeps its value.
-s64 veriVpp2Vrms(TBasicWaveTypeEnum wave, s64 s64VppValue);
-s64 veriVpp2Vdbm(TBasicWaveTypeEnum wave, s64 s64Vpp, s64 s64Load); ///< in 1e-7 dBm
