@@ -75,7 +75,3 @@ private:
     void ConfigIQ(bool on, ApiChan channel);
     void ConfigArb(bool on, ApiChan channel);
 };
-
-/// Whether a setter of the generator `kind` may program the channel. All seven share one sequencer, clock and
-/// trigger, so one that is not selected only stores and reports while the channel is in any mode but continuous.
-bool mayProgramChannel(TApiAdvanceTypeEnum kind, ApiChan channel);

@@ -60,7 +60,8 @@ CApiAwgItem buildAwgItem(const CApiAwgSegmentDesc& segment, std::span<const s16>
     return {buildAwgBlock(segment.startAddress, samples, scale), segment.words()};
 }
 
-AwgFileWave loopingFileWave(std::string path, u32 samples, TDrvChanEnum output) {
-    const CApiAwgSegmentDesc segment{.startAddress = awgAddress(output), .length = samples};
-    return {std::move(path), samples, segment.words()};
+void AwgFileWave::setLoop(std::string path, s64 samples, TDrvChanEnum output) {
+    strFormatFileToDrv = std::move(path);
+    u32WaveSizeFromFile = static_cast<u32>(samples);
+    awgSeqConfig = CApiAwgSegmentDesc{.startAddress = awgAddress(output), .length = u32WaveSizeFromFile}.words();
 }

@@ -67,7 +67,11 @@ struct AwgFileWave {
     std::string strFormatFileToDrv; ///< absolute path
     u32 u32WaveSizeFromFile = 0;    ///< samples to load from it
     std::vector<u16> awgSeqConfig;  ///< the descriptors of all segments
-};
 
-/// The first `samples` of a file as one segment that plays for ever.
-AwgFileWave loopingFileWave(std::string path, u32 samples, TDrvChanEnum output);
+    const std::string& getStrWaveFileName() const { return strFormatFileToDrv; }
+    u32 getU32WaveSizeFromFile() const { return u32WaveSizeFromFile; }
+    std::span<const u16> getAwgSeqConfig() const { return awgSeqConfig; }
+
+    /// Makes it the first `samples` of a file, as one segment that plays for ever.
+    void setLoop(std::string path, s64 samples, TDrvChanEnum output);
+};

@@ -4,8 +4,6 @@
 #include "fgen/api/source/range_check.h"
 #include "include/type/advance_types.h"
 
-class CApiSource;
-
 inline constexpr ValueRange SAMPLE_RATE_RANGE{1, 1'250'000'000'000'000}; ///< µSa/s
 inline constexpr s64 DEFAULT_SAMPLE_RATE = 1'000'000'000'000;            ///< µSa/s
 inline constexpr ValueRange AWG_EDGE_RANGE{20, 10'000};                  ///< 1e-10 s
@@ -20,8 +18,7 @@ ValueRange edgeRangeAt(s64 rate);
 struct PlaybackClock {
     /// What tells the two generators apart.
     struct Owner {
-        TApiAdvanceTypeEnum kind;
-        ApiStatus (CApiSource::*toDriver)();
+        void (*toDriver)(ApiChan);
         int rateId;
         LimitNotices rateNotices;
         int filterId;
@@ -43,5 +40,6 @@ struct PlaybackClock {
     void checkEdge() const;
 
 private:
-    void handOver() const;
+    PanelParam edgeParam() const;
+    ApiStatus finishChange() const;
 };

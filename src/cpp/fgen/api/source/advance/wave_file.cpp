@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -183,7 +184,8 @@ WaveFileSize LoadWaveSizeAndMaxFromFileBySeparator(ValueScanner& fields) {
 }
 
 int readTextPiece(const WaveFile& file, u64& position, std::span<s16> samples) {
-    ValueScanner values(file.path, file.separator, position);
+    // A failure loses the place in the file, so the later pieces must fail too.
+    ValueScanner values(file.path, file.separator, std::exchange(position, std::numeric_limits<u64>::max()));
     for (s16& sample : samples) {
         const auto text = values.next();
         if (!text)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/advance/awg_format.h"
 #include "fgen/api/source/advance/playback_clock.h"
-#include "fgen/api/source/advance/wave_file.h"
 #include "include/type/rstring.h"
 
 /// Arbitrary playback: one user file or built-in shape, played sample by sample in a loop.
@@ -48,9 +48,18 @@ public:
     f32 m_f32Max = 0;
 
 private:
+    /// How a load went, and what the front panel is to be told.
+    struct Outcome {
+        ApiStatus status;
+        std::optional<int> warning{};
+        std::optional<PointLimit> limit{};
+    };
+
     PlaybackClock clock(ApiChan channel);
-    ApiStatus buildBuiltInArbFile(TBasicWaveTypeEnum type, ApiChan channel);
-    ApiStatus selectUserFile(ApiChan channel, const RString& name, StorWaveDataSeparatorEu separator,
-                             StorWaveDataTypeEu dataType, int& warning);
-    void play(std::string path, s64 points, ApiChan channel);
+
+    // These prepare the members for the hand-off. After a failure the caller restores them.
+    Outcome buildBuiltInArbFile(TBasicWaveTypeEnum shape, const RString& name, ApiChan channel);
+    Outcome selectFile(const RString& name, StorWaveDataSeparatorEu separator, StorWaveDataTypeEu dataType,
+                       ApiChan channel);
+    Outcome playFromCopy(std::string_view stem, std::span<const s16> samples, ApiChan channel);
 };

@@ -103,8 +103,9 @@ public:
     /// Sends the whole list to the front panel, one text per column.
     ApiStatus SyncItemAll(ApiChan channel);
 
-    /// Writes the sample file and the descriptors, and loads them. API_ERR_INVALID_CONFIG for the total length,
-    /// API_ERR_FILE_NOT_FOUND for a user file, API_ERROR when the samples could not be produced or read back.
+    /// Writes the sample file and the descriptors, and loads them. API_ERR_FILE_NOT_FOUND for a user file,
+    /// API_ERR_INVALID_CONFIG for its content or the total length, API_ERROR when the samples could not be produced
+    /// or read back.
     ApiStatus ApplyList(ApiChan channel);
     bool ApplyListQuery() const { return m_bIsApply; }
     bool GetHasManualTrig() const { return m_needTrigMan; }
@@ -115,6 +116,7 @@ public:
 
     // ---- State ----
 
+    /// Whoever writes these directly keeps the count in 1..MAX_ITEMS, and the items within the limits of their setters.
     std::array<CApiSequenceItem, MAX_ITEMS> m_ListItems;
     s32 m_s32ItemCount = 1;
     s64 m_s64MaxWaveLength = DEFAULT_MAX_LENGTH;
@@ -130,6 +132,30 @@ public:
 
 private:
     PlaybackClock clock(ApiChan channel);
+    void InitItems();
+
+    static bool hasSlot(s32 number) { return number >= 1 && number <= MAX_ITEMS; }
+    CApiSequenceItem& item(s32 number) { return m_ListItems[static_cast<size_t>(number - 1)]; }
     const CApiSequenceItem& itemOrBlank(s32 number) const;
     const CApiSequenceItem& itemOrNotice(s32 number, ApiChan channel) const;
+
+    // Both give a notice when they fail.
+    static bool verifySequenceId(s32 number, s32 last, ApiChan channel);
+    bool fitsMemory(s64 total, ApiChan channel) const;
+
+    /// Calls `edit` with the item, if there is one of that number.
+    template <class Edit>
+    ApiStatus editItem(s32 number, ApiChan channel, Edit edit);
+    /// Stores a setting of an item; a new value makes the list unapplied.
+    template <class T>
+    void change(T& setting, const T& value, ApiChan channel);
+    void reportEdit(ApiChan channel, int id, s32 number, const UiValue& value) const;
+
+    /// Puts a default item at `number` and moves the later ones up, if the list and the memory have room.
+    ApiStatus openSlot(s32 number, ApiChan channel);
+    /// Lowers the jump and go-to targets that lie beyond item `last`.
+    void clampTargets(s32 last, ApiChan channel);
+
+    /// Replaces the sample file and the descriptors, or leaves both as they were.
+    ApiStatus ApplySequenceWave(TDrvChanEnum output);
 };

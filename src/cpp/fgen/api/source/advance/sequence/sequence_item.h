@@ -17,9 +17,9 @@ struct CApiSequenceItem {
     EventTypeEnum euLastEventType = EVENT_OFF;      ///< as of the last apply
     JumpTypeEnum euJumpType = JUMP_NEXT;
     GoToTypeEnum euGoToType = GOTO_NEXT;
-    s64 s64JumpSn = 0;  ///< item number for JUMP_SN
-    s64 s64GoToSn = 0;  ///< item number for GOTO_SN
-    RString strArbPath; ///< as the user gave it
+    s64 s64JumpSn = 0;    ///< item number for JUMP_SN
+    s64 s64GoToSn = 0;    ///< item number for GOTO_SN
+    RString strArbPath{}; ///< as the user gave it
     StorWaveDataSeparatorEu emSeparator = STOR_WAVE_DATA_SEP_ENTER;
     StorWaveDataTypeEu emDataType = STOR_WAVE_DATA_TYPE_VOL;
 
