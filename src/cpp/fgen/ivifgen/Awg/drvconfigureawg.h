@@ -1,7 +1,7 @@
 // The settings of sample playback, apart from the samples themselves.
 #pragma once
 
-#include "include/type/types.h"
+#include "fgen/dev/dev_enum.h"
 
 /// The sample-rate filter unit. `workMode` and `vsrMode` are DEV_SFU_* codes (a TListFilterEnum serves as `vsrMode`),
 /// `sampleRate` is in µSa/s and `edgeTime` in ps. The unit is programmed once for each value that changed.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "include/type/types.h"
+#include "fgen/dev/dev_enum.h"
 
 enum TDrvBurstModeEnum : int { DRV_BURST_NCYCLE = 1, DRV_BURST_GATED = 2, DRV_BURST_INFINITE = 3 };
 

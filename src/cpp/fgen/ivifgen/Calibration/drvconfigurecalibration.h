@@ -2,7 +2,7 @@
 // leave their outputs alone.
 #pragma once
 
-#include "include/type/types.h"
+#include "fgen/dev/dev_enum.h"
 
 #include <span>
 
@@ -45,10 +45,10 @@ void IviFgen_ConfigureSquareAmplDiffAttrRangeMaxMin(int card, int channel, std::
 void IviFgen_ConfigureKavelPaAttrRange(int card, int channel, std::span<const u32> table);
 void IviFgen_ConfigureLinkKavelPaAttrRange(int card, int channel, std::span<const u32> table);
 
-/// The phase calibration across `cardCount` cards, registered or not: with a stored delay for each, and the variant
-/// that measures the fine delays.
-void IviFgen_ConfigurePhaseDelay(u32 cardCount, std::span<const s32> delays);
-void IviFgen_ConfigurePhaseDelayV2(u32 cardCount, std::span<u32> fineDelays);
+/// The phase calibration across `cardCount` cards, registered or not: with a stored delay for each slot, and the
+/// variant that measures the fine delays.
+void IviFgen_ConfigurePhaseDelay(u32 cardCount, std::span<const s32, DEV_CARD_COUNT> delays);
+void IviFgen_ConfigurePhaseDelayV2(u32 cardCount, std::span<u32, DEV_CARD_COUNT> fineDelays);
 
 void IviFgen_ReadCardDna(int card, u64& dna);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "include/type/types.h"
+#include "fgen/dev/dev_enum.h"
 
 /// Manual-trigger codes. Any other code fires the one channel.
 inline constexpr int DRV_MANUAL_NONE = -1;

@@ -3,14 +3,14 @@
 // no memory, gives DRV_FAILED and downloads nothing.
 #pragma once
 
-#include "include/type/types.h"
+#include "fgen/dev/dev_enum.h"
 
 #include <span>
 
-inline constexpr size_t DRV_CARRIER_SAMPLES = 16384;
-inline constexpr size_t DRV_MOD_SAMPLES = 4096;
-inline constexpr size_t DRV_SWEEP_POINTS = 1024;
-inline constexpr size_t DRV_COMPENSATE_SAMPLES = 4096;
+inline constexpr size_t DRV_CARRIER_SAMPLES = DEV_BASIC_WAVE_LENGTH;
+inline constexpr size_t DRV_MOD_SAMPLES = DEV_TABLE_WAVE_LENGTH;
+inline constexpr size_t DRV_SWEEP_POINTS = DEV_TABLE_WAVE_LENGTH * sizeof(u16) / sizeof(s64);
+inline constexpr size_t DRV_COMPENSATE_SAMPLES = DEV_TABLE_WAVE_LENGTH;
 
 int IviFgen_WaveformLoadBaiscWaveform(int card, int channel, std::span<const s16> samples);
 int IviFgen_WaveformLoadModWaveform(int card, int channel, std::span<const s16> samples);
