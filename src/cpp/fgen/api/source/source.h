@@ -2,7 +2,6 @@
 
 #include "fgen/api/fem/api_core.h"
 #include "fgen/api/fem/argument.h"
-#include "fgen/api/fem/message_entry.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/setter_route.h"
 #include "include/type/advance_types.h"
@@ -38,6 +37,12 @@ public:
     CApiSource(RString name, int id, int slot);
     ~CApiSource() override;
 
+    MessageTable getCmdEntry() const override;
+
+    /// Both reset only the advanced waveforms.
+    void init() override;
+    void rst() override;
+
     // ---- The route of a setting ----
 
     /// Follower guard, `store()`, then the steps of `route`. Whatever `store` returns is ignored.
@@ -47,6 +52,14 @@ public:
             store();
             return API_OK;
         });
+    }
+
+    /// The same, but returns what `store` returned; API_OK if the guard refused.
+    template <typename Store>
+    ApiStatus applySettingWithResult(const SetterRoute& route, Store&& store) {
+        ApiStatus result = API_OK;
+        applySetting(route, [&] { result = store(); });
+        return result;
     }
 
     /// The same for a store that can fail: its error is returned at once and no step runs.
@@ -72,8 +85,8 @@ public:
     /// A mode that the waveform does not allow is refused with a warning and leaves the channel continuous.
     /// API_ERROR only without the output service.
     ApiStatus ApiSourceBase_SetSystemMode(TApiSysModeEnum mode);
-    ApiStatus ApiSourceBase_GetSystemMode(TApiSysModeEnum& mode) const;
-    ApiStatus ApiSourceBase_GetBackSystemMode(TApiSysModeEnum& mode) const;
+    ApiStatus ApiSourceBase_GetSystemMode(TApiSysModeEnum& mode) const { return copyOut(mode, m_s32Mode); }
+    ApiStatus ApiSourceBase_GetBackSystemMode(TApiSysModeEnum& mode) const { return copyOut(mode, m_s32BackMode); }
 
     /// The whole switch of `channel` into the advanced mode: output off, mode, sync output, unit and amplitude.
     ApiStatus ApiSourceAdvance_SetAdvStateOn(ApiChan channel);
@@ -94,16 +107,17 @@ public:
     ApiStatus ApiSourceModel_Gets64SinFreqMax(s64& limit) const;
     ApiStatus ApiSourceModel_Gets64SquareFreqMax(s64& limit) const;
     ApiStatus ApiSourceModel_Gets64HarmFreqMax(s64& limit) const;
-    ApiStatus ApiSourceModel_Gets64RampFreqMax(s64& limit) const;
-    ApiStatus ApiSourceModel_Gets64PulseFreqMax(s64& limit) const;
-    ApiStatus ApiSourceModel_Gets64ArbFreqMax(s64& limit) const;
-    ApiStatus ApiSourceModel_Gets64FreqMin(s64& limit) const;
-    ApiStatus ApiSourceModel_Gets64HarmFreqMin(s64& limit) const;
+    ApiStatus ApiSourceModel_Gets64RampFreqMax(s64& limit) const { return copyOut(limit, m_s64RampFreqMax); }
+    ApiStatus ApiSourceModel_Gets64PulseFreqMax(s64& limit) const { return copyOut(limit, m_s64PulseFreqMax); }
+    ApiStatus ApiSourceModel_Gets64ArbFreqMax(s64& limit) const { return copyOut(limit, m_s64ArbFreqMax); }
+    ApiStatus ApiSourceModel_Gets64FreqMin(s64& limit) const { return copyOut(limit, m_s64FreqMin); }
+    ApiStatus ApiSourceModel_Gets64HarmFreqMin(s64& limit) const { return copyOut(limit, m_s64HarmFreqMin); }
 
     // ---- Waveform ----
 
     ApiStatus ApiSourceFunction_SetType(TBasicWaveTypeEnum type);
     ApiStatus ApiSourceFunction_GetType(TBasicWaveTypeEnum& type) const;
+    /// API_ERROR when the shape cannot be read from the library.
     ApiStatus ApiSourceFunction_SetArbType(TBasicWaveTypeEnum shape);
     ApiStatus ApiSourceFunction_GetArbType(TBasicWaveTypeEnum& shape) const;
     ApiStatus ApiSourceFunction_SetLastWaveType(TBasicWaveTypeEnum type);
@@ -190,7 +204,8 @@ public:
     /// Rescales the harmonics into their present range and plays the result.
     ApiStatus ApiSourceHarmonic_HarmAmplCheckReset();
     ApiStatus ApiSourceHarmonic_HarmAmplSyncOutput();
-    ApiStatus ApiSourceHarmonic_HarmReGenerate();
+    /// Nothing to do: every setter has already rebuilt the table.
+    ApiStatus ApiSourceHarmonic_HarmReGenerate() { return API_OK; }
     ApiStatus ApiSourceHarmonic_GetMaxUsedHarmAmpl(s64& amplitude) const;
 
     // ---- Hand-offs of the basic settings to the driver ----
@@ -201,6 +216,13 @@ public:
 
     /// Builds and loads the harmonic table; does nothing for another waveform.
     ApiStatus ApiHarmonic2Drv();
+
+    /// Fills the carrier table with the harmonic waveform and notes its peak, without loading it.
+    void buildHarmonicTable();
+
+    /// Whether a square is played from the carrier table in the present mode, and not by the pulse generator.
+    bool playsSquareFromTable() const;
+    bool playsAdvanced(TApiAdvanceTypeEnum kind) const;
 
     /// Programs the sync and trigger outputs that are on. `arbitrarySync`: the sync pulse marks the table's start.
     void syncSignalToDriver(bool arbitrarySync) const;
@@ -522,4 +544,13 @@ public:
 
 private:
     void runStep(SetterStep step);
+    void renewCoupling();
+
+    // The entries of the modes; the switch has paused generation.
+    void continueMode(CApiOutput& output);
+    void modulationMode(CApiOutput& output);
+    void sweepMode(CApiOutput& output);
+    void burstMode(CApiOutput& output);
+    void sequenceMode();
+    ApiStatus refuseMode(TApiSysModeEnum mode, int warning, CApiOutput& output);
 };

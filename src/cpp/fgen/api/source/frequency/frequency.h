@@ -1,7 +1,6 @@
 #pragma once
 
 #include "include/type/api_types.h"
-#include "include/type/wave_types.h"
 
 /// A channel's carrier and sweep frequencies, in µHz, and its period, in 1e-10 s.
 /// A setter clamps, stores, reports, and checks again whatever depends on the frequency. It returns API_ERROR,
@@ -21,12 +20,12 @@ public:
     ApiStatus ApiSourceBaseFrequency_SetCenterFrequency(s64 centre, ApiChan channel);
     ApiStatus ApiSourceBaseFrequency_SetSpanFrequency(s64 span, ApiChan channel);
 
-    ApiStatus ApiSourceBaseFrequency_GetFrequency(s64& frequency) const;
-    ApiStatus ApiSourceBaseFrequency_GetPeriod(s64& period) const;
-    ApiStatus ApiSourceBaseFrequency_GetStartFrequency(s64& start) const;
-    ApiStatus ApiSourceBaseFrequency_GetStopFrequency(s64& stop) const;
-    ApiStatus ApiSourceBaseFrequency_GetCenterFrequency(s64& centre) const;
-    ApiStatus ApiSourceBaseFrequency_GetSpanFrequency(s64& span) const;
+    ApiStatus ApiSourceBaseFrequency_GetFrequency(s64& frequency) const { return copyOut(frequency, m_s64Freq); }
+    ApiStatus ApiSourceBaseFrequency_GetPeriod(s64& period) const { return copyOut(period, m_s64Period); }
+    ApiStatus ApiSourceBaseFrequency_GetStartFrequency(s64& start) const { return copyOut(start, m_s64SweepStartFreq); }
+    ApiStatus ApiSourceBaseFrequency_GetStopFrequency(s64& stop) const { return copyOut(stop, m_s64SweepStopFreq); }
+    ApiStatus ApiSourceBaseFrequency_GetCenterFrequency(s64& centre) const { return copyOut(centre, m_s64SweepCenterFreq); }
+    ApiStatus ApiSourceBaseFrequency_GetSpanFrequency(s64& span) const { return copyOut(span, m_s64SweepSpanFreq); }
     ApiStatus ApiSourceBaseFrequency_GetBasicChanFreqMaxMin(s64& max, s64& min) const;
 
     // ---- State ----

@@ -7,6 +7,8 @@
 
 #include <array>
 
+class CApiSource;
+
 inline constexpr size_t CARRIER_POINTS = 16384;
 
 /// One period of the carrier, as signed DAC codes.
@@ -43,21 +45,19 @@ public:
     ApiStatus ApiSourceBaseFunction_SetPulseWidth(s64 width, ApiChan channel);
     ApiStatus ApiSourceBaseFunction_SetPulseHold(bool holdWidth, ApiChan channel);
 
-    ApiStatus ApiSourceBaseFunction_GetType(TBasicWaveTypeEnum& type) const;
-    ApiStatus ApiSourceBaseFunction_GetArbType(TBasicWaveTypeEnum& shape) const;
-    ApiStatus ApiSourceBaseFunction_GetArbFilePath(RString& path) const;
-    ApiStatus ApiSourceBaseFunction_GetLastWaveType(TBasicWaveTypeEnum& type) const;
-    ApiStatus ApiSourceBaseFunction_GetSquareDuty(s32& duty) const;
-    ApiStatus ApiSourceBaseFunction_GetSquareFastTran(bool& on) const;
-    ApiStatus ApiSourceBaseFunction_GetSquareTranTime(s64& time) const;
-    ApiStatus ApiSourceBaseFunction_GetRampSymm(s32& symmetry) const;
-    ApiStatus ApiSourceBaseFunction_GetPulseLeading(s64& edge) const;
-    ApiStatus ApiSourceBaseFunction_GetPulseTrailing(s64& edge) const;
-    ApiStatus ApiSourceBaseFunction_GetPulseDuty(s32& duty) const;
-    ApiStatus ApiSourceBaseFunction_GetPulseWidth(s64& width) const;
-    ApiStatus ApiSourceBaseFunction_GetPulseHold(bool& holdWidth) const;
-
-    // ---- The carrier table ----
+    ApiStatus ApiSourceBaseFunction_GetType(TBasicWaveTypeEnum& type) const { return copyOut(type, m_function); }
+    ApiStatus ApiSourceBaseFunction_GetArbType(TBasicWaveTypeEnum& shape) const { return copyOut(shape, m_euArbFunction); }
+    ApiStatus ApiSourceBaseFunction_GetArbFilePath(RString& path) const { return copyOut(path, m_arbFilePath); }
+    ApiStatus ApiSourceBaseFunction_GetLastWaveType(TBasicWaveTypeEnum& type) const { return copyOut(type, m_euLastWaveType); }
+    ApiStatus ApiSourceBaseFunction_GetSquareDuty(s32& duty) const { return copyOut(duty, m_s32SquDuty); }
+    ApiStatus ApiSourceBaseFunction_GetSquareFastTran(bool& on) const { return copyOut(on, m_bSquFastTranStatus); }
+    ApiStatus ApiSourceBaseFunction_GetSquareTranTime(s64& time) const { return copyOut(time, m_s64SquTranTime); }
+    ApiStatus ApiSourceBaseFunction_GetRampSymm(s32& symmetry) const { return copyOut(symmetry, m_s32RampSymm); }
+    ApiStatus ApiSourceBaseFunction_GetPulseLeading(s64& edge) const { return copyOut(edge, m_s64PluLeading); }
+    ApiStatus ApiSourceBaseFunction_GetPulseTrailing(s64& edge) const { return copyOut(edge, m_s64PluTrailing); }
+    ApiStatus ApiSourceBaseFunction_GetPulseDuty(s32& duty) const { return copyOut(duty, m_s32PulDuty); }
+    ApiStatus ApiSourceBaseFunction_GetPulseWidth(s64& width) const { return copyOut(width, m_s64PulWidth); }
+    ApiStatus ApiSourceBaseFunction_GetPulseHold(bool& holdWidth) const { return copyOut(holdWidth, m_bHold); }
 
     /// Each fills the table from the stored parameters, without loading it.
     void buildSineTable();
@@ -102,4 +102,14 @@ public:
     RString m_arbFilePath; ///< the user file, in the front panel's short form
     StorWaveDataSeparatorEu m_emSeparator = STOR_WAVE_DATA_SEP_ENTER;
     StorWaveDataTypeEu m_emDataType = STOR_WAVE_DATA_TYPE_VOL;
+
+private:
+    /// Checks the channel for the basic shape `type` and builds its table; false if there is nothing to load.
+    bool enterWave(CApiSource& source, TBasicWaveTypeEnum type);
+    bool readShape(TBasicWaveTypeEnum shape, CarrierTable& table) const;
+    bool playShape(TBasicWaveTypeEnum shape, ApiChan channel);
+    void reportUserFile(ApiChan channel) const;
+
+    /// Loads `table`; with `resume` it stops generation before and starts it after, whatever state it is in.
+    void loadAndResume(const CarrierTable& table, bool resume) const;
 };

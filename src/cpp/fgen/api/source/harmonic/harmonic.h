@@ -2,9 +2,9 @@
 
 #include "include/type/api_types.h"
 #include "include/type/signal_types.h"
-#include "include/type/wave_types.h"
 
 #include <array>
+#include <string>
 
 inline constexpr s32 LOWEST_HARMONIC = 2;
 inline constexpr s32 HIGHEST_HARMONIC = 20;
@@ -33,11 +33,11 @@ public:
     ApiStatus Sets64HarmonicCombineAmpl(s32 number, s64 amplitude, ApiChan channel);
     ApiStatus Sets32HarmonicCombinePhase(s32 number, s32 phase, ApiChan channel);
 
-    ApiStatus GetEuHarmonicType(THarmonicTypeEnum& type) const;
-    ApiStatus GetUserHarmonic(u32& mask) const;
-    ApiStatus Gets32HarmonicCount(s32& count) const; ///< highestHarmonic()
-    ApiStatus Gets64HarmonicOrderAmpl(s64& amplitude, ApiChan channel) const;
-    ApiStatus Gets32HarmonicOrderPhase(s32& phase) const;
+    ApiStatus GetEuHarmonicType(THarmonicTypeEnum& type) const { return copyOut(type, m_euHarmonicType); }
+    ApiStatus GetUserHarmonic(u32& mask) const { return copyOut(mask, m_u32UserHarmonic); }
+    ApiStatus Gets32HarmonicCount(s32& count) const { return copyOut(count, highestHarmonic()); }
+    ApiStatus Gets64HarmonicOrderAmpl(s64& amplitude, ApiChan) const { return copyOut(amplitude, m_s64HarmonicOrderAmpl); }
+    ApiStatus Gets32HarmonicOrderPhase(s32& phase) const { return copyOut(phase, static_cast<s32>(m_s64HarmonicOrderPhase)); }
     ApiStatus Gets64HarmonicCombineAmpl(s32 number, s64& amplitude, ApiChan channel) const;
     ApiStatus Gets32HarmonicCombinePhase(s32 number, s32& phase) const;
 
@@ -46,6 +46,9 @@ public:
 
     /// The order, or the highest harmonic of the combination; never below 2.
     s32 highestHarmonic() const;
+
+    /// The combination as users see it: "X" for the carrier, then 0 or 1 for each of the harmonics 2 to 20.
+    std::string maskText() const;
 
     // ---- State ----
 

@@ -2,7 +2,6 @@
 
 #include "include/type/api_types.h"
 #include "include/type/signal_types.h"
-#include "include/type/wave_types.h"
 
 /// A channel's amplitude (always peak-to-peak), offset and levels, in 1e-7 V without a load.
 /// The front panel is shown the voltages at the load, the amplitude in the chosen unit.
@@ -26,17 +25,17 @@ public:
     /// Tells the pattern generator and the front panel which logic family the levels amount to.
     ApiStatus ApiSourceVoltage_VeriPatternLevType(ApiChan channel);
 
-    ApiStatus ApiSourceBaseVoltage_GetVoltage(s64& amplitude) const;
-    ApiStatus ApiSourceBaseVoltage_GetOffset(s64& offset) const;
-    ApiStatus ApiSourceBaseVoltage_GetLevelH(s64& level) const;
-    ApiStatus ApiSourceBaseVoltage_GetLevelL(s64& level) const;
-    ApiStatus ApiSourceBaseVoltage_GetAmplUnit(TAmplUnitEnum& unit) const;
-    ApiStatus ApiSourceVoltage_GetAmplMaximumValue(s64& limit) const;
-    ApiStatus ApiSourceVoltage_GetAmplMinimumValue(s64& limit) const;
-    ApiStatus ApiSourceVoltage_GetOffsetMaximumValue(s64& limit) const;
-    ApiStatus ApiSourceVoltage_GetOffsetMinimumValue(s64& limit) const;
-    ApiStatus ApiSourceBaseSquareVoltage_GetVoltageCofe(f64& coefficient) const;
-    ApiStatus ApiSourceBaseSquareVoltage_GetOffsetCofe(s32& coefficient) const;
+    ApiStatus ApiSourceBaseVoltage_GetVoltage(s64& amplitude) const { return copyOut(amplitude, m_s64Ampl); }
+    ApiStatus ApiSourceBaseVoltage_GetOffset(s64& offset) const { return copyOut(offset, m_s64Offset); }
+    ApiStatus ApiSourceBaseVoltage_GetLevelH(s64& level) const { return copyOut(level, m_s64LevelH); }
+    ApiStatus ApiSourceBaseVoltage_GetLevelL(s64& level) const { return copyOut(level, m_s64LevelL); }
+    ApiStatus ApiSourceBaseVoltage_GetAmplUnit(TAmplUnitEnum& unit) const { return copyOut(unit, m_euAmplUnit); }
+    ApiStatus ApiSourceVoltage_GetAmplMaximumValue(s64& limit) const { return copyOut(limit, m_s64AmplMax); }
+    ApiStatus ApiSourceVoltage_GetAmplMinimumValue(s64& limit) const { return copyOut(limit, m_s64AmplMin); }
+    ApiStatus ApiSourceVoltage_GetOffsetMaximumValue(s64& limit) const { return copyOut(limit, m_s64OffsetMax); }
+    ApiStatus ApiSourceVoltage_GetOffsetMinimumValue(s64& limit) const { return copyOut(limit, m_s64OffsetMin); }
+    ApiStatus ApiSourceBaseSquareVoltage_GetVoltageCofe(f64& coefficient) const { return copyOut(coefficient, m_f64SquareVoltCofe); }
+    ApiStatus ApiSourceBaseSquareVoltage_GetOffsetCofe(s32& coefficient) const { return copyOut(coefficient, m_s32OffsetCofe); }
 
     // ---- State ----
 

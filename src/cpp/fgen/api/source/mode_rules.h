@@ -1,0 +1,20 @@
+// Which waveforms the modes allow. The same rules hold whether it is the mode or the waveform that changes.
+#pragma once
+
+#include "include/type/signal_types.h"
+#include "include/type/wave_types.h"
+#include "io/client/ui_warnings.h"
+
+#include <optional>
+
+class CApiSource;
+
+/// The warning that says why `mode` cannot play `wave`; nothing if it can.
+std::optional<UiText> modeConflict(TApiSysModeEnum mode, TBasicWaveTypeEnum wave);
+
+/// A burst of noise idles at the user level in the middle of the range.
+bool idlesAsNoiseMust(const CApiSource& source);
+void notifyNoiseIdle(const CApiSource& source);
+
+/// A square or a pulse starts with an edge, so a burst of one cannot idle at its first point: moves it to the centre.
+void avoidIdleAtFirstPoint(CApiSource& source);
