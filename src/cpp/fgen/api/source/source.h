@@ -344,6 +344,10 @@ public:
     ApiStatus ApiSourceMod_SetSumSource(TSumSourceEnum source);
     ApiStatus ApiSourceMod_GetSumSource(TSumSourceEnum& source) const;
 
+    /// Nothing to do: the setters keep the modulating and the compensation table up to date.
+    ApiStatus ApiSourceMod_GetModWaveData() { return API_OK; }
+    ApiStatus ApiSourceMod_SetCompWaveData() { return API_OK; }
+
     // ---- Sweep ----
 
     ApiStatus ApiSourceSweep_SetSweepState(bool on);
