@@ -54,7 +54,8 @@ ApiStatus CApiSource::ApiSourceFunction_GetType(TBasicWaveTypeEnum& type) const 
 }
 
 ApiStatus CApiSource::ApiSourceFunction_SetArbType(TBasicWaveTypeEnum shape) {
-    return applySettingWithResult(ARB_SHAPE, [&] { return m_func->ApiSourceBaseFunction_SetArbType(shape, em_ApiChanId); });
+    return applySettingWithResult(ARB_SHAPE,
+                                  [&] { return m_func->ApiSourceBaseFunction_SetArbType(shape, em_ApiChanId); });
 }
 
 ApiStatus CApiSource::ApiSourceFunction_GetArbType(TBasicWaveTypeEnum& shape) const {

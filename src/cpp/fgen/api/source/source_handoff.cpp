@@ -165,8 +165,8 @@ ApiStatus CApiSource::ApiFunction2Drv() {
     if (calibration == nullptr || output == nullptr || findMemory() == nullptr)
         return API_ERROR;
 
-    Signal signal{m_freq->m_s64Freq != 0 ? m_freq->m_s64Freq : FREQUENCY_FOR_ZERO, m_vol->m_s64Ampl,
-                  m_vol->m_s64Offset, m_phase->m_s64Phase};
+    Signal signal{m_freq->m_s64Freq != 0 ? m_freq->m_s64Freq : FREQUENCY_FOR_ZERO, m_vol->m_s64Ampl, m_vol->m_s64Offset,
+                  m_phase->m_s64Phase};
     if (signal.frequency > DE_EMPHASIS_MAX && output->m_bDebState)
         output->ApiOutput_SetDebState(false);
     shapeToDriver(*this, signal.frequency);

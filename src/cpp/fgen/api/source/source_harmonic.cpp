@@ -52,7 +52,8 @@ ApiStatus CApiSource::ApiSourceHarmonic_GetHarmonicCount(s32& count) const {
 }
 
 ApiStatus CApiSource::ApiSourceHarmonic_SetOrderHarmonicAmpl(s64 amplitude) {
-    return applySettingWithResult(HARMONIC, [&] { return m_harmonic->Sets64HarmonicOrderAmpl(amplitude, em_ApiChanId); });
+    return applySettingWithResult(HARMONIC,
+                                  [&] { return m_harmonic->Sets64HarmonicOrderAmpl(amplitude, em_ApiChanId); });
 }
 
 ApiStatus CApiSource::ApiSourceHarmonic_GetOrderHarmonicAmpl(s64& amplitude) const {
@@ -72,11 +73,14 @@ ApiStatus CApiSource::ApiSourceHarmonic_SetCombineHarmonicAmpl(const CArgument& 
     s64 amplitude = 0;
     if (!arguments.unpack(number, amplitude))
         return refuseList(*this);
-    return applySettingWithResult(HARMONIC, [&] { return m_harmonic->Sets64HarmonicCombineAmpl(number, amplitude, em_ApiChanId); });
+    return applySettingWithResult(
+        HARMONIC, [&] { return m_harmonic->Sets64HarmonicCombineAmpl(number, amplitude, em_ApiChanId); });
 }
 
 ApiStatus CApiSource::ApiSourceHarmonic_GetCombineHarmonicAmpl(CArgument& arguments) const {
-    return answerList<s64>(arguments, [this](s32 number, s64& amplitude) { return m_harmonic->Gets64HarmonicCombineAmpl(number, amplitude, em_ApiChanId); });
+    return answerList<s64>(arguments, [this](s32 number, s64& amplitude) {
+        return m_harmonic->Gets64HarmonicCombineAmpl(number, amplitude, em_ApiChanId);
+    });
 }
 
 ApiStatus CApiSource::ApiSourceHarmonic_SetCombineHarmonicPhase(const CArgument& arguments) {
@@ -84,11 +88,13 @@ ApiStatus CApiSource::ApiSourceHarmonic_SetCombineHarmonicPhase(const CArgument&
     s32 phase = 0;
     if (!arguments.unpack(number, phase))
         return refuseList(*this);
-    return applySettingWithResult(HARMONIC, [&] { return m_harmonic->Sets32HarmonicCombinePhase(number, phase, em_ApiChanId); });
+    return applySettingWithResult(HARMONIC,
+                                  [&] { return m_harmonic->Sets32HarmonicCombinePhase(number, phase, em_ApiChanId); });
 }
 
 ApiStatus CApiSource::ApiSourceHarmonic_GetCombineHarmonicPhase(CArgument& arguments) const {
-    return answerList<s32>(arguments, [this](s32 number, s32& phase) { return m_harmonic->Gets32HarmonicCombinePhase(number, phase); });
+    return answerList<s32>(
+        arguments, [this](s32 number, s32& phase) { return m_harmonic->Gets32HarmonicCombinePhase(number, phase); });
 }
 
 ApiStatus CApiSource::ApiSourceHarmonic_HarmAmplCheckReset() {

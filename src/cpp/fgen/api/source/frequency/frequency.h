@@ -24,7 +24,9 @@ public:
     ApiStatus ApiSourceBaseFrequency_GetPeriod(s64& period) const { return copyOut(period, m_s64Period); }
     ApiStatus ApiSourceBaseFrequency_GetStartFrequency(s64& start) const { return copyOut(start, m_s64SweepStartFreq); }
     ApiStatus ApiSourceBaseFrequency_GetStopFrequency(s64& stop) const { return copyOut(stop, m_s64SweepStopFreq); }
-    ApiStatus ApiSourceBaseFrequency_GetCenterFrequency(s64& centre) const { return copyOut(centre, m_s64SweepCenterFreq); }
+    ApiStatus ApiSourceBaseFrequency_GetCenterFrequency(s64& centre) const {
+        return copyOut(centre, m_s64SweepCenterFreq);
+    }
     ApiStatus ApiSourceBaseFrequency_GetSpanFrequency(s64& span) const { return copyOut(span, m_s64SweepSpanFreq); }
     ApiStatus ApiSourceBaseFrequency_GetBasicChanFreqMaxMin(s64& max, s64& min) const;
 

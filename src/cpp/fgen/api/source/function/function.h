@@ -46,9 +46,13 @@ public:
     ApiStatus ApiSourceBaseFunction_SetPulseHold(bool holdWidth, ApiChan channel);
 
     ApiStatus ApiSourceBaseFunction_GetType(TBasicWaveTypeEnum& type) const { return copyOut(type, m_function); }
-    ApiStatus ApiSourceBaseFunction_GetArbType(TBasicWaveTypeEnum& shape) const { return copyOut(shape, m_euArbFunction); }
+    ApiStatus ApiSourceBaseFunction_GetArbType(TBasicWaveTypeEnum& shape) const {
+        return copyOut(shape, m_euArbFunction);
+    }
     ApiStatus ApiSourceBaseFunction_GetArbFilePath(RString& path) const { return copyOut(path, m_arbFilePath); }
-    ApiStatus ApiSourceBaseFunction_GetLastWaveType(TBasicWaveTypeEnum& type) const { return copyOut(type, m_euLastWaveType); }
+    ApiStatus ApiSourceBaseFunction_GetLastWaveType(TBasicWaveTypeEnum& type) const {
+        return copyOut(type, m_euLastWaveType);
+    }
     ApiStatus ApiSourceBaseFunction_GetSquareDuty(s32& duty) const { return copyOut(duty, m_s32SquDuty); }
     ApiStatus ApiSourceBaseFunction_GetSquareFastTran(bool& on) const { return copyOut(on, m_bSquFastTranStatus); }
     ApiStatus ApiSourceBaseFunction_GetSquareTranTime(s64& time) const { return copyOut(time, m_s64SquTranTime); }

@@ -36,7 +36,8 @@ ApiStatus setAmplitude(s64& member, s64 amplitude, UiParam param, ApiChan channe
     const TApiVerifyStatusEnum status = verifyRange(amplitude, harmAmplRangeCheck(*source));
     member = amplitude;
 
-    const s64 shown = panel::vpp2ll(amplitude, loadOf(*source), source->m_func->m_function, source->m_vol->m_euAmplUnit);
+    const s64 shown =
+        panel::vpp2ll(amplitude, loadOf(*source), source->m_func->m_function, source->m_vol->m_euAmplUnit);
     if (status != API_VERIFY_OK) {
         const bool high = status == API_VERIFY_ERROR_UP_LIMIT;
         SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, channel, param,
@@ -51,7 +52,8 @@ ApiStatus setPhase(s64& member, s64 phase, UiParam param, ApiChan channel) {
     // The notice gives the limit in whole degrees.
     if (verifyRange(phase, {0, FULL_TURN}) != API_VERIFY_OK)
         SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, channel, param,
-                         phase == FULL_TURN ? LIMIT_HARMONIC_PHASE_HIGH : LIMIT_HARMONIC_PHASE_LOW, phase / PHASE_RATIO);
+                         phase == FULL_TURN ? LIMIT_HARMONIC_PHASE_HIGH : LIMIT_HARMONIC_PHASE_LOW,
+                         phase / PHASE_RATIO);
     SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, param, phase, PHASE_RATIO);
     member = phase;
     return API_OK;

@@ -36,8 +36,12 @@ public:
     ApiStatus GetEuHarmonicType(THarmonicTypeEnum& type) const { return copyOut(type, m_euHarmonicType); }
     ApiStatus GetUserHarmonic(u32& mask) const { return copyOut(mask, m_u32UserHarmonic); }
     ApiStatus Gets32HarmonicCount(s32& count) const { return copyOut(count, highestHarmonic()); }
-    ApiStatus Gets64HarmonicOrderAmpl(s64& amplitude, ApiChan) const { return copyOut(amplitude, m_s64HarmonicOrderAmpl); }
-    ApiStatus Gets32HarmonicOrderPhase(s32& phase) const { return copyOut(phase, static_cast<s32>(m_s64HarmonicOrderPhase)); }
+    ApiStatus Gets64HarmonicOrderAmpl(s64& amplitude, ApiChan) const {
+        return copyOut(amplitude, m_s64HarmonicOrderAmpl);
+    }
+    ApiStatus Gets32HarmonicOrderPhase(s32& phase) const {
+        return copyOut(phase, static_cast<s32>(m_s64HarmonicOrderPhase));
+    }
     ApiStatus Gets64HarmonicCombineAmpl(s32 number, s64& amplitude, ApiChan channel) const;
     ApiStatus Gets32HarmonicCombinePhase(s32 number, s32& phase) const;
 

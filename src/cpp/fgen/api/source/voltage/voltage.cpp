@@ -140,8 +140,8 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetOffset(s64 offset, ApiChan channe
 ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetLevelH(s64 level, ApiChan channel) {
     return changeVoltage(channel, [&](CApiSource& source) {
         const s64 window = verifyLevel(source);
-        const ValueRange limits = ValueRange{m_s64LevelL + LEVEL_DISTANCE_MIN, m_s64LevelL + window}.intersect(
-            {-window / 2, window / 2});
+        const ValueRange limits =
+            ValueRange{m_s64LevelL + LEVEL_DISTANCE_MIN, m_s64LevelL + window}.intersect({-window / 2, window / 2});
         m_s64LevelH = checkLevel(source, UI_HIGH_LEVEL, level, limits, {LIMIT_HIGH_LEVEL_LOW, LIMIT_HIGH_LEVEL_HIGH});
         deriveFromLevels(source);
     });
@@ -150,8 +150,8 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetLevelH(s64 level, ApiChan channel
 ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetLevelL(s64 level, ApiChan channel) {
     return changeVoltage(channel, [&](CApiSource& source) {
         const s64 window = verifyLevel(source);
-        const ValueRange limits = ValueRange{m_s64LevelH - window, m_s64LevelH - LEVEL_DISTANCE_MIN}.intersect(
-            {-window / 2, window / 2});
+        const ValueRange limits =
+            ValueRange{m_s64LevelH - window, m_s64LevelH - LEVEL_DISTANCE_MIN}.intersect({-window / 2, window / 2});
         m_s64LevelL = checkLevel(source, UI_LOW_LEVEL, level, limits, {LIMIT_LOW_LEVEL_LOW, LIMIT_LOW_LEVEL_HIGH});
         deriveFromLevels(source);
     });

@@ -34,8 +34,12 @@ public:
     ApiStatus ApiSourceVoltage_GetAmplMinimumValue(s64& limit) const { return copyOut(limit, m_s64AmplMin); }
     ApiStatus ApiSourceVoltage_GetOffsetMaximumValue(s64& limit) const { return copyOut(limit, m_s64OffsetMax); }
     ApiStatus ApiSourceVoltage_GetOffsetMinimumValue(s64& limit) const { return copyOut(limit, m_s64OffsetMin); }
-    ApiStatus ApiSourceBaseSquareVoltage_GetVoltageCofe(f64& coefficient) const { return copyOut(coefficient, m_f64SquareVoltCofe); }
-    ApiStatus ApiSourceBaseSquareVoltage_GetOffsetCofe(s32& coefficient) const { return copyOut(coefficient, m_s32OffsetCofe); }
+    ApiStatus ApiSourceBaseSquareVoltage_GetVoltageCofe(f64& coefficient) const {
+        return copyOut(coefficient, m_f64SquareVoltCofe);
+    }
+    ApiStatus ApiSourceBaseSquareVoltage_GetOffsetCofe(s32& coefficient) const {
+        return copyOut(coefficient, m_s32OffsetCofe);
+    }
 
     // ---- State ----
 
