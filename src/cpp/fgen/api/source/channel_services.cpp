@@ -5,6 +5,7 @@
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/source.h"
+#include "fgen/api/trigger/trigger.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ CApiSource* findSource(int channel) {
 
 CApiOutput* findOutput(int channel) {
     return findOfChannel<CApiOutput>(SERV_ID_OUTPUT, channel);
+}
+
+CApiTrigger* findTrigger(int channel) {
+    return findOfChannel<CApiTrigger>(SERV_ID_TRIGGER, channel);
 }
 
 CApiCalibration* findCalibration(int channel) {

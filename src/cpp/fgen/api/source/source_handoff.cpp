@@ -29,7 +29,6 @@ namespace {
 constexpr s64 FREQUENCY_FOR_ZERO = 1'000 * FREQ_RATIO;
 constexpr s64 DE_EMPHASIS_MAX = 500'000'000 * FREQ_RATIO;
 constexpr s64 DC_AMPLITUDE = 20'000; // 2 mVpp
-constexpr f64 FULL_SUM_SCALE = 1000.0;
 
 constexpr s64 SQUARE_EDGE = 14;                             // 1e-10 s
 constexpr s64 FAST_SQUARE_PULSE_MAX = 100'000 * FREQ_RATIO; // above it a fast square is an overdriven sine
@@ -89,13 +88,11 @@ void shapeToDriver(CApiSource& source, s64 frequency) {
 void fitToModulation(CApiSource& source, Signal& signal) {
     const CApiMod& mod = *source.m_mod;
     if (mod.m_ask->m_bAskState) {
-        signal.amplitude = std::max(signal.amplitude, mod.m_ask->m_s64AskModVoltage);
+        signal.amplitude = mod.m_ask->peakAmplitude(signal.amplitude);
     } else if (mod.m_sum->m_bSumState) {
-        signal.amplitude = scaled(signal.amplitude, static_cast<f64>(mod.m_sum->m_s64SumScale) / FULL_SUM_SCALE + 1);
+        signal.amplitude = mod.m_sum->peakAmplitude(signal.amplitude);
     } else if (mod.m_am->m_bAmState) {
-        const f64 depth = static_cast<f64>(mod.m_am->m_s64AmDepth) / CApiAM::FULL_DEPTH;
-        if (depth > 1)
-            signal.amplitude = scaled(signal.amplitude, mod.m_am->m_bAmDSSC ? depth : (depth + 1) / 2);
+        signal.amplitude = mod.m_am->peakAmplitude(signal.amplitude);
     } else if (mod.m_pwm->m_bPwmState) {
         if (source.m_func->m_bHold)
             source.ApiSourceMod_SetPwmDevWidth(mod.m_pwm->m_s64PwmDevWidth);

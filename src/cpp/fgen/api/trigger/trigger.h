@@ -38,6 +38,7 @@ public:
     ApiStatus ApiTrigger_SetTrigSource(TTrigSourceEnum source);
     /// Ignored unless the source is external.
     ApiStatus ApiTrigger_SetTrigSlope(TPolarityEnum slope);
+    /// Outside a sweep this is the burst's period.
     ApiStatus ApiTrigger_SetTrigPeriod(s64 period);
     ApiStatus ApiTrigger_SetTrigTime(s64 time);
     ApiStatus ApiTrigger_SetTrigNcycles(s64 cycles);
@@ -69,6 +70,8 @@ public:
     int driverSource() const;
     /// The edge or level that triggers: the gate's polarity during a gated burst, else the slope.
     TPolarityEnum activeEdge() const;
+    /// The longest delay that an internal period leaves beside a burst of the given length. Never negative.
+    static s64 delayRoom(s64 period, s64 burstLength);
 
     // These clamp in place and keep the limits that they worked out; delay and period also report their range.
     TApiVerifyStatusEnum verifyTrigCyclesPara(s64& cycles);
@@ -81,7 +84,7 @@ public:
     const s32 m_s32IviChan; ///< the card's output, 0 or 1
     const s32 m_s32ViCard;  ///< the card as the driver numbers it
     const ApiChan m_euApiChan;
-    s32 m_s32ManuType = DRV_MANUAL_NONE; ///< anything else only while a manual trigger is being fired
+    s32 m_s32ManuType = DRV_MANUAL_NONE; ///< a manual trigger that the next hand-off is to fire
     s32 m_s32TrigCnt = 1;
     s32 m_s32TrigCntMax = COUNT_MAX;
     s32 m_s32TrigCntMin = COUNT_MIN;
@@ -104,11 +107,14 @@ public:
 private:
     template <class Work>
     ApiStatus applySetting(Work&& work);
-    ApiStatus copyToDifferentialPartner() const;
+    template <class Work>
+    ApiStatus trySetting(Work&& work);
     void chooseBurstSource(TTrigSourceEnum wanted, CApiSource& source);
     void chooseSweepSource(TTrigSourceEnum wanted, const CApiSource& source);
     void storeDelay(s64 delay);
     void refitPeriodAndDelay();
-    void fire(s32 type);
+    void arm() const;
+    /// The parameters as they are held, without the source.
     void pushParameters(s64 period) const;
+    void pushParameters();
 };

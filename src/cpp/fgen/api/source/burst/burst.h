@@ -5,6 +5,7 @@
 #include "include/type/signal_types.h"
 #include "include/type/units.h"
 
+class CApiSource;
 class CApiTrigger;
 
 /// A setter clamps, stores and reports to the front panel, and keeps the channel's trigger service in step;
@@ -49,7 +50,7 @@ public:
     /// The time that the cycles take at a carrier frequency, in whole clock ticks and with the pause that follows.
     s64 length(s64 frequency) const;
     /// The same for the channel's carrier as the display shows it: a period and a frequency round differently.
-    s64 displayedLength(ApiChan chan) const;
+    s64 displayedLength(const CApiSource& source) const;
     /// The shortest internal period that holds a burst of the given length.
     static s64 periodMinimum(s64 length);
     /// The internal trigger needs the cycles to fit into the longest period. At least 1.

@@ -28,8 +28,9 @@ public:
 
     /// Builds the modulating waveform and, in modulation mode, loads it.
     ApiStatus ApiSourceMod_SetModWaveData(TModShapeEnum shape, ApiChan chan);
-    /// Modulates with a wave of the built-in library. A wave that cannot be read changes nothing and fails.
-    ApiStatus ApiSourceMod_SetArbType(TBasicWaveTypeEnum type, ApiChan chan);
+    /// Modulates with a wave of the built-in library. A type that names no such wave is refused; one that cannot be
+    /// read is recorded but not loaded. Returns 0 or the result of readLibraryWave.
+    int ApiSourceMod_SetArbType(TBasicWaveTypeEnum type, ApiChan chan);
     /// Decimates library samples, which are unsigned around 32767, into a signed table.
     static void moduAmWaveDistill(std::span<s16> table, std::span<const u16> samples);
 
@@ -143,9 +144,9 @@ public:
     void ApiModPskState2Drv() { handOff(MOD_PSK); }
     void ApiModSumState2Drv() { handOff(MOD_SUM); }
 
-    bool isOn(TModTypeEnum type) const;
+    bool isOn(TModTypeEnum type) const { return settingsOf(type).on; }
     /// The shape of the type's modulating waveform; the keying types always use the keying square.
-    TModShapeEnum shapeOf(TModTypeEnum type) const;
+    TModShapeEnum shapeOf(TModTypeEnum type) const { return settingsOf(type).shape; }
 
     TModTypeEnum m_euModType = MOD_AM;
     std::unique_ptr<CApiAM> m_am = std::make_unique<CApiAM>();
@@ -168,4 +169,30 @@ public:
     TBasicWaveTypeEnum m_pmFuncArb = BASIC_ARB_SINC;
     TBasicWaveTypeEnum m_pwmFuncArb = BASIC_ARB_SINC;
     TBasicWaveTypeEnum m_sumFuncArb = BASIC_ARB_SINC;
+
+private:
+    struct CommonSettings {
+        bool on;
+        int source; ///< a TModSourceTypeEnum, for SUM a TSumSourceEnum
+        TModShapeEnum shape;
+    };
+
+    CommonSettings settingsOf(TModTypeEnum type) const;
+    int sourceOf(TModTypeEnum type) const { return settingsOf(type).source; }
+    ApiChan channel() const { return static_cast<ApiChan>(m_euChan + 1); }
+    /// The channel's source service while it is in modulation mode, else null.
+    const CApiSource* modulatingSource() const;
+
+    // The two endings of a setter. The first is for those that can change the modulating waveform.
+    ApiStatus applyWithWave(TModTypeEnum type);
+    ApiStatus apply(TModTypeEnum type);
+
+    void play(TModTypeEnum type, const CApiSource& source);
+    void stop(TModTypeEnum type);
+    void configureWave(TModTypeEnum type, TModShapeEnum shape, const CApiSource& source) const;
+    void configureKey(TModTypeEnum type, const CApiSource& source) const;
+    void correctAmplitude(TModTypeEnum type, const CApiSource& source) const;
+
+    TModTypeEnum m_euPlayingType = MOD_NONE; ///< the type that was last enabled in the driver
+    bool m_bNoisePlaying = false;
 };

@@ -1,0 +1,344 @@
+#include "fgen/api/source/modulation/modulation.h"
+
+#include "fgen/api/output/output.h"
+#include "fgen/api/source/function/function.h"
+#include "fgen/api/source/mode_panel.h"
+#include "fgen/api/source/source.h"
+
+namespace {
+
+struct StateSwitch {
+    TModTypeEnum type;
+    ApiStatus (CApiSource::*set)(bool);
+};
+
+/// By way of the source, so that each change reaches the channels that follow it. They are switched off in this order.
+constexpr StateSwitch STATE_SWITCHES[] = {
+    {MOD_AM, &CApiSource::ApiSourceMod_SetAmModState},   {MOD_FM, &CApiSource::ApiSourceMod_SetFmModState},
+    {MOD_PM, &CApiSource::ApiSourceMod_SetPmModState},   {MOD_PWM, &CApiSource::ApiSourceMod_SetPwmModState},
+    {MOD_ASK, &CApiSource::ApiSourceMod_SetAskModState}, {MOD_FSK, &CApiSource::ApiSourceMod_SetFskModState},
+    {MOD_PSK, &CApiSource::ApiSourceMod_SetPskModState}, {MOD_SUM, &CApiSource::ApiSourceMod_SetSumState},
+};
+
+void switchToType(CApiSource& source, TModTypeEnum type) {
+    for (const bool on : {false, true})
+        for (const StateSwitch& entry : STATE_SWITCHES)
+            if ((entry.type == type) == on)
+                (source.*entry.set)(on);
+}
+
+} // namespace
+
+CApiMod::CApiMod(ApiChan chan, int card) : m_vi(card - 1), m_euIviChan(cardOutputOf(chan)), m_euChan(chan - 1) {}
+
+ApiStatus CApiMod::ApiSourceMod_SetType(TModTypeEnum type, ApiChan chan) {
+    CApiSource* source = findSource(chan);
+    CApiOutput* output = findOutput(chan);
+    if (source == nullptr || output == nullptr)
+        return API_ERROR;
+    const bool known = type >= MOD_AM && type < MOD_NONE;
+    const bool dropsSync = known && type != MOD_SUM && sourceOf(type) == MOD_SOURCE_EXTERNAL && output->m_bSync;
+
+    m_euModType = type;
+    switchToType(*source, known ? type : MOD_AM);
+    if (dropsSync) {
+        output->ApiOutput_SetSyncStatus(false);
+        showWarning(WARN_SYNC_OUTPUT_DROPPED);
+    }
+    showValue(chan, UI_MOD_TYPE, m_euModType);
+    return API_OK;
+}
+
+void CApiMod::ApiSourceMod_SetDefState(bool isDefault) {
+    m_bDefState = isDefault;
+    m_am->SetDefState(isDefault);
+    m_fm->SetDefState(isDefault);
+    m_pm->SetDefState(isDefault);
+    m_pwm->SetDefState(isDefault);
+    m_ask->SetDefState(isDefault);
+    m_fsk->SetDefState(isDefault);
+    m_psk->SetDefState(isDefault);
+    m_sum->SetDefState(isDefault);
+}
+
+void CApiMod::verifyModTypeChange(TModTypeEnum type, ApiChan chan) {
+    const CApiSource* source = findSource(chan);
+    if (type == MOD_FM)
+        CApiFM::verifyModFMFreqDeviation(m_fm->m_s64FmFreqDeviation, chan);
+    else if (type == MOD_ASK)
+        m_ask->SetAskModVoltage(m_ask->m_s64AskModVoltage, chan);
+    else if (type == MOD_FSK)
+        CApiFSK::verifyModFskHopFreq(m_fsk->m_s64FskHopFreq, chan);
+    else if (type == MOD_PWM && source != nullptr && source->m_func->m_function == BASIC_WAVE_PULSE)
+        CApiPWM::verifyModPwmWidthDev(m_pwm->m_s64PwmDevWidth, chan);
+}
+
+CApiMod::CommonSettings CApiMod::settingsOf(TModTypeEnum type) const {
+    // clang-format off
+    switch (type) {
+    case MOD_AM:  return {m_am->m_bAmState,   m_am->m_euAmModSource,   m_am->m_euAmModWave};
+    case MOD_FM:  return {m_fm->m_bFmState,   m_fm->m_euFmModSource,   m_fm->m_euFmModWave};
+    case MOD_PM:  return {m_pm->m_bPmState,   m_pm->m_euPmModSource,   m_pm->m_euPmModWave};
+    case MOD_PWM: return {m_pwm->m_bPwmState, m_pwm->m_euPwmModSource, m_pwm->m_euPwmModWave};
+    case MOD_SUM: return {m_sum->m_bSumState, m_sum->m_sumSource,      m_sum->m_sumFunction};
+    case MOD_ASK: return {m_ask->m_bAskState, m_ask->m_euAskModSource, MOD_WAVE_SQUARE_SK};
+    case MOD_FSK: return {m_fsk->m_bFskState, m_fsk->m_euFskModSource, MOD_WAVE_SQUARE_SK};
+    case MOD_PSK: return {m_psk->m_bPskState, m_psk->m_euPskModSource, MOD_WAVE_SQUARE_SK};
+    default:      return {false,              MOD_SOURCE_INTERNAL,     MOD_WAVE_SINE};
+    }
+    // clang-format on
+}
+
+ApiStatus CApiMod::applyWithWave(TModTypeEnum type) {
+    if (isOn(type))
+        ApiSourceMod_SetModWaveData(shapeOf(type), channel());
+    return apply(type);
+}
+
+ApiStatus CApiMod::apply(TModTypeEnum type) {
+    handOff(type);
+    return API_OK;
+}
+
+// ---- AM ----
+
+ApiStatus CApiMod::ApiSourceModAm_SetAmModState(bool on, ApiChan chan) {
+    m_am->SetAmModState(on, chan);
+    return applyWithWave(MOD_AM);
+}
+
+ApiStatus CApiMod::ApiSourceModAm_SetAmModSource(TModSourceTypeEnum source, ApiChan chan) {
+    m_am->SetAmModSource(source, chan);
+    return apply(MOD_AM);
+}
+
+ApiStatus CApiMod::ApiSourceModAm_SetAmModFreq(s64 frequency, ApiChan chan) {
+    m_am->SetAmModFreq(frequency, chan);
+    return apply(MOD_AM);
+}
+
+ApiStatus CApiMod::ApiSourceModAm_SetAmModShape(TModShapeEnum shape, ApiChan chan) {
+    m_am->SetAmModShape(shape, chan);
+    return applyWithWave(MOD_AM);
+}
+
+ApiStatus CApiMod::ApiSourceModAm_SetAmDepth(s64 depth, ApiChan chan) {
+    m_am->SetAmDepth(depth, chan);
+    return apply(MOD_AM);
+}
+
+ApiStatus CApiMod::ApiSourceModAm_SetAmDssc(bool on, ApiChan chan) {
+    m_am->SetAmDssc(on, chan);
+    return apply(MOD_AM);
+}
+
+// ---- FM ----
+
+ApiStatus CApiMod::ApiSourceModFm_SetFmModState(bool on, ApiChan chan) {
+    m_fm->SetFmModState(on, chan);
+    return applyWithWave(MOD_FM);
+}
+
+ApiStatus CApiMod::ApiSourceModFm_SetFmModSource(TModSourceTypeEnum source, ApiChan chan) {
+    m_fm->SetFmModSource(source, chan);
+    return apply(MOD_FM);
+}
+
+ApiStatus CApiMod::ApiSourceModFm_SetFmModFreq(s64 frequency, ApiChan chan) {
+    m_fm->SetFmModFreq(frequency, chan);
+    return apply(MOD_FM);
+}
+
+ApiStatus CApiMod::ApiSourceModFm_SetFmModShape(TModShapeEnum shape, ApiChan chan) {
+    m_fm->SetFmModShape(shape, chan);
+    return applyWithWave(MOD_FM);
+}
+
+ApiStatus CApiMod::ApiSourceModFm_SetFmFreqDeviation(s64 deviation, ApiChan chan) {
+    m_fm->SetFmFreqDeviation(deviation, chan);
+    return apply(MOD_FM);
+}
+
+// ---- PM ----
+
+ApiStatus CApiMod::ApiSourceModPm_SetPmModState(bool on, ApiChan chan) {
+    m_pm->SetPmModState(on, chan);
+    return applyWithWave(MOD_PM);
+}
+
+ApiStatus CApiMod::ApiSourceModPm_SetPmModSource(TModSourceTypeEnum source, ApiChan chan) {
+    m_pm->SetPmModSource(source, chan);
+    return apply(MOD_PM);
+}
+
+ApiStatus CApiMod::ApiSourceModPm_SetPmModFreq(s64 frequency, ApiChan chan) {
+    m_pm->SetPmModFreq(frequency, chan);
+    return apply(MOD_PM);
+}
+
+ApiStatus CApiMod::ApiSourceModPm_SetPmModShape(TModShapeEnum shape, ApiChan chan) {
+    m_pm->SetPmModShape(shape, chan);
+    return applyWithWave(MOD_PM);
+}
+
+ApiStatus CApiMod::ApiSourceModPm_SetPmPhaseDeviation(s64 deviation, ApiChan chan) {
+    m_pm->SetPmPhaseDeviation(deviation, chan);
+    return apply(MOD_PM);
+}
+
+// ---- PWM ----
+
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModState(bool on, ApiChan chan) {
+    m_pwm->SetPwmModState(on, chan);
+    return applyWithWave(MOD_PWM);
+}
+
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModSource(TModSourceTypeEnum source, ApiChan chan) {
+    m_pwm->SetPwmModSource(source, chan);
+    return apply(MOD_PWM);
+}
+
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModFreq(s64 frequency, ApiChan chan) {
+    m_pwm->SetPwmModFreq(frequency, chan);
+    return apply(MOD_PWM);
+}
+
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModShape(TModShapeEnum shape, ApiChan chan) {
+    m_pwm->SetPwmModShape(shape, chan);
+    return applyWithWave(MOD_PWM);
+}
+
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmDevWidth(s64 width, ApiChan chan) {
+    m_pwm->SetPwmDevWidth(width, chan);
+    return apply(MOD_PWM);
+}
+
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmDutyDev(s64 duty, ApiChan chan) {
+    m_pwm->SetPwmDutyDev(duty, chan);
+    return apply(MOD_PWM);
+}
+
+// ---- ASK ----
+
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModState(bool on, ApiChan chan) {
+    m_ask->SetAskModState(on, chan);
+    return applyWithWave(MOD_ASK);
+}
+
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModSource(TModSourceTypeEnum source, ApiChan chan) {
+    m_ask->SetAskModSource(source, chan);
+    return apply(MOD_ASK);
+}
+
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModRate(s64 rate, ApiChan chan) {
+    m_ask->SetAskModRate(rate, chan);
+    return apply(MOD_ASK);
+}
+
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModVoltage(s64 voltage, ApiChan chan) {
+    m_ask->SetAskModVoltage(voltage, chan);
+    return apply(MOD_ASK);
+}
+
+ApiStatus CApiMod::ApiSourceModAsk_SetAskPolarity(TPolarityEnum polarity, ApiChan chan) {
+    m_ask->SetAskPolarity(polarity, chan);
+    return apply(MOD_ASK);
+}
+
+ApiStatus CApiMod::ApiSourceModAsk_SetAskExtSourPort(s32 port, ApiChan chan) {
+    m_ask->SetAskExtSourPort(port, chan);
+    return apply(MOD_ASK);
+}
+
+// ---- FSK ----
+
+ApiStatus CApiMod::ApiSourceModFsk_SetFskModState(bool on, ApiChan chan) {
+    m_fsk->SetFskModState(on, chan);
+    return applyWithWave(MOD_FSK);
+}
+
+ApiStatus CApiMod::ApiSourceModFsk_SetFskModSource(TModSourceTypeEnum source, ApiChan chan) {
+    m_fsk->SetFskModSource(source, chan);
+    return apply(MOD_FSK);
+}
+
+ApiStatus CApiMod::ApiSourceModFsk_SetFskModRate(s64 rate, ApiChan chan) {
+    m_fsk->SetFskModRate(rate, chan);
+    return apply(MOD_FSK);
+}
+
+ApiStatus CApiMod::ApiSourceModFsk_SetFskHopFreq(s64 hop, ApiChan chan) {
+    m_fsk->SetFskHopFreq(hop, chan);
+    return apply(MOD_FSK);
+}
+
+ApiStatus CApiMod::ApiSourceModFsk_SetFskPolarity(TPolarityEnum polarity, ApiChan chan) {
+    m_fsk->SetFskPolarity(polarity, chan);
+    return apply(MOD_FSK);
+}
+
+ApiStatus CApiMod::ApiSourceModFsk_SetFskExtSourPort(s32 port, ApiChan chan) {
+    m_fsk->SetFskExtSourPort(port, chan);
+    return apply(MOD_FSK);
+}
+
+// ---- PSK ----
+
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModState(bool on, ApiChan chan) {
+    m_psk->SetPskModState(on, chan);
+    return applyWithWave(MOD_PSK);
+}
+
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModSource(TModSourceTypeEnum source, ApiChan chan) {
+    m_psk->SetPskModSource(source, chan);
+    return apply(MOD_PSK);
+}
+
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModRate(s64 rate, ApiChan chan) {
+    m_psk->SetPskModRate(rate, chan);
+    return apply(MOD_PSK);
+}
+
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModPhase(s64 phase, ApiChan chan) {
+    m_psk->SetPskModPhase(phase, chan);
+    return apply(MOD_PSK);
+}
+
+ApiStatus CApiMod::ApiSourceModPsk_SetPskPolarity(TPolarityEnum polarity, ApiChan chan) {
+    m_psk->SetPskPolarity(polarity, chan);
+    return apply(MOD_PSK);
+}
+
+ApiStatus CApiMod::ApiSourceModPsk_SetPskExtSourPort(s32 port, ApiChan chan) {
+    m_psk->SetPskExtSourPort(port, chan);
+    return apply(MOD_PSK);
+}
+
+// ---- SUM ----
+
+ApiStatus CApiMod::ApiSourceModSum_SetSumState(bool on, ApiChan chan) {
+    m_sum->SetSumState(on, chan);
+    return applyWithWave(MOD_SUM);
+}
+
+ApiStatus CApiMod::ApiSourceModSum_SetSumFrequency(s64 frequency, ApiChan chan) {
+    m_sum->SetSumFrequency(frequency, chan);
+    return apply(MOD_SUM);
+}
+
+ApiStatus CApiMod::ApiSourceModSum_SetSumScale(s64 scale, ApiChan chan) {
+    m_sum->SetSumScale(scale, chan);
+    return apply(MOD_SUM);
+}
+
+ApiStatus CApiMod::ApiSourceModSum_SetSumFunction(TModShapeEnum function, ApiChan chan) {
+    m_sum->SetSumFunction(function, chan);
+    return applyWithWave(MOD_SUM);
+}
+
+ApiStatus CApiMod::ApiSourceModSum_SetSumSource(TSumSourceEnum source, ApiChan chan) {
+    m_sum->SetSumSource(source, chan);
+    if (!CApiSUM::isChannel(source))
+        return apply(MOD_SUM);
+    return CApiSUM::findPartner(chan) != nullptr ? applyWithWave(MOD_SUM) : API_ERROR;
+}
