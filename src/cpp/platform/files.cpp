@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -82,6 +83,20 @@ std::optional<std::uint64_t> fileSize(std::string_view path) {
     if (!status || !S_ISREG(status->st_mode))
         return std::nullopt;
     return static_cast<std::uint64_t>(status->st_size);
+}
+
+std::vector<std::string> listFolder(std::string_view path) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(hostPath(path).c_str());
+    if (!folder)
+        return names;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(folder);
+    std::ranges::sort(names);
+    return names;
 }
 
 bool makeFolders(std::string_view path) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,9 @@ bool isFolder(std::string_view path);
 
 /// The size of a regular file.
 std::optional<std::uint64_t> fileSize(std::string_view path);
+
+/// The names in a folder, sorted, without "." and ".."; none when it cannot be read.
+std::vector<std::string> listFolder(std::string_view path);
 
 /// Creates the folder and its missing parents; true when it exists afterwards.
 bool makeFolders(std::string_view path);

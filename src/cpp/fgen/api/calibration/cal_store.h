@@ -4,8 +4,6 @@
 #include "fgen/api/calibration/cal_files.h"
 #include "fgen/api/calibration/cal_records.h"
 
-#include <optional>
-
 /// Reading a file that is short, oversized or garbled logs its name and changes neither the file nor a record.
 /// Writing replaces a file as a whole or not at all; failures are logged, and false is returned.
 class CCalStore : public CCalTables {
@@ -58,6 +56,9 @@ public:
     std::array<GearRow, 20> m_SquDiffGear{};
     std::array<s32, MAX_CARDS> m_s32PhaseDelay{}; ///< by card position
     s32 s32CalRegVal = 511;                       ///< the reference-frequency code
+
+protected:
+    static ApiStatus statusOf(bool succeeded) { return succeeded ? API_OK : API_ERROR; }
 
 private:
     std::string pathOf(const CalFile& file) const { return file.path(m_s32ViCard, m_s32IVIChannelId); }

@@ -30,6 +30,9 @@ inline constexpr s64 HBW_STEP_AMPLITUDE = 400 * MILLIVOLT;
 /// The amplitude coefficient that uses the DAC's whole range.
 inline constexpr f64 FULL_SCALE_COEFFICIENT = 100'000;
 
+/// The end of the front end's amplitude trim.
+inline constexpr s32 FULL_SCALE_TRIM = 8'191;
+
 /// |offset| + amplitude / 2.
 s64 peakVoltage(s64 amplitude, s64 offset);
 
@@ -73,6 +76,12 @@ public:
     /// The fast square's edge value: 1.8 when not calibrated, 0 outside the calibrated ranges.
     f64 squEdgeCalVal(s64 frequency) const;
     f64 squDiffEdgeCalVal(s64 frequency) const;
+
+    // The front end's amplitude trim for a fast square: by default 0, and 8191 on the high-bandwidth path.
+    f64 calibration_SquAmplAdjust(s64 amplitude, s64 offset) const;
+    f64 calibration_SquDiffAmplAdjust(s64 amplitude, s64 offset) const;
+    /// The constant that the NCO modulates. Default 1000.
+    f64 calibration_HBWAmplAdjust(s64 frequency, s64 amplitude) const;
 
     /// Linear from `startValue` at `start` to `endValue` at `end`, which differ.
     static f64 servFlatCalVal(s64 frequency, f64 start, f64 end, f64 startValue, f64 endValue);

@@ -5,10 +5,8 @@
 #include "fgen/api/fem/api_core.h"
 #include "include/type/rstring.h"
 
+#include <optional>
 #include <string_view>
-
-class CApiOutput;
-class CApiSource;
 
 /// Service 600+k. Amplitudes are in 1e-7 Vpp, offsets in 1e-7 V, frequencies in µHz and phases in 0.01°, except where
 /// the factory procedure says volts and hertz. An operation that writes a file gives API_ERROR when it could not.
@@ -31,6 +29,16 @@ public:
         return amplitudeCurve(amplitude).at(frequency);
     }
 
+    /// The coefficient of the standard waveform; at most cal::FULL_SCALE_COEFFICIENT.
+    f64 calibration_AmplAdjust(s64 frequency, s64 amplitude, s64 offset) const {
+        return amplitudeCurve(amplitude, offset).exactAt(frequency);
+    }
+    /// The offset to program for `offset`.
+    f64 calibration_OffsetAdjust(s64 amplitude, s64 offset) const;
+    /// The code of the front end's offset register with the output type HBW: up to 500 MHz, and above.
+    f64 calibration_DiffOffsetAdjust(s64 amplitude, s64 offset) const;
+    f64 calibration_HbwOffsetAdjust(s64 amplitude, s64 offset) const;
+
     // The factory procedure. Each step numbers its items in its own way (cal_items.cpp); an unknown item does nothing.
 
     /// Defines a range of an item; the bounds are in volts or hertz.
@@ -50,16 +58,16 @@ public:
     /// Stores and programs a register set of the normal or the differential path.
     ApiStatus ApiCalibration_SetKavelCalValue(const calKavelStru::Words& words);
     ApiStatus ApiCalibration_SetDiffKavelCalValue(const calKavelStru::Words& words);
-    ApiStatus ApiCalibration_SetKavelDataSave();
-    ApiStatus ApiCalibration_SetDiffKavelDataSave();
+    ApiStatus ApiCalibration_SetKavelDataSave() { return statusOf(save(calfile::KAVEL)); }
+    ApiStatus ApiCalibration_SetDiffKavelDataSave() { return statusOf(save(calfile::DIFF_KAVEL)); }
     /// The zero offset of attenuation range 0..4, which applies when the output is next switched.
     ApiStatus ApiCalibration_SetKavelZero(s32 range, s64 value);
 
     // Each of these writes its table and, when that succeeded, programs it.
-    ApiStatus ApiCalibration_SetKavelPaSave();
-    ApiStatus ApiCalibration_SetLinkKavelPaSave();
-    ApiStatus ApiCalibration_SetSquGearSave();
-    ApiStatus ApiCalibration_SetSquDiffGearSave();
+    ApiStatus ApiCalibration_SetKavelPaSave() { return saveAndProgram(calfile::PA); }
+    ApiStatus ApiCalibration_SetLinkKavelPaSave() { return saveAndProgram(calfile::LINK_PA); }
+    ApiStatus ApiCalibration_SetSquGearSave() { return saveAndProgram(calfile::SQU_GEAR); }
+    ApiStatus ApiCalibration_SetSquDiffGearSave() { return saveAndProgram(calfile::SQU_DIFF_GEAR); }
 
     // Trial values: programmed and not kept. Duties are in percent.
 
@@ -73,9 +81,9 @@ public:
     // Duties that are kept for the peripheral file. One that is not finite gives API_ERROR.
 
     ApiStatus ApiCalibration_SetOTData(f32 duty);
-    ApiStatus ApiCalibration_GetOTData(f32& duty) const;
+    ApiStatus ApiCalibration_GetOTData(f32& duty) const { return copyOut(duty, stPeriCal.f32OTDuty); }
     ApiStatus ApiCalibration_SetExtModData(f32 duty);
-    ApiStatus ApiCalibration_GetExtModData(f32& duty) const;
+    ApiStatus ApiCalibration_GetExtModData(f32& duty) const { return copyOut(duty, stPeriCal.f32ExtModDuty); }
 
     // Readings
 
@@ -87,6 +95,8 @@ public:
 
     // The card
 
+    /// The frequency at which the NCO runs for its calibration.
+    static constexpr s64 NCO_CAL_FREQUENCY = cal::KILOHERTZ;
     /// While it is on, the NCO path is used at every frequency.
     ApiStatus ApiCalibration_SetNcoState(bool on);
     ApiStatus ApiCalibration_SetPpuCal();
@@ -101,7 +111,7 @@ public:
     /// Measures this card's DDR taps into stDDRCal, which a failure leaves as it is. Numbers 1..8 select slots 1..4
     /// in pairs; any other does nothing.
     ApiStatus ApiCalibration_SetDDRData(s32 cardNumber);
-    ApiStatus ApiCalibration_SetDDRDataSave();
+    ApiStatus ApiCalibration_SetDDRDataSave() { return statusOf(save(calfile::DDR)); }
     /// Writes the identity to the card in slot 4, whatever this service's card. API_ERR_INVALID_CONFIG, and nothing
     /// runs, unless it is 1 to 22 letters and digits.
     ApiStatus ApiCalibration_SetCardDna(std::string_view identity);
@@ -123,4 +133,18 @@ public:
     bool bFirstHbwAmplSet = true;
     bool bFirstDiffOffsetSet = true;
     bool bFirstHbwOffsetSet = true;
+
+private:
+    /// Gives the hardware the record that belongs to `file`, if it takes one.
+    void program(const CalFile& file) const;
+    void programFrontEnd(const calKavelStru& registers) const;
+    ApiStatus saveAndProgram(const CalFile& file);
+
+    /// False when the NCO calibration state was on already.
+    bool beginNcoCalibration();
+
+    /// A DC level is calibrated like the offset of the smallest signal.
+    s64 amplitudeForOffset(s64 amplitude) const;
+    /// Programs a continuous square with a trial value for its edge or for its offset trim.
+    ApiStatus trySquare(std::optional<f64> edge, f64 offsetTrim);
 };

@@ -2,10 +2,13 @@
 #pragma once
 
 #include "fgen/api/fem/api_core.h"
+#include "fgen/api/source/range_check.h"
 #include "include/type/api_types.h"
 #include "include/type/rstring.h"
 #include "include/type/signal_types.h"
 #include "include/type/units.h"
+
+#include <functional>
 
 class CApiSource;
 
@@ -23,6 +26,8 @@ public:
 
     /// `card` is the sub-card slot, 1..4. Touches no hardware.
     CApiOutput(RString name, int eId, int card);
+
+    MessageTable getCmdEntry() const override;
 
     /// Output off and load High-Z, in the members only.
     void init() override;
@@ -54,21 +59,17 @@ public:
     ApiStatus ApiOutput_SetTrigStat(bool on);
     ApiStatus ApiOutput_SetTrigSlope(TApiTrigSlope slope);
 
-    ApiStatus ApiOutput_GetStatus(bool& on) const { return give(m_bOnOff, on); }
-    ApiStatus ApiOutput_GetHighLoad(s64& load) const { return give(m_s64HighLoad, load); }
-    ApiStatus ApiOutput_GetLoad(s64& load) const { return give(m_s64Load, load); }
-    ApiStatus ApiOutput_GetInvert(bool& invert) const { return give(m_bInvert, invert); }
-    ApiStatus ApiOutput_GetDiffState(bool& on) const { return give(m_bDiffState, on); }
-    ApiStatus ApiOutput_GetChannelSkew(s64& skew) const { return give(m_s64SkewDelay, skew); }
-    ApiStatus ApiOutput_GetDebState(bool& on) const { return give(m_bDebState, on); }
-    ApiStatus ApiOutput_GetSyncStatus(bool& on) const { return give(m_bSync, on); }
-    ApiStatus ApiOutput_GetSyncPolarity(bool& polarity) const { return give(m_bSyncPolarity, polarity); }
-    ApiStatus ApiOutput_GetTrigStat(bool& on) const { return give(m_bTrig, on); }
-    ApiStatus ApiOutput_GetTrigSlope(TApiTrigSlope& slope) const { return give(m_trigSlope, slope); }
-
-    /// Clamps `amplitude` (1e-7 Vpp) and the offset of the channel's source, and reports them as they appear across
-    /// the load.
-    static ApiStatus verifyAmplAndOffset(s64 amplitude, ApiChan channel);
+    ApiStatus ApiOutput_GetStatus(bool& on) const { return copyOut(on, m_bOnOff); }
+    ApiStatus ApiOutput_GetHighLoad(s64& load) const { return copyOut(load, m_s64HighLoad); }
+    ApiStatus ApiOutput_GetLoad(s64& load) const { return copyOut(load, m_s64Load); }
+    ApiStatus ApiOutput_GetInvert(bool& invert) const { return copyOut(invert, m_bInvert); }
+    ApiStatus ApiOutput_GetDiffState(bool& on) const { return copyOut(on, m_bDiffState); }
+    ApiStatus ApiOutput_GetChannelSkew(s64& skew) const { return copyOut(skew, m_s64SkewDelay); }
+    ApiStatus ApiOutput_GetDebState(bool& on) const { return copyOut(on, m_bDebState); }
+    ApiStatus ApiOutput_GetSyncStatus(bool& on) const { return copyOut(on, m_bSync); }
+    ApiStatus ApiOutput_GetSyncPolarity(bool& polarity) const { return copyOut(polarity, m_bSyncPolarity); }
+    ApiStatus ApiOutput_GetTrigStat(bool& on) const { return copyOut(on, m_bTrig); }
+    ApiStatus ApiOutput_GetTrigSlope(TApiTrigSlope& slope) const { return copyOut(slope, m_trigSlope); }
 
     const s32 m_s32ServId;
     const ApiChan m_ApiChan;
@@ -86,12 +87,21 @@ public:
     bool m_bSyncPolarity = false;
     bool m_bTrig = false;
     TApiTrigSlope m_trigSlope = API_TRIG_LEADING;
-    bool m_btrigSlope = false; ///< the edge last programmed from m_trigSlope: true for the trailing one
+    bool m_btrigSlope = false; ///< m_trigSlope as the driver takes it: true for the trailing edge
 
 private:
-    template <class T>
-    static ApiStatus give(T member, T& out) {
-        out = member;
-        return API_OK;
-    }
+    /// Follower guard, `change`, then the copy to the differential partner. An error of `change` ends it.
+    ApiStatus applySetting(const std::function<ApiStatus(CApiSource&)>& change);
+    ApiStatus mirrorToPartner() const;
+
+    void switchOn(const CApiSource& source, bool throughNco) const;
+    void switchOff(const CApiSource& source) const;
+    void switchRelay(const CApiSource& source, s32 output, bool on) const;
+    void programConnector(const CApiSource& source, bool polarity, bool arbitrarySync) const;
+    void programTriggerOutput(const CApiSource& source);
+    void enterDifferential(CApiSource& source);
+    PanelParam panel(int id, s64 ratio = PanelParam::PLAIN) const { return {m_s32ServId, id, ratio}; }
 };
+
+/// Whether the channel plays the square with fast transitions, which takes a signal path of its own.
+bool playsFastSquare(const CApiSource& source);

@@ -422,6 +422,8 @@ public:
     ApiStatus ApiSourceAdvance_SetType(TApiAdvanceTypeEnum kind);
     ApiStatus ApiSourceAdvance_GetType(TApiAdvanceTypeEnum& kind) const;
     ApiStatus ApiSourceAdvance_GetIQState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetIQPower(s64 power); ///< 0.1 dBm
+    ApiStatus ApiSourceAdvance_SetPatternVoltageType(PatternVoltageTypeEnum preset);
     ApiStatus ApiSourceAdvance_GetMToneMaxFreq(s64& frequency) const;
     /// Selects the manual trigger; any `code` but -1 also fires it (API_CH_ALL: on all channels).
     ApiStatus ApiSourceAdvance_SetTrigImmidiate(s32 code);

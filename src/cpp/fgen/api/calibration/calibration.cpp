@@ -1,0 +1,107 @@
+// Construction, and the way of the stored records to the hardware.
+#include "fgen/api/calibration/calibration.h"
+
+#include "fgen/api/source/channel_services.h"
+#include "fgen/ivifgen/ivifgen.h"
+
+#include <algorithm>
+
+namespace {
+
+using GainTable = std::array<u32, offsetof(calKavelStru, kavel_afe_25_reg) / sizeof(u32)>;
+using RegisterTable = std::array<u32, calKavelStru::Words{}.size() - GainTable{}.size()>;
+
+GainTable gainTableOf(const calKavelStru& registers) {
+    GainTable table;
+    std::ranges::copy_n(registers.words().begin(), table.size(), table.begin());
+    return table;
+}
+
+RegisterTable registerTableOf(calKavelStru registers) {
+    registers.kavel_afe_25_reg = calKavelStru{}.kavel_afe_25_reg;
+    RegisterTable table;
+    std::ranges::copy_n(registers.words().begin() + GainTable{}.size(), table.size(), table.begin());
+    return table;
+}
+
+template <size_t Rows>
+auto endToEnd(const std::array<GearRow, Rows>& rows) {
+    return std::bit_cast<std::array<s64, Rows * GearRow{}.size()>>(rows);
+}
+
+} // namespace
+
+CApiCalibration::CApiCalibration(RString name, int eId, int card)
+    : CApiCore(name, eId), CCalStore(card - 1, cardOutputOf(eId - SERV_ID_CALIBRATION)),
+      m_s32ChannelId(eId - SERV_ID_CALIBRATION) {
+    for (const CalFile* file : calfile::RANGE_TABLES)
+        load(*file);
+
+    const auto programIf = [this](bool usable, const CalFile& file) {
+        if (usable)
+            program(file);
+    };
+    // Without these files the hardware keeps its own defaults...
+    for (const CalFile* file : {&calfile::PERIPHERAL, &calfile::KAVEL})
+        programIf(loadOrCreate(*file) == Found::LOADED, *file);
+    for (const CalFile* file : {&calfile::PA, &calfile::LINK_PA})
+        programIf(load(*file), *file);
+    programIf(loadOrCreate(calfile::DIFF_KAVEL) == Found::LOADED, calfile::DIFF_KAVEL);
+    // ...but it needs these two also when they are new.
+    for (const CalFile* file : {&calfile::DDR, &calfile::FREQUENCY})
+        programIf(loadOrCreate(*file) != Found::UNUSABLE, *file);
+
+    ApiCalibration_SetPpuCal();
+    for (const CalFile* file : {&calfile::SQU_GEAR, &calfile::SQU_DIFF_GEAR})
+        programIf(load(*file), *file);
+}
+
+void CApiCalibration::program(const CalFile& file) const {
+    const s32 card = m_s32ViCard;
+    const s32 output = m_s32IVIChannelId;
+    if (&file == &calfile::PERIPHERAL) {
+        IviFgen_ConfigureExtModulationCalData(card, output, stPeriCal.f32ExtModDuty);
+        IviFgen_ConfigureOtPwm(card, output, stPeriCal.f32OTDuty);
+    } else if (&file == &calfile::KAVEL) {
+        programFrontEnd(struCalKavel);
+    } else if (&file == &calfile::DIFF_KAVEL) {
+        IviFgen_ConfigureSmbKavel(card, output, registerTableOf(struCalDiffKavel));
+    } else if (&file == &calfile::PA) {
+        IviFgen_ConfigureKavelPaAttrRange(card, output, m_u32KavelPa);
+    } else if (&file == &calfile::LINK_PA) {
+        IviFgen_ConfigureLinkKavelPaAttrRange(card, output, m_u32LinkKavelPa);
+    } else if (&file == &calfile::SQU_GEAR) {
+        IviFgen_ConfigureSquareAmplAttrRangeMaxMin(card, output, endToEnd(m_SquGear));
+    } else if (&file == &calfile::SQU_DIFF_GEAR) {
+        IviFgen_ConfigureSquareAmplDiffAttrRangeMaxMin(card, output, endToEnd(m_SquDiffGear));
+    } else if (&file == &calfile::DDR) {
+        const calDDRStru& taps = stDDRCal.at(static_cast<size_t>(card));
+        IviFgen_WriteDdrCalData(card, taps.po_coarse_tap, taps.po_stg3_taps, taps.po_stg2_taps, taps.pi_stg2_taps,
+                                taps.idelay_taps, taps.cal_device_temp);
+    } else if (&file == &calfile::FREQUENCY) {
+        IviFgen_ConfigureCalibrationFreq(card, s32CalRegVal, s32CalRegVal);
+    }
+}
+
+void CApiCalibration::programFrontEnd(const calKavelStru& registers) const {
+    IviFgen_ConfigureKavel(m_s32ViCard, m_s32IVIChannelId, gainTableOf(registers), registerTableOf(registers), true);
+}
+
+ApiStatus CApiCalibration::saveAndProgram(const CalFile& file) {
+    if (!save(file))
+        return API_ERROR;
+    program(file);
+    return API_OK;
+}
+
+ApiStatus CApiCalibration::ApiCalibration_SetKavelCalValue(const calKavelStru::Words& words) {
+    struCalKavel = std::bit_cast<calKavelStru>(words);
+    program(calfile::KAVEL);
+    return API_OK;
+}
+
+ApiStatus CApiCalibration::ApiCalibration_SetDiffKavelCalValue(const calKavelStru::Words& words) {
+    struCalDiffKavel = std::bit_cast<calKavelStru>(words);
+    program(calfile::DIFF_KAVEL);
+    return API_OK;
+}
