@@ -2,9 +2,9 @@
 
 #include "include/type/numeric.h"
 #include "include/type/rstring.h"
+#include "misc/leading_number.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -123,26 +123,6 @@ int prefixPower(std::string_view unit, const Dialect& dialect) {
     }
 }
 
-int decades(s64 ratio) {
-    int count = 0;
-    for (; ratio >= 10; ratio /= 10)
-        ++count;
-    return count;
-}
-
-/// mantissa × 10^power, with the finer digits dropped once; nothing when it exceeds 64 bits.
-std::optional<s64> scaled(std::string mantissa, int power) {
-    const int wholeDigits = static_cast<int>(std::min(mantissa.find('.'), mantissa.size())) + power;
-    std::erase(mantissa, '.');
-    mantissa.resize(static_cast<size_t>(std::max(wholeDigits, 0)), '0');
-    s64 value = 0;
-    for (const char digit : mantissa) {
-        if (__builtin_mul_overflow(value, 10, &value) || __builtin_add_overflow(value, digit - '0', &value))
-            return std::nullopt;
-    }
-    return value;
-}
-
 int read(const Dialect& dialect, std::string_view text, s64 ratio, s64& value, TApiValUnitType unitType,
          std::string* unit) {
     const RString capitals = upperCase(text);
@@ -158,13 +138,11 @@ int read(const Dialect& dialect, std::string_view text, s64 ratio, s64& value, T
     if (unit != nullptr && !number.unit.empty())
         *unit = name;
 
-    const int power = decades(ratio) + prefix + number.exponent();
-    const bool exponentTooLarge =
-        !number.exponentDigits.empty() && power > dialect.maxPower && scaled(number.mantissa, 0) != 0;
-    if (const auto magnitude = exponentTooLarge ? std::nullopt : scaled(number.mantissa, power))
-        value = number.negative ? -*magnitude : *magnitude;
-    else
+    const int power = decadesOf(ratio) + prefix + number.exponent();
+    if (!number.exponentDigits.empty() && power > dialect.maxPower && shiftDecimal(false, number.mantissa, 0) >= 1)
         value = number.negative ? std::numeric_limits<s64>::min() : std::numeric_limits<s64>::max();
+    else
+        value = shiftDecimal(number.negative, number.mantissa, power);
     return 0;
 }
 
@@ -187,7 +165,7 @@ int str2ld(std::string_view text, s32 ratio, s32& value, TApiValUnitType unitTyp
 }
 
 f64 d2d(f64 value, s64 ratio) {
-    for (int i = decades(ratio); i > 0; --i)
+    for (int i = decadesOf(ratio); i > 0; --i)
         value /= 10;
     return value;
 }

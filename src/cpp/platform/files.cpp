@@ -129,8 +129,19 @@ bool renamePath(std::string_view from, std::string_view to) {
 }
 
 // O_NONBLOCK: opening a FIFO that someone left among the user's files must not hang the service.
-InputFile::InputFile(std::string_view path)
-    : m_file(::open(hostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+Descriptor openForReading(std::string_view path) {
+    return Descriptor(::open(hostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+Descriptor openShared(std::string_view path, bool truncate) {
+    const bool isNew = !exists(path);
+    Descriptor file(::open(hostPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666));
+    if (file && isNew)
+        ::fchmod(file.get(), 0666);
+    return file;
+}
+
+InputFile::InputFile(std::string_view path) : m_file(openForReading(path)) {
     struct stat status {};
     if (m_file && ::fstat(m_file.get(), &status) == 0 && S_ISREG(status.st_mode))
         m_size = static_cast<std::uint64_t>(status.st_size);

@@ -35,6 +35,10 @@ bool removeFile(std::string_view path);
 bool removeEmptyFolder(std::string_view path);
 bool renamePath(std::string_view from, std::string_view to);
 
+Descriptor openForReading(std::string_view path);
+/// For reading and writing in place. A missing file is created with mode 0666, whatever the umask.
+Descriptor openShared(std::string_view path, bool truncate);
+
 /// A regular file, open for reading.
 class InputFile {
 public:

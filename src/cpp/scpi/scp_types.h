@@ -77,6 +77,7 @@ enum DATA_BLOCK_FMT_TYPE_EN : int {
 
 inline constexpr s16 SCP_NO_NODE = -1;
 inline constexpr s32 SCP_NO_SUFFIX = -1;
+inline constexpr s32 SCP_BAD_SUFFIX = -2; ///< negative, or too large for 32 bits
 
 /// One keyword of a command tree in first-child, next-brother form. The roots are the brothers of node 0.
 /// Consecutive branches of the same name are searched as one.

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace platform {
+
+/// The first call of main(), before any thread exists: limits the allocator's arenas, ignores SIGPIPE, reads the
+/// settings, checks the root and opens the trace. Ends the process with one line when a setting cannot be used.
+void prepareProcess();
+
+} // namespace platform

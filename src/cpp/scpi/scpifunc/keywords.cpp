@@ -1,0 +1,15 @@
+#include "scpi/scpifunc/keywords.h"
+
+#include "include/type/rstring.h"
+
+std::string shortForm(std::string_view keyword) {
+    std::string capitals(keyword);
+    std::erase_if(capitals, [](char c) { return c >= 'a' && c <= 'z'; });
+    return capitals;
+}
+
+bool isKeyword(Param param, std::string_view keyword) {
+    if (!param || param->size() > keyword.size())
+        return false;
+    return upperCase(*param) == (param->size() == keyword.size() ? upperCase(keyword) : shortForm(keyword));
+}

@@ -1,0 +1,39 @@
+// Keyword parameters. A keyword is spelled as in a manual, "SINusoid": it is matched, in any case, by its whole short
+// form (the capitals) or its whole long form, and by nothing in between.
+#pragma once
+
+#include "scpi/scpifunc/command.h"
+
+#include <string>
+
+std::string shortForm(std::string_view keyword);
+
+bool isKeyword(Param param, std::string_view keyword);
+
+/// One row of a keyword table. Further rows with the same value are further spellings; replies use the first.
+template <class T>
+struct Keyword {
+    std::string_view name;
+    T value;
+};
+
+template <class T, size_t N>
+std::optional<T> matchKeyword(Param param, const Keyword<T> (&table)[N]) {
+    for (const Keyword<T>& row : table) {
+        if (isKeyword(param, row.name))
+            return row.value;
+    }
+    return std::nullopt;
+}
+
+/// The short form that stands for `value`; empty when the table has none.
+template <class T, size_t N>
+std::string keywordOf(std::type_identity_t<T> value, const Keyword<T> (&table)[N]) {
+    for (const Keyword<T>& row : table) {
+        if (row.value == value)
+            return shortForm(row.name);
+    }
+    return {};
+}
+
+inline constexpr Keyword<bool> ON_OFF[] = {{"1", true}, {"0", false}, {"ON", true}, {"OFF", false}};

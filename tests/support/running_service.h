@@ -1,0 +1,81 @@
+#pragma once
+
+#include "support/front_panel.h"
+#include "support/temp_root.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <sys/types.h>
+
+namespace support {
+
+/// All that one message made the service do, as far as an outsider can see it.
+struct Outcome {
+    Lines replies;
+    std::vector<int> errors; ///< the numbers of the rows that it queued
+    Lines panel;             ///< as plainFields() writes them
+    Lines trace;             ///< register writes, downloads and pauses
+};
+
+struct ServiceOptions {
+    /// Replace the fixture's own values of HARROWMERE_* variables; an empty value unsets one.
+    std::map<std::string, std::string> settings = {};
+    /// Puts files into the root before the first start.
+    std::function<void(const TempRoot&)> prepare = {};
+    bool frontPanel = true;
+    bool startNow = true;
+};
+
+/// The real service on a temporary root and free ports, with simulated cards in slots 3 and 4 and no pauses. Channels 1
+/// and 3 are then on bus 3, channels 2 and 4 on bus 4. If the service dies by itself, the test aborts with its log.
+class RunningService {
+public:
+    explicit RunningService(ServiceOptions options = {});
+    ~RunningService();
+
+    /// Returns when the ports are open and the front panel is connected.
+    void start();
+    /// For a start that must fail: gives the exit status.
+    int startAndAwaitExit();
+    /// As abruptly as a power cut.
+    void kill();
+    void restart();
+
+    /// Runs a message on the fixture's own connection to the SCPI port, or to the front panel's command port.
+    Outcome run(std::string_view message) { return observe(*m_remote, message); }
+    Outcome runFromPanel(std::string_view message);
+    /// The one line that the message is answered with; "(no reply)" if there is none.
+    std::string ask(std::string_view message);
+
+    ScpiClient& client() { return *m_remote; }
+    std::uint16_t scpiPort() const { return portOf("HARROWMERE_SCPI_PORT"); }
+    std::uint16_t localPort() const { return portOf("HARROWMERE_LOCAL_PORT"); }
+    std::uint16_t vxiPort() const { return portOf("HARROWMERE_VXI_PORT"); }
+    pid_t pid() const { return m_pid; }
+    const TempRoot& root() const { return m_root; }
+
+    /// Since the last call, or the last message that was run.
+    Lines takePanelLines();
+    Lines takeTrace();
+    /// Standard output and error of all starts.
+    std::string log() const { return m_files.read("/log"); }
+
+private:
+    void spawn();
+    void abortIfDead();
+    Outcome observe(ScpiClient& client, std::string_view message);
+    std::uint16_t portOf(const std::string& setting) const;
+
+    TempRoot m_root;
+    TempRoot m_files; ///< the log and the trace, which are none of the instrument's files
+    std::map<std::string, std::string> m_settings;
+    std::vector<platform::Descriptor> m_reservedPorts;
+    std::optional<FrontPanel> m_panel;
+    std::optional<ScpiClient> m_remote;
+    std::optional<ScpiClient> m_local;
+    std::uint64_t m_traceRead = 0;
+    pid_t m_pid = 0;
+};
+
+} // namespace support
