@@ -6,8 +6,8 @@ TEST(ComparatorSearch, FindsTheMiddleOfTheHysteresisWithinTheDacsCodes) {
     const struct {
         s32 rises, falls;
         u32 expected;
-    } cases[] = {{4101, 4089, 4095},       {200, 190, 100},          {400, 380, 390},
-                 {16'100, 16'050, 16'075}, {16'128, 16'127, 16'127}, {20'000, 19'000, 0}};
+    } cases[] = {{4101, 4089, 4095},       {200, 190, 195},          {400, 380, 390},
+                 {16'100, 16'050, 16'075}, {16'300, 16'280, 16'290}, {20'000, 19'000, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rises);
         bool high = false;

@@ -37,23 +37,27 @@ CApiCalibration::CApiCalibration(RString name, int eId, int card)
     for (const CalFile* file : calfile::RANGE_TABLES)
         load(*file);
 
-    const auto programIf = [this](bool usable, const CalFile& file) {
-        if (usable)
-            program(file);
-    };
-    // Without these files the hardware keeps its own defaults...
-    for (const CalFile* file : {&calfile::PERIPHERAL, &calfile::KAVEL})
-        programIf(loadOrCreate(*file) == Found::LOADED, *file);
-    for (const CalFile* file : {&calfile::PA, &calfile::LINK_PA})
-        programIf(load(*file), *file);
-    programIf(loadOrCreate(calfile::DIFF_KAVEL) == Found::LOADED, calfile::DIFF_KAVEL);
-    // ...but it needs these two also when they are new.
-    for (const CalFile* file : {&calfile::DDR, &calfile::FREQUENCY})
-        programIf(loadOrCreate(*file) != Found::UNUSABLE, *file);
-
+    ApiCalibration_GetPeripheralCalData();
+    ApiCalibration_GetKavelCalData();
+    ApiCalibration_GetKavelPaData();
+    ApiCalibration_GetLinkKavelPaData();
+    ApiCalibration_GetKavelDiffCalData();
+    ApiCalibration_GetDDRCalData();
+    ApiCalibration_GetFreqCalData();
     ApiCalibration_SetPpuCal();
-    for (const CalFile* file : {&calfile::SQU_GEAR, &calfile::SQU_DIFF_GEAR})
-        programIf(load(*file), *file);
+    squGearRead();
+    squDiffGearRead();
+}
+
+void CApiCalibration::loadAndProgram(const CalFile& file, IfMissing ifMissing) {
+    if (ifMissing == IfMissing::SKIP) {
+        if (load(file))
+            program(file);
+        return;
+    }
+    const Found found = loadOrCreate(file);
+    if (found == Found::LOADED || (found == Found::CREATED && ifMissing == IfMissing::CREATE_AND_PROGRAM))
+        program(file);
 }
 
 void CApiCalibration::program(const CalFile& file) const {

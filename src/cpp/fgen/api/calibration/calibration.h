@@ -135,6 +135,22 @@ public:
     bool bFirstHbwOffsetSet = true;
 
 private:
+    /// Where nothing is programmed, the hardware keeps its own defaults.
+    enum class IfMissing { SKIP, CREATE, CREATE_AND_PROGRAM };
+    void loadAndProgram(const CalFile& file, IfMissing ifMissing);
+
+    // clang-format off
+    void ApiCalibration_GetPeripheralCalData() { loadAndProgram(calfile::PERIPHERAL,    IfMissing::CREATE); }
+    void ApiCalibration_GetKavelCalData()      { loadAndProgram(calfile::KAVEL,         IfMissing::CREATE); }
+    void ApiCalibration_GetKavelDiffCalData()  { loadAndProgram(calfile::DIFF_KAVEL,    IfMissing::CREATE); }
+    void ApiCalibration_GetKavelPaData()       { loadAndProgram(calfile::PA,            IfMissing::SKIP); }
+    void ApiCalibration_GetLinkKavelPaData()   { loadAndProgram(calfile::LINK_PA,       IfMissing::SKIP); }
+    void ApiCalibration_GetDDRCalData()        { loadAndProgram(calfile::DDR,           IfMissing::CREATE_AND_PROGRAM); }
+    void ApiCalibration_GetFreqCalData()       { loadAndProgram(calfile::FREQUENCY,     IfMissing::CREATE_AND_PROGRAM); }
+    void squGearRead()                         { loadAndProgram(calfile::SQU_GEAR,      IfMissing::SKIP); }
+    void squDiffGearRead()                     { loadAndProgram(calfile::SQU_DIFF_GEAR, IfMissing::SKIP); }
+    // clang-format on
+
     /// Gives the hardware the record that belongs to `file`, if it takes one.
     void program(const CalFile& file) const;
     void programFrontEnd(const calKavelStru& registers) const;

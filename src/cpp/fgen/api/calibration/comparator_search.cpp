@@ -14,14 +14,14 @@ class Search {
 public:
     explicit Search(const std::function<u32(s32)>& readAt) : m_readAt(readAt) {}
 
-    /// Scans coarsely, then finely across the last two coarse steps. 0 when nothing changes.
-    s32 edge(s32 direction) {
+    /// Scans coarsely, then finely across the last two coarse steps. An edge that the coarse scan misses may lie
+    /// beyond its last code: it is looked for from `fallbackStart`, if there is one, to the end.
+    std::optional<s32> edge(s32 direction, std::optional<s32> fallbackStart) {
         const s32 origin = direction == RISING ? 0 : MAX_CODE;
-        if (const auto coarse = scan(origin, MAX_CODE - origin, direction * COARSE_STEP, origin)) {
-            m_windowStart = std::clamp(*coarse - direction * 2 * COARSE_STEP, 0, MAX_CODE);
-            m_windowEnd = *coarse;
-        }
-        return scan(m_windowStart, m_windowEnd, direction, origin).value_or(0);
+        const s32 end = MAX_CODE - origin;
+        if (const auto coarse = scan(origin, end, direction * COARSE_STEP, origin))
+            return scan(std::clamp(*coarse - direction * 2 * COARSE_STEP, 0, MAX_CODE), *coarse, direction, origin);
+        return fallbackStart ? scan(*fallbackStart, end, direction, origin) : std::nullopt;
     }
 
 private:
@@ -38,15 +38,13 @@ private:
 
     const std::function<u32(s32)>& m_readAt;
     u32 m_lastReading = 0;
-    s32 m_windowStart = 0;
-    s32 m_windowEnd = MAX_CODE;
 };
 
 } // namespace
 
 u32 findComparatorThreshold(const std::function<u32(s32 code)>& readAt) {
     Search search(readAt);
-    const s32 rising = search.edge(RISING);
-    const s32 falling = search.edge(FALLING);
-    return static_cast<u32>(rising + falling) / 2;
+    const std::optional<s32> rising = search.edge(RISING, 0);
+    const std::optional<s32> falling = search.edge(FALLING, rising);
+    return static_cast<u32>(rising.value_or(0) + falling.value_or(0)) / 2;
 }
