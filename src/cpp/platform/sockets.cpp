@@ -1,5 +1,7 @@
 #include "platform/sockets.h"
 
+#include "platform/files.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 
 namespace platform {
 namespace {
@@ -19,11 +22,14 @@ sockaddr_in endpoint(const char* address, std::uint16_t port) {
     return result;
 }
 
+void setOption(const Descriptor& socket, int level, int option, int value) {
+    ::setsockopt(socket.get(), level, option, &value, sizeof value);
+}
+
 Descriptor newSocket(int level, int option) {
     Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    const int on = 1;
     if (socket)
-        ::setsockopt(socket.get(), level, option, &on, sizeof on);
+        setOption(socket, level, option, 1);
     return socket;
 }
 
@@ -35,6 +41,40 @@ Descriptor listenTcp(const std::string& address, std::uint16_t port) {
     if (!socket || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         ::listen(socket.get(), SOMAXCONN) != 0)
         return {};
+    return socket;
+}
+
+Descriptor listenLocal(std::string_view path) {
+    sockaddr_un local{};
+    local.sun_family = AF_UNIX;
+    const std::string name = hostPath(path);
+    if (name.size() >= sizeof local.sun_path) {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    name.copy(local.sun_path, name.size());
+    makeFolders(path.substr(0, path.rfind('/')));
+    ::unlink(name.c_str());
+
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0)
+        return {};
+    return socket;
+}
+
+Descriptor acceptPeer(const Descriptor& listener) {
+    constexpr int IDLE_SECONDS = 30;
+    constexpr int PROBE_SECONDS = 10;
+    constexpr int PROBES = 3;
+    Descriptor socket(::accept4(listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (socket) {
+        setOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
+        setOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
+        setOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, IDLE_SECONDS);
+        setOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, PROBE_SECONDS);
+        setOption(socket, IPPROTO_TCP, TCP_KEEPCNT, PROBES);
+    }
     return socket;
 }
 

@@ -1,4 +1,4 @@
-// TCP over IPv4. No call here raises SIGPIPE.
+// TCP over IPv4, and local sockets. No call here raises SIGPIPE.
 #pragma once
 
 #include "platform/descriptor.h"
@@ -13,6 +13,13 @@ inline constexpr const char* LOOPBACK = "127.0.0.1";
 
 /// A non-blocking listener; port 0 takes a free one. Tests false on failure, with errno set.
 Descriptor listenTcp(const std::string& address, std::uint16_t port);
+
+/// A non-blocking local listener at one of the instrument's paths, in place of whatever an earlier run left there.
+Descriptor listenLocal(std::string_view path);
+
+/// The next connection of a listener, non-blocking. Over TCP it has TCP_NODELAY, and fails within a minute when the
+/// peer has gone without a word. Tests false when none waits.
+Descriptor acceptPeer(const Descriptor& listener);
 
 std::uint16_t localPort(const Descriptor& socket);
 

@@ -1,0 +1,162 @@
+#include "platform/transport/pelorin.h"
+
+#include "platform/log.h"
+#include "platform/sockets.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+
+namespace {
+
+enum MessageId : std::uint8_t { DEV_DEP_MSG_OUT = 1, REQUEST_DEV_DEP_MSG_IN = 2, DEV_DEP_MSG_IN = 2, TRIGGER = 128 };
+
+/// Transfers are padded to a multiple of four bytes.
+constexpr size_t padded(size_t size) {
+    return (size + 3) / 4 * 4;
+}
+
+/// The header of every bulk transfer.
+struct BulkHeader {
+    std::uint8_t id = 0;
+    std::uint8_t tag = 0;
+    std::uint8_t tagInverse = 0;
+    std::uint8_t reserved = 0;
+    std::uint32_t transferSize = 0;
+    std::uint8_t attributes = 0;
+    std::array<std::uint8_t, 3> unused{};
+};
+static_assert(sizeof(BulkHeader) == 12 && std::endian::native == std::endian::little);
+
+constexpr std::uint8_t END_OF_MESSAGE = 1;
+constexpr int SLOT_RETRY_MS = 10;
+
+} // namespace
+
+/// One host, from its connection until it has gone.
+class Pelorin::HostSession {
+public:
+    HostSession(Pelorin& device, platform::Descriptor socket, int slot)
+        : m_device(device), m_engine(*device.m_callback), m_peer(std::move(socket)), m_slot(slot) {}
+
+    void serve() {
+        std::array<char, 16'384> buffer{};
+        while (!m_device.m_stopping) {
+            const Progress progress = takeTransfers();
+            answerRequest();
+            const bool wantsInput = progress == Progress::NeedsBytes;
+            if (progress == Progress::Malformed || (wantsInput && m_peer.atEnd()))
+                return;
+            const auto events = static_cast<short>((wantsInput ? POLLIN : 0) | (m_peer.unsent() > 0 ? POLLOUT : 0));
+            m_device.wait(events != 0 ? m_peer.fd() : -1, events);
+            m_peer.flush();
+            if (wantsInput)
+                m_input += m_peer.receive(buffer);
+        }
+    }
+
+private:
+    enum class Progress { NeedsBytes, NeedsRoom, Malformed };
+
+    Progress takeTransfers() {
+        BulkHeader header;
+        while (m_input.size() >= sizeof header) {
+            std::memcpy(&header, m_input.data(), sizeof header);
+            const size_t dataSize = header.id == DEV_DEP_MSG_OUT ? header.transferSize : 0;
+            const bool isKnown =
+                header.id == DEV_DEP_MSG_OUT || header.id == REQUEST_DEV_DEP_MSG_IN || header.id == TRIGGER;
+            if (!isKnown || (header.tag ^ header.tagInverse) != 0xFF || dataSize > m_device.m_rxSize)
+                return Progress::Malformed;
+            if (m_input.size() < sizeof header + padded(dataSize))
+                break;
+            if (!take(header, std::string_view(m_input).substr(sizeof header, dataSize)))
+                return Progress::NeedsRoom;
+            m_input.erase(0, sizeof header + padded(dataSize));
+        }
+        return Progress::NeedsBytes;
+    }
+
+    /// A request that is still open is given up with the next transfer: its host has stopped waiting.
+    bool take(const BulkHeader& header, std::string_view data) {
+        answerRequest();
+        m_request.reset();
+        if (header.id == REQUEST_DEV_DEP_MSG_IN) {
+            m_request = header;
+            return true;
+        }
+        if (header.id == TRIGGER) {
+            m_engine.write({}, DISCARD_PKT_IND, m_slot);
+            return m_engine.trigger();
+        }
+        return m_engine.write(data, (header.attributes & END_OF_MESSAGE) != 0 ? EOP : NORMAL_PKT, m_slot) !=
+               SCP_IN_BUF_FULL;
+    }
+
+    void answerRequest() {
+        const int waiting = m_request && m_peer.unsent() == 0 ? m_engine.getTotalTxLen(m_slot) : 0;
+        if (waiting <= 0)
+            return;
+        const size_t size =
+            std::min<size_t>({static_cast<size_t>(waiting), m_request->transferSize, m_device.m_txSize});
+        std::string transfer(sizeof(BulkHeader) + padded(size), '\0');
+        m_engine.setReadLen(static_cast<unsigned>(size), m_slot);
+        const int count = m_engine.read(std::span(transfer).subspan(sizeof(BulkHeader), size), m_slot);
+
+        const BulkHeader header{.id = DEV_DEP_MSG_IN,
+                                .tag = m_request->tag,
+                                .tagInverse = m_request->tagInverse,
+                                .transferSize = static_cast<std::uint32_t>(size),
+                                .attributes = count == waiting ? END_OF_MESSAGE : std::uint8_t{0}};
+        std::memcpy(transfer.data(), &header, sizeof header);
+        m_peer.send(transfer);
+        m_request.reset();
+    }
+
+    Pelorin& m_device;
+    Tellaro& m_engine;
+    platform::Peer m_peer;
+    int m_slot;
+    std::string m_input;
+    std::optional<BulkHeader> m_request;
+};
+
+Pelorin::~Pelorin() {
+    m_stopping = true;
+    m_wakeup.post();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool Pelorin::run() {
+    m_listener = platform::listenLocal(SOCKET_PATH);
+    if (!m_listener)
+        return false;
+    LOG("USBTMC device %s, serial number %s, product id 0x%04X\n", m_model.c_str(), m_serial.c_str(), m_productId);
+    m_thread = std::thread(&Pelorin::serve, this);
+    return true;
+}
+
+void Pelorin::serve() {
+    while (!m_stopping) {
+        if (wait(m_listener.get(), POLLIN) == 0)
+            continue;
+        const int slot = m_callback->alloc();
+        if (slot < 0) { // the last host's messages are still running
+            wait(-1, 0, SLOT_RETRY_MS);
+            continue;
+        }
+        if (platform::Descriptor socket = platform::acceptPeer(m_listener))
+            HostSession(*this, std::move(socket), slot).serve();
+        m_callback->free(slot);
+    }
+}
+
+short Pelorin::wait(int fd, short events, int timeoutMs) {
+    std::array<pollfd, 2> watches{{{fd, events, 0}, {m_wakeup.descriptor().get(), POLLIN, 0}}};
+    ::poll(watches.data(), watches.size(), timeoutMs);
+    m_wakeup.clear();
+    return watches[0].revents;
+}
