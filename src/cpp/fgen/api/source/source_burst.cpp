@@ -20,10 +20,10 @@ constexpr SetterRoute UNGATE_ROUTE{{BurstToDriver, TriggerToDriver, TrackBurst, 
 constexpr SetterRoute PHASE_ROUTE{{FunctionToDriver, BurstToDriver, TrackBurst, TrackTrigger}, BOTH_DIFFS};
 constexpr SetterRoute IDLE_ROUTE{{BurstToDriver, TrackBurst}, {DiffBurst}};
 
-TDrvBurstModeEnum driverMode(const CApiBurst& burst) {
+TDevBurstModeEnum driverMode(const CApiBurst& burst) {
     if (burst.isGated())
-        return DRV_BURST_GATED;
-    return burst.isInfinite() ? DRV_BURST_INFINITE : DRV_BURST_NCYCLE;
+        return DEV_BURST_GATED;
+    return burst.isInfinite() ? DEV_BURST_INFINITE : DEV_BURST_NCYCLE;
 }
 
 } // namespace

@@ -252,7 +252,7 @@ void CApiTrigger::arm() const {
 }
 
 ApiStatus CApiTrigger::ApiTrigger_SetTrigImmidiate(s32 type) {
-    const bool allChannels = type == DRV_MANUAL_ALL_CHANNELS;
+    const bool allChannels = type == DEV_TRIG_ALL_CHANNELS;
     const CApiOutput* output = findOutput(m_euApiChan);
     if (output == nullptr && !allChannels)
         return API_ERROR;

@@ -45,7 +45,7 @@ public:
     ApiStatus ApiTrigger_SetTrigInitAuto(bool continuous);
     ApiStatus ApiTrigger_SetTrigInitiate();
     /// A manual trigger. `type` is the channel counted from 0, which fires only while the output is on, or
-    /// DRV_MANUAL_ALL_CHANNELS.
+    /// DEV_TRIG_ALL_CHANNELS.
     ApiStatus ApiTrigger_SetTrigImmidiate(s32 type);
     /// A manual trigger whatever the source, the output and the tracking.
     ApiStatus ApiTrigger_SetTrigImm(s32 type);

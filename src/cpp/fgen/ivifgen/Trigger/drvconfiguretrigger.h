@@ -2,9 +2,8 @@
 
 #include "fgen/dev/dev_enum.h"
 
-/// Manual-trigger codes. Any other code fires the one channel.
+/// The manual-trigger code that fires nothing. DEV_TRIG_ALL_CHANNELS fires every channel, and any other the one.
 inline constexpr int DRV_MANUAL_NONE = -1;
-inline constexpr int DRV_MANUAL_ALL_CHANNELS = 9;
 
 /// True requests do nothing until the first false one, which initiates once; from then on every true one initiates.
 int IviFgen_ConfigureTrigInit(int card, int channel, bool initiate);
