@@ -5,6 +5,7 @@
 
 #include "fgen/api/source/range_check.h"
 #include "include/type/signal_types.h"
+#include "include/type/wave_types.h"
 
 enum class Coupled { Frequency, Voltage, Phase };
 
@@ -13,6 +14,16 @@ inline constexpr std::array ALL_COUPLED{Coupled::Frequency, Coupled::Voltage, Co
 /// The stored ratio that means ×1.
 constexpr s64 unitRatio(Coupled quantity) {
     return quantity == Coupled::Phase ? 100 : 1'000;
+}
+
+/// Pulse, harmonics and DC cannot be coupled at all.
+constexpr bool allowsCoupling(TBasicWaveTypeEnum wave) {
+    return wave != BASIC_WAVE_PULSE && wave != BASIC_WAVE_HARM && wave != BASIC_WAVE_DC;
+}
+
+/// Noise and arbitrary shapes can keep a coupling of their amplitude, but not of frequency or phase.
+constexpr bool allowsTimingCoupling(TBasicWaveTypeEnum wave) {
+    return wave != BASIC_WAVE_NOISE && wave != BASIC_WAVE_ARB;
 }
 
 /// One channel's coupling of one quantity. Values are in µHz, 1e-7 V or 0.01°.

@@ -4,17 +4,21 @@
 
 #include "fgen/api/fem/api_core.h"
 #include "fgen/api/multichannel/coupling.h"
+#include "fgen/api/multichannel/setting_groups.h"
 #include "include/type/api_types.h"
 #include "include/type/signal_types.h"
+
+class CApiSource;
 
 /// One for each channel k, under the id SERV_ID_SYNCTRACK + k.
 class CApiSyncTrack : public CApiCore, public CSerial {
 public:
-    /// `card` is the sub-card slot, 1 to 4.
-    CApiSyncTrack(RString name, int eId, int card);
+    /// Under this id the front panel files what all channels share.
+    static constexpr int SHARED_SID = SERV_ID_SYNCTRACK + int{API_CH1};
 
-    /// The service of a channel; null if there is none.
-    static CApiSyncTrack* of(int channel);
+    /// `card` is the sub-card slot, 1 to 4.
+    CApiSyncTrack(const RString& name, int eId, int card);
+
     /// The channels that a user can name: both outputs of each card with single-ended outputs, else one.
     static int channelCount();
     /// The channels that coupling looks at: an amplified output's partner counts, a high-bandwidth one has none.
@@ -45,6 +49,8 @@ public:
 
     Coupling coupling(Coupled quantity) const;
     bool anyCoupling() const { return m_bFrequencyCoupleState || m_bVoltageCoupleState || m_bPhaseCoupleState; }
+    /// Whether any member of the group has this coupling on.
+    static bool anyMemberCouples(Coupled quantity);
     /// Stores and reports the state. With true it first re-evaluates the coupling: it refuses with a warning one that
     /// cannot exist, and otherwise derives the channel's value from the reference's. Nothing reaches the driver.
     ApiStatus setCoupleState(Coupled quantity, bool on);
@@ -68,9 +74,9 @@ public:
     static inline ApiChan m_euReferenceChan = API_CH1;
     static inline ApiChan m_euCopyChan = API_CH2; ///< the target of the last copy
 
-    s32 m_s32ApiChannel;
-    s32 m_s32IviChannel;
-    s32 m_s32ViCard;
+    const ApiChan m_s32ApiChannel;
+    const s32 m_s32IviChannel; ///< the card's output, 0 or 1
+    const s32 m_s32ViCard;     ///< the card as the driver numbers it
 
     bool m_bChannelSync = true; ///< member of the synchronised group
     TApiSyncTrackModeEnum m_emSyncTrackType = SYNC_TRACK_OFF;
@@ -89,7 +95,20 @@ public:
     TCoupleModeEnum m_emPhaseCoupleMode = OFFSET;
     s64 m_s64PhaseCoupleRatio = unitRatio(Coupled::Phase);
     s64 m_s64PhaseCoupleDev = 0; ///< 0.01°
+
+private:
+    /// Writes a coupling setting here and, with amplified outputs, in the partner, so that both halves follow alike.
+    template <typename T>
+    void storeCoupling(T CApiSyncTrack::*member, T value);
+    void storeCoupleState(Coupled quantity, bool on);
+    /// `releaseCouplings`, unless none is on.
+    void endCouplings();
+    ApiStatus reapplyCoupling(Coupled quantity);
+    ApiStatus followReference();
 };
+
+/// A channel's frequency, amplitude or phase.
+s64 coupledValue(const CApiSource& source, Coupled quantity);
 
 enum TChanSyncStateEnum : int {
     CHAN_SYNC_TRACK_ON = -2,  ///< follows the reference, and refuses settings of its own
@@ -105,9 +124,6 @@ TChanSyncStateEnum GetSyncTrackState(ApiChan channel);
 inline bool refusedAsFollower(ApiChan channel) {
     return GetSyncTrackState(channel) == CHAN_SYNC_TRACK_ON;
 }
-
-/// The units in which settings pass from one channel to another.
-enum class SettingGroup { Basic, Modulation, Burst, Sweep, Trigger, Output };
 
 /// If `channel` is the reference: copies the group to its followers, programs them and re-aligns the outputs.
 ApiStatus SendSyncTrack(ApiChan channel, SettingGroup group);

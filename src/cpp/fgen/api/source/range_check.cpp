@@ -10,15 +10,6 @@ void PanelParam::notify(TApiVerifyStatusEnum status, LimitNotices notices, s64 v
         SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, sid, mid, notice, value, ratio);
 }
 
-void PanelParam::notifyAtLimit(const CheckedValue& checked, LimitNotices notices) const {
-    if (!checked.clamped())
-        return;
-    if (checked.value == checked.limits.max)
-        notify(API_VERIFY_ERROR_UP_LIMIT, notices, checked.value);
-    else if (checked.value == checked.limits.min)
-        notify(API_VERIFY_ERROR_LOW_LIMIT, notices, checked.value);
-}
-
 void PanelParam::report(s64 value) const {
     if (ratio == PLAIN)
         SyncUI_Parm_Update(SIGN_UI_UPDATE, sid, mid, value);

@@ -47,6 +47,14 @@ struct CheckedValue {
     TApiVerifyStatusEnum status = API_VERIFY_OK;
 
     constexpr bool clamped() const { return status != API_VERIFY_OK; }
+
+    /// The limit on which a clamped value lies, the upper one first. API_VERIFY_OK for a value that something narrower
+    /// than its own limits, such as a coupling, has stopped.
+    constexpr TApiVerifyStatusEnum limitReached() const {
+        if (clamped() && value == limits.max)
+            return API_VERIFY_ERROR_UP_LIMIT;
+        return clamped() && value == limits.min ? API_VERIFY_ERROR_LOW_LIMIT : API_VERIFY_OK;
+    }
 };
 
 /// `verifyPara` on a copy.
@@ -84,9 +92,9 @@ struct PanelParam {
 
     /// The notice for the side that `status` names, if any.
     void notify(TApiVerifyStatusEnum status, LimitNotices notices, s64 value) const;
-    /// The notice for the limit on which a clamped value lies, the upper one first. There is none for a value that
-    /// something narrower than its own limits, such as a coupling, has stopped.
-    void notifyAtLimit(const CheckedValue& checked, LimitNotices notices) const;
+    void notifyAtLimit(const CheckedValue& checked, LimitNotices notices) const {
+        notify(checked.limitReached(), notices, checked.value);
+    }
 
     void report(s64 value) const;
     /// Goes out even if the panel already holds the value.

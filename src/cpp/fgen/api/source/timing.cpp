@@ -2,9 +2,19 @@
 
 #include <cmath>
 
-#include "include/type/numeric.h"
+#include "include/type/units.h"
 
 namespace {
+
+constexpr s64 SHORTEST_RAMP_SLOPE = 200;
+constexpr s64 LONGEST_EDGE = TIME_RATIO;
+constexpr f64 FINEST_RESOLUTION = 24;
+constexpr f64 STEPS_PER_PERIOD = (1LL << 36) - 1;
+
+// An edge is measured from 10 % to 90 %, so it lasts 1.25 times as long, half of that on either side of the width.
+constexpr f64 EDGE_SPAN = 1.25;
+constexpr f64 HALF_EDGE_SPAN = EDGE_SPAN / 2;
+constexpr f64 EDGE_PER_ROOM = 1 / HALF_EDGE_SPAN;
 
 s64 rounded(f64 value, Rounding rounding) {
     if (rounding == Rounding::Up)
@@ -44,4 +54,60 @@ s32 pulseDutyOf(s64 width, s64 frequency) {
     const f64 share = static_cast<f64>(width) * static_cast<f64>(frequency) / FREQ_TIMES_PERIOD;
     const s32 duty = toInteger<s32>(std::round(share * FULL_DUTY));
     return duty > FULL_DUTY ? FULL_DUTY - 1 : duty;
+}
+
+ValueRange squareDutyLimits(s64 frequency) {
+    const f64 shortest = SHORTEST_PULSE / (FREQ_TIMES_PERIOD / static_cast<f64>(frequency));
+    const s64 min = std::clamp(toInteger<s64>(shortest * FULL_DUTY), DUTY_LIMITS.min, DUTY_LIMITS.max);
+    return {min, std::clamp(toInteger<s64>((1 - shortest) * FULL_DUTY), min, DUTY_LIMITS.max)};
+}
+
+ValueRange rampSymmetryLimits(s64 frequency) {
+    const s32 shortest = std::clamp(verifyRamp2Symm(SHORTEST_RAMP_SLOPE, freq2Per(frequency)), 1, FULL_SYMMETRY / 2);
+    return {shortest, FULL_SYMMETRY - shortest};
+}
+
+PulseTiming::PulseTiming(s64 period, bool widthHeld)
+    : m_period(period), m_widthHeld(widthHeld),
+      m_resolution(std::max(FINEST_RESOLUTION, std::ceil(static_cast<f64>(period) / STEPS_PER_PERIOD))) {}
+
+f64 PulseTiming::exactShortestEdge() const {
+    return std::max<f64>(SHORTEST_EDGE, 2 * static_cast<f64>(m_period) / (EDGE_SPAN * STEPS_PER_PERIOD));
+}
+
+s64 PulseTiming::shortestEdge() const {
+    return rounded(exactShortestEdge(), Rounding::Up);
+}
+
+ValueRange PulseTiming::widthsFor(f64 edgeFloor, s64 leading, s64 trailing, Rounding rounding) const {
+    const f64 period = static_cast<f64>(m_period);
+    const f64 shortest = std::max<f64>(SHORTEST_PULSE, FINEST_RESOLUTION + EDGE_SPAN * edgeFloor);
+    const f64 edges = HALF_EDGE_SPAN * static_cast<f64>(saturatingAdd(leading, trailing));
+    const ValueRange widths{rounded(std::max(shortest, m_resolution + edges), rounding),
+                            toInteger<s64>(std::min(period - shortest, period - edges - m_resolution))};
+    if (m_widthHeld)
+        return widths;
+    constexpr f64 LARGEST_SHARE = static_cast<f64>(DUTY_LIMITS.max) / FULL_DUTY;
+    return widths.intersect({rounded(period / FULL_DUTY, Rounding::Up), toInteger<s64>(LARGEST_SHARE * period)});
+}
+
+ValueRange PulseTiming::widthLimits(s64 leading, s64 trailing) const {
+    const ValueRange widths = widthsFor(static_cast<f64>(shortestEdge()), leading, trailing, Rounding::Down);
+    const s64 max = std::max(widths.max, SHORTEST_PULSE);
+    return {std::min(widths.min, max), max};
+}
+
+s64 PulseTiming::longestEdge(s64 room, s64 otherEdge) const {
+    return toInteger<s64>((static_cast<f64>(room) - HALF_EDGE_SPAN * static_cast<f64>(otherEdge) - m_resolution) *
+                          EDGE_PER_ROOM);
+}
+
+ValueRange PulseTiming::edgeLimits(s64 width, s64 otherEdge) const {
+    const s64 longest = longestEdge(std::min(saturatingSubtract(m_period, width), width), otherEdge);
+    return {shortestEdge(), std::max(shortestEdge(), std::min(longest, LONGEST_EDGE))};
+}
+
+s64 PulseTiming::deviationRoom(s64 width, s64 leading, s64 trailing) const {
+    const ValueRange widths = widthsFor(exactShortestEdge(), leading, trailing, Rounding::Up);
+    return widths.contains(width) ? std::min(widths.max - width, width - widths.min) : 0;
 }

@@ -3,8 +3,6 @@
 #include "fgen/api/source/frequency/frequency_verify.h"
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/function/function_verify.h"
-#include "fgen/api/source/function/pulse_verify.h"
-#include "fgen/api/source/harmonic/harmonic_verify.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/source/voltage/voltage.h"
@@ -25,31 +23,6 @@ CApiSource* findCalibratedSource(ApiChan channel) {
 ApiStatus recheckVoltage(CApiSource& source) {
     verifyAmplAndOffset(source, source.m_vol->m_s64Ampl, ORIGIN);
     return API_OK;
-}
-
-/// Fits the waveform's own parameters into a new period. `tableSymmetry` is the one that a ramp's table was built with.
-void recheckShape(CApiSource& source, s32 tableSymmetry) {
-    CApiFunction& function = *source.m_func;
-    switch (function.m_function) {
-    case BASIC_WAVE_SQU:
-        verifySquareDuty(source, function.m_s32SquDuty);
-        break;
-    case BASIC_WAVE_PULSE:
-        verifyPulseParams(source, ORIGIN);
-        break;
-    case BASIC_WAVE_RAMP:
-        verifyRampSymm(source, function.m_s32RampSymm);
-        if (function.m_s32RampSymm != tableSymmetry) {
-            function.buildRampTable();
-            function.reloadTable();
-        }
-        break;
-    case BASIC_WAVE_HARM:
-        harmAmplCheckReset(source, ORIGIN);
-        break;
-    default:
-        break;
-    }
 }
 
 /// The checks and reports of one change to a channel's four sweep frequencies.
@@ -157,7 +130,7 @@ ApiStatus CApiFrequency::ApiSourceBaseFrequency_SetFrequency(s64 frequency, ApiC
     CApiFunction& function = *source->m_func;
     const s32 symmetry = function.m_s32RampSymm;
     checkCarrierFreq(*source, frequency, ORIGIN);
-    recheckShape(*source, symmetry);
+    fitShapeToPeriod(*source, symmetry);
     if (function.m_function == BASIC_WAVE_SQU && function.m_bSquFastTranStatus)
         function.ApiSourceBaseFunction_SetSquareTranTime(function.m_s64SquTranTime, channel);
     return recheckVoltage(*source);
@@ -169,7 +142,7 @@ ApiStatus CApiFrequency::ApiSourceBaseFrequency_SetPeriod(s64 period, ApiChan ch
         return API_ERROR;
     const s32 symmetry = source->m_func->m_s32RampSymm;
     checkCarrierPeriod(*source, period, ORIGIN);
-    recheckShape(*source, symmetry);
+    fitShapeToPeriod(*source, symmetry);
     return recheckVoltage(*source);
 }
 

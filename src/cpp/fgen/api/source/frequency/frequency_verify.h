@@ -9,17 +9,19 @@
 class CApiSource;
 
 /// What the model allows for the channel's waveform, whatever the mode.
-ValueRange waveFrequencyLimits(CApiSource& source);
+ValueRange waveFrequencyLimits(const CApiSource& source);
 /// The highest carrier of a modulation, sweep or burst; only sine, square and ramp have one.
 std::optional<s64> carrierCap(TBasicWaveTypeEnum wave);
 /// The notices for a clamped carrier or sweep frequency.
 LimitNotices frequencyNotices(TBasicWaveTypeEnum wave);
 
 /// Clamps; stores and reports nothing. For CheckOrigin::Frequency coupling may stop the value inside the limits.
-CheckedValue verifyCarrierFreq(CApiSource& source, s64 frequency, CheckOrigin origin);
-CheckedValue verifyCarrierPer(CApiSource& source, s64 period);
+CheckedValue verifyCarrierFreq(const CApiSource& source, s64 frequency, CheckOrigin origin);
+CheckedValue verifyCarrierPer(const CApiSource& source, s64 period);
 
 /// Clamps, stores frequency and period, reports them, and re-checks the FM, FSK or sweep frequencies.
 void checkCarrierFreq(CApiSource& source, s64 frequency, CheckOrigin origin);
 /// Clamps, stores period and frequency, and reports them.
 void checkCarrierPeriod(CApiSource& source, s64 period, CheckOrigin origin);
+/// Frequency and period, both forced.
+void reportCarrier(const CApiSource& source);

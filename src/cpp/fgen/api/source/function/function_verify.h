@@ -14,6 +14,9 @@ CheckedValue clampRampSymm(const CApiSource& source, s32 symmetry);
 void verifySquareDuty(CApiSource& source, s32 duty);
 void verifyRampSymm(CApiSource& source, s32 symmetry);
 
+/// Fits the waveform's own parameters into a new period. `tableSymmetry` is the one that a ramp's table was built with.
+void fitShapeToPeriod(CApiSource& source, s32 tableSymmetry);
+
 /// Stores one of the eight basic shapes as the channel's waveform and re-checks all that depends on it: modulation
 /// type, carrier, the shape's own parameters, amplitude (which keeps its value in Vrms or dBm), offset, sync output.
 void configWave(CApiSource& source, TBasicWaveTypeEnum wave);

@@ -5,8 +5,11 @@
 
 class CApiSource;
 
-/// The highest harmonic in use.
+/// Harmonics play only in continuous mode.
+bool playsHarmonics(const CApiSource& source);
+/// The highest harmonic in use, and its frequency in µHz.
 s32 verifyHarmonicCount(const CApiSource& source);
+s64 highestHarmonicFrequency(const CApiSource& source);
 /// The largest amplitude among the harmonics in use; 0 if there is none.
 s64 getMaxUsedHarmAmpl(const CApiSource& source);
 /// The same, but in combine mode the carrier's amplitude counts too.

@@ -36,11 +36,6 @@ std::optional<f64> switchCrestRatio(TBasicWaveTypeEnum wave) {
     return shownCrestRatio(wave == BASIC_WAVE_ARB ? BASIC_WAVE_SQU : wave);
 }
 
-f64 acrossLoad(s64 value, s64 load) {
-    const f64 ohms = static_cast<f64>(load);
-    return load == LOAD_HIGH_Z ? static_cast<f64>(value) : static_cast<f64>(value) * ohms / (ohms + SOURCE_IMPEDANCE);
-}
-
 /// To a multiple of `step`, half away from zero, decided by the first decimal alone.
 s64 roundToStep(f64 value, s64 step) {
     const s64 tenths = toInteger<s64>(std::fabs(value) * 10);
@@ -57,6 +52,11 @@ s64 roundToShownDigits(f64 value) {
 }
 
 } // namespace
+
+f64 acrossLoad(s64 value, s64 load) {
+    const f64 ohms = static_cast<f64>(load);
+    return load == LOAD_HIGH_Z ? static_cast<f64>(value) : static_cast<f64>(value) * ohms / (ohms + SOURCE_IMPEDANCE);
+}
 
 s64 panel::vpp2ll(s64 vpp, s64 load, TBasicWaveTypeEnum wave, TAmplUnitEnum target) {
     if (target != AMPL_UNIT_VRMS && target != AMPL_UNIT_mVRMS && target != AMPL_UNIT_DBM)

@@ -6,6 +6,9 @@
 #include "include/type/types.h"
 #include "include/type/wave_types.h"
 
+/// The share of an open-circuit voltage that the load gets.
+f64 acrossLoad(s64 value, s64 load);
+
 /// Rounded as the front panel shows values: six significant digits, five if negative, dBm to 0.0001 dB.
 /// (Remote replies round differently and have their own pair of functions.)
 namespace panel {

@@ -11,9 +11,9 @@ class CApiSource;
 /// For CheckOrigin::Voltage coupling may stop the value inside the limits.
 CheckedValue verifyVoltage(CApiSource& source, s64 amplitude, CheckOrigin origin);
 /// Stores the offset limits that the stored amplitude leaves, and the clamped offset; reports nothing.
-CheckedValue verifyOffset(CApiSource& source, s64 offset, CheckOrigin origin = CheckOrigin::Voltage);
+CheckedValue verifyOffset(CApiSource& source, s64 offset);
 /// The peak-to-peak window, centred on 0 V, in which both levels must lie.
-s64 verifyLevel(CApiSource& source);
+s64 verifyLevel(const CApiSource& source);
 /// After a change of anything else: checks `amplitude`, then the offset, and reports both, the unit and the levels.
 void verifyAmplAndOffset(CApiSource& source, s64 amplitude, CheckOrigin origin);
 
