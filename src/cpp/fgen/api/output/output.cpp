@@ -27,7 +27,6 @@ constexpr s64 RELAY_SETTLING = 3 * platform::MILLISECOND;
 constexpr s64 NCO_RELAY_SETTLING = 6 * platform::MILLISECOND;
 
 /// SCPI's number for infinity.
-constexpr f64 SHOWN_HIGH_Z = 9.9e37;
 
 /// The front panel shows the skew in nanoseconds.
 constexpr s64 SKEW_RATIO = 10;

@@ -21,7 +21,8 @@ public:
     static constexpr s64 LOAD_MIN = 1; ///< ohms
     static constexpr s64 LOAD_MAX = 10'000;
     static constexpr s64 LOAD_DEFAULT = SOURCE_IMPEDANCE;
-    static constexpr s64 SKEW_MAX = 2'000; ///< 1e-10 s
+    static constexpr f64 SHOWN_HIGH_Z = 9.9e37; ///< the number that stands for high impedance outside the service
+    static constexpr s64 SKEW_MAX = 2'000;      ///< 1e-10 s
     static constexpr s64 SKEW_MIN = -SKEW_MAX;
 
     /// `card` is the sub-card slot, 1..4. Touches no hardware.
