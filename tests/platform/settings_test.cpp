@@ -1,0 +1,43 @@
+#include "platform/settings.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace {
+
+platform::Settings parse(const std::map<std::string, std::string>& variables) {
+    return platform::parseSettings([&](const char* name) {
+        const auto found = variables.find(name);
+        return found != variables.end() ? found->second.c_str() : nullptr;
+    });
+}
+
+TEST(Settings, UnsetMeansTheRealInstrument) {
+    const platform::Settings settings = parse({});
+    EXPECT_EQ(settings.root, "");
+    EXPECT_FALSE(settings.simulatedSlots);
+    EXPECT_FALSE(settings.factoryPassword);
+    EXPECT_EQ(settings.delayScale, 1.0);
+}
+
+TEST(Settings, ReadsSlotsAndRoot) {
+    EXPECT_EQ(parse({{"HARROWMERE_CARDS", "4,1"}}).simulatedSlots, 0b10010U);
+    EXPECT_EQ(parse({{"HARROWMERE_CARDS", "none"}}).simulatedSlots, 0U);
+    EXPECT_EQ(parse({{"HARROWMERE_ROOT", "/"}}).root, "");
+    EXPECT_EQ(parse({{"HARROWMERE_ROOT", "./a//"}}).root, "./a");
+}
+
+TEST(Settings, AnUnusableValueNamesItsVariable) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"HARROWMERE_CARDS", "5"},          {"HARROWMERE_CARDS", "3,"},        {"HARROWMERE_DELAY_SCALE", "-1"},
+        {"HARROWMERE_DELAY_SCALE", "nan"},  {"HARROWMERE_SCPI_PORT", "65536"}, {"HARROWMERE_UI_PORT", "88x"},
+        {"HARROWMERE_BIND", "example.org"},
+    };
+    for (const auto& setting : cases) {
+        EXPECT_THAT([&] { parse({setting}); },
+                    testing::ThrowsMessage<std::invalid_argument>(testing::StartsWith(setting.first)));
+    }
+}
+
+} // namespace
