@@ -70,7 +70,7 @@ void reportHarmonics(const CApiSource& source) {
                                {UI_HARMONIC_COUNT, harmonic.m_s32HarmCount},
                                {UI_HARMONIC_ORDER_PHASE, {harmonic.m_s64HarmonicOrderPhase, PHASE_RATIO}}});
     for (s32 number = LOWEST_HARMONIC; number <= HIGHEST_HARMONIC; ++number) {
-        const s64 phase = harmonic.m_HarmonicItems.at(static_cast<size_t>(number - 1)).HarmonicPhase;
+        const s64 phase = harmonic.m_HarmonicItems.at(itemId2RealSeqId(number)).HarmonicPhase;
         send(source.em_ApiChanId, {{indexed(UI_HARMONIC_PHASE, number), {phase, PHASE_RATIO}}});
     }
     harmAmplSyncOutput(source);

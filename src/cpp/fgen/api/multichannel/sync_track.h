@@ -60,6 +60,23 @@ public:
     ApiStatus ApiSyncTrack_SetVoltageCoupleState(bool on) { return setCoupleState(Coupled::Voltage, on); }
     ApiStatus ApiSyncTrack_SetPhaseCoupleState(bool on) { return setCoupleState(Coupled::Phase, on); }
 
+    ApiStatus ApiSyncTrack_GetFrequencyCoupleState(bool& out) const { return copyOut(out, m_bFrequencyCoupleState); }
+    ApiStatus ApiSyncTrack_GetFrequencyCoupleMode(TCoupleModeEnum& out) const {
+        return copyOut(out, m_emFrequencyCoupleMode);
+    }
+    ApiStatus ApiSyncTrack_GetFrequencyCoupleRatio(s64& out) const { return copyOut(out, m_s64FrequencyCoupleRatio); }
+    ApiStatus ApiSyncTrack_GetFrequencyCoupleDev(s64& out) const { return copyOut(out, m_s64FrequencyCoupleDev); }
+    ApiStatus ApiSyncTrack_GetVoltageCoupleState(bool& out) const { return copyOut(out, m_bVoltageCoupleState); }
+    ApiStatus ApiSyncTrack_GetVoltageCoupleMode(TCoupleModeEnum& out) const {
+        return copyOut(out, m_emVoltageCoupleMode);
+    }
+    ApiStatus ApiSyncTrack_GetVoltageCoupleRatio(s64& out) const { return copyOut(out, m_s64VoltageCoupleRatio); }
+    ApiStatus ApiSyncTrack_GetVoltageCoupleDev(s64& out) const { return copyOut(out, m_s64VoltageCoupleDev); }
+    ApiStatus ApiSyncTrack_GetPhaseCoupleState(bool& out) const { return copyOut(out, m_bPhaseCoupleState); }
+    ApiStatus ApiSyncTrack_GetPhaseCoupleMode(TCoupleModeEnum& out) const { return copyOut(out, m_emPhaseCoupleMode); }
+    ApiStatus ApiSyncTrack_GetPhaseCoupleRatio(s64& out) const { return copyOut(out, m_s64PhaseCoupleRatio); }
+    ApiStatus ApiSyncTrack_GetPhaseCoupleDev(s64& out) const { return copyOut(out, m_s64PhaseCoupleDev); }
+
     // Coupling, as a user sets it. Each clamps or refuses, stores and reports; then, where a coupling is affected,
     // all channels are brought into agreement, handed to the driver and re-aligned.
 

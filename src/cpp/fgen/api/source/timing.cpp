@@ -50,6 +50,14 @@ s64 veriPulseDuty2Width(s64 duty, s64 period, Rounding rounding) {
     return rounded(static_cast<f64>(period) * (static_cast<f64>(duty) / FULL_DUTY), rounding);
 }
 
+s32 verifyPulseW2Duty(s64 width, f64 period) {
+    return toInteger<s32>(static_cast<f64>(width) * FULL_DUTY / period);
+}
+
+s64 verifyPulseDuty2W(s32 duty, f64 period) {
+    return toInteger<s64>(period * duty / FULL_DUTY);
+}
+
 s32 pulseDutyOf(s64 width, s64 frequency) {
     const f64 share = static_cast<f64>(width) * static_cast<f64>(frequency) / FREQ_TIMES_PERIOD;
     const s32 duty = toInteger<s32>(std::round(share * FULL_DUTY));

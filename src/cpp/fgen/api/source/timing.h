@@ -24,6 +24,9 @@ s32 verifyRamp2Symm(s64 edge, f64 period);
 
 s64 verifyPulseWidth2Duty(s64 width, s64 period, Rounding rounding = Rounding::Down);
 s64 veriPulseDuty2Width(s64 duty, s64 period, Rounding rounding);
+/// The same two, truncating, for a period that is not a whole number.
+s32 verifyPulseW2Duty(s64 width, f64 period);
+s64 verifyPulseDuty2W(s32 duty, f64 period);
 /// The nearest duty of a pulse, from the frequency, which is more exact than the stored period.
 /// A pulse that outlasts its period, as under a fast sine, gets the largest duty.
 s32 pulseDutyOf(s64 width, s64 frequency);

@@ -1,6 +1,7 @@
 #include "fgen/api/source/function/function_verify.h"
 
 #include "fgen/api/output/output.h"
+#include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/frequency/frequency_verify.h"
 #include "fgen/api/source/function/function.h"
@@ -125,4 +126,8 @@ void configWave(CApiSource& source, TBasicWaveTypeEnum wave) {
     verifyAmplAndOffset(source, amplitude, CheckOrigin::Function);
     if (!plainCarrier)
         dropSyncOutput(source.em_ApiChanId);
+}
+
+void verifyBurstIdle(CApiSource& source, TBurstIdleEnum idle) {
+    source.m_burst->m_burstIdle = source.m_func->m_function == BASIC_WAVE_NOISE ? IDLE_USER : idle;
 }

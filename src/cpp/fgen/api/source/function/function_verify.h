@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fgen/api/source/range_check.h"
+#include "include/type/signal_types.h"
 #include "include/type/wave_types.h"
 
 class CApiSource;
@@ -20,3 +21,6 @@ void fitShapeToPeriod(CApiSource& source, s32 tableSymmetry);
 /// Stores one of the eight basic shapes as the channel's waveform and re-checks all that depends on it: modulation
 /// type, carrier, the shape's own parameters, amplitude (which keeps its value in Vrms or dBm), offset, sync output.
 void configWave(CApiSource& source, TBasicWaveTypeEnum wave);
+
+/// Stores the level between bursts, which for noise can only be the user's.
+void verifyBurstIdle(CApiSource& source, TBurstIdleEnum idle);

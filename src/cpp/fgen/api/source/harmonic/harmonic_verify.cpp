@@ -21,7 +21,17 @@ PanelParam itemParam(const CApiSource& source, s32 number) {
 }
 
 s64& itemAmplitude(const CApiSource& source, s32 number) {
-    return source.m_harmonic->m_HarmonicItems.at(static_cast<size_t>(number - 1)).HarmonicAmpl;
+    return source.m_harmonic->m_HarmonicItems.at(itemId2RealSeqId(number)).HarmonicAmpl;
+}
+
+ValueRange rangeBeside(const CApiSource& source, s64 offset) {
+    const s64 top = highestHarmonicFrequency(source);
+    if (isHighBandwidth())
+        return highBandwidthAmplitudes(top);
+    // Harmonics cannot play under so fast a carrier; the change of waveform lowers it and checks them again.
+    if (top > BASEBAND_TOP)
+        return amplitudeRange(FULL_SWING, 0);
+    return amplitudeRange(bandSwing(top).value_or(0), offset);
 }
 
 /// Brings a channel's harmonics into a new range by one common factor, so that the spectrum keeps its shape.
@@ -111,13 +121,15 @@ s64 verifyMaxUsedHarmAmpl(const CApiSource& source) {
 }
 
 ValueRange harmAmplRangeCheck(const CApiSource& source) {
-    const s64 top = highestHarmonicFrequency(source);
-    if (isHighBandwidth())
-        return highBandwidthAmplitudes(top);
-    // Harmonics cannot play under so fast a carrier; the change of waveform lowers it and checks them again.
-    if (top > BASEBAND_TOP)
-        return amplitudeRange(FULL_SWING, 0);
-    return amplitudeRange(bandSwing(top).value_or(0), source.m_vol->m_s64Offset);
+    return rangeBeside(source, source.m_vol->m_s64Offset);
+}
+
+ValueRange harmCombineAmplRangeCheck(const CApiSource& source, s32 number) {
+    return rangeBeside(source, source.m_harmonic->isCombined(number) ? source.m_vol->m_s64Offset : 0);
+}
+
+TApiVerifyStatusEnum s32HarmAmplVerify(const CApiSource& source, s64& amplitude) {
+    return verifyRange(amplitude, harmAmplRangeCheck(source));
 }
 
 void harmAmplCheckReset(CApiSource& source, CheckOrigin origin) {
@@ -142,8 +154,8 @@ void harmAmplCheckReset(CApiSource& source, CheckOrigin origin) {
     if (origin == CheckOrigin::Harmonic)
         verifyAmplAndOffset(source, std::min(rescaling.scaled(carrier), range.max), origin);
     else if (changed)
-        verifyAmplAndOffset(source, carrier > largestHarmonic ? std::min(carrier, range.max) : rescaling.scaled(carrier),
-                            origin);
+        verifyAmplAndOffset(
+            source, carrier > largestHarmonic ? std::min(carrier, range.max) : rescaling.scaled(carrier), origin);
 }
 
 void harmAmplSyncOutput(const CApiSource& source) {
