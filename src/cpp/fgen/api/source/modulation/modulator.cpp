@@ -144,7 +144,7 @@ s64 amplitudeHeadroom(const CApiSource& source, s64 unit) {
     return saturatingMultiply(std::max<s64>(voltage.m_s64AmplMax, 0), unit) / std::max<s64>(voltage.m_s64Ampl, 1);
 }
 
-void recheckCarrier(CApiSource& source) {
+void recheckForPeakFrequency(CApiSource& source) {
     const CApiFunction& function = *source.m_func;
     if (function.m_function == BASIC_WAVE_SQU)
         verifySquareDuty(source, function.m_s32SquDuty);

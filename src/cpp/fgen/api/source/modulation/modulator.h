@@ -80,4 +80,4 @@ constexpr bool verifyModEnWave(TModShapeEnum shape) {
 s64 amplitudeHeadroom(const CApiSource& source, s64 unit);
 
 /// After FM or FSK has moved the highest frequency: checks again what depends on it.
-void recheckCarrier(CApiSource& source);
+void recheckForPeakFrequency(CApiSource& source);
