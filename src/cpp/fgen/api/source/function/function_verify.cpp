@@ -7,6 +7,7 @@
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/function/pulse_verify.h"
 #include "fgen/api/source/harmonic/harmonic_verify.h"
+#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/modulation/modulation.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
@@ -60,11 +61,8 @@ void recheckShape(CApiSource& source, CheckOrigin origin) {
 }
 
 void dropSyncOutput(ApiChan channel) {
-    CApiOutput* output = findOutput(channel);
-    if (!output || !output->m_bSync)
-        return;
-    output->ApiOutput_SetSyncStatus(false);
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_SYNC_OUTPUT_DROPPED);
+    if (CApiOutput* output = findOutput(channel))
+        ::dropSyncOutput(*output);
 }
 
 } // namespace
