@@ -37,7 +37,7 @@ struct SCP_CALLBACK_S {
 struct SCPI_MODULE_CFG_STRU {
     SCP_CALLBACK_S stCallback;
     std::span<const SCP_CMD_TREE_STRU> stCmdTree; ///< the records are copied
-    u32 u32MaxInterfaceNum = 20;
+    u32 u32MaxInterfaceNum = SCP_SLOT_COUNT;
     u32 u32CmdBuffMaxSize = 513'024; ///< bytes of one header
     u32 u32CmdParaMaxLen = 512'000;  ///< bytes of one command's parameters
     u32 u32CmdParaMaxNum = 20'480;
@@ -108,8 +108,7 @@ u32 SCP_GetParaNum();
 /// The next parameter; after the last, nothing, and then the first again.
 std::optional<std::string_view> SCP_GetPara();
 
-/// The suffix of the header's `u8Idx`th keyword that takes one, or SCP_NO_SUFFIX. A suffix that is negative or no
-/// number reads as 0, and one that overflows as the largest s32.
+/// The suffix of the header's `u8Idx`th keyword that takes one, SCP_NO_SUFFIX or SCP_BAD_SUFFIX. Letters read as 0.
 s32 SCP_GetKeywordMantissa(u8 u8Idx);
 
 void SCP_ExecuteDoneNotify();

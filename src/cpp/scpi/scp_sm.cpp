@@ -41,9 +41,7 @@ void SCP_SM_Pro() {
 }
 
 SCP_CALLBACK_ERR_CODE_EM adapterErrorKind(s32 failure) {
-    if (failure == SCP_ADAPTER_ERR_BASE)
-        return SCP_CALLBACK_ERR_PARAMETER_ERROR;
-    if (failure <= 0 || failure >= SCP_ERR_ROW_COUNT)
+    if (failure >= SCP_ERR_ROW_COUNT)
         return SCP_CALLBACK_ERR_NO_ERROR;
     // The small numbers mean "bad parameter" to an adapter, whatever they mean to the row lookup.
     if (failure <= SCP_CALLBACK_ERR_INVALID_MEMORY_ACCESS_INDEX_EXCEED_UPPER_LIMIT)
@@ -66,7 +64,7 @@ SCP_CALLBACK_ERR_CODE_EM errorKind(s32 result) {
     case SCP_CMD_SN_ERR:          return SCP_CALLBACK_ERR_INVALID_MEMORY_ACCESS_INDEX_EXCEED_UPPER_LIMIT;
     }
     // clang-format on
-    return result > SCP_ADAPTER_ERR_BASE ? adapterErrorKind(result - SCP_ADAPTER_ERR_BASE) : SCP_CALLBACK_ERR_NO_ERROR;
+    return result >= SCP_ADAPTER_ERR_BASE ? adapterErrorKind(result - SCP_ADAPTER_ERR_BASE) : SCP_CALLBACK_ERR_NO_ERROR;
 }
 
 } // namespace

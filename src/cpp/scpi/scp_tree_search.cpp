@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -30,14 +29,12 @@ std::optional<std::string_view> afterName(std::string_view keyword, const parseK
 s32 readSuffix(std::string_view text) {
     if (text.empty() || text == "?")
         return SCP_NO_SUFFIX;
-    if (text.starts_with('-'))
-        return 0;
     if (text.starts_with('+'))
         text.remove_prefix(1);
     s32 suffix = 0;
     const bool overflows =
         std::from_chars(text.data(), text.data() + text.size(), suffix).ec == std::errc::result_out_of_range;
-    return overflows ? std::numeric_limits<s32>::max() : std::max(suffix, 0);
+    return overflows || suffix < 0 ? SCP_BAD_SUFFIX : suffix;
 }
 
 } // namespace

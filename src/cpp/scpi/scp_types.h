@@ -34,8 +34,8 @@ enum SCP_RESULT_EN : s32 {
     SCP_CMD_SET_SEL_INVALID = 0x20018,
     SCP_CMD_SET_NOT_AVALIABLE = 0x20019,
 
-    /// A handler adds its adapter's failure r to this. An r from 12 on queues error row r; 1 to 11, and this value
-    /// itself, queue -109; a negative r queues nothing.
+    /// A handler adds its adapter's failure r to this. An r from 12 on queues error row r, one from 0 to 11 queues -109
+    /// and a negative one nothing.
     SCP_ADAPTER_ERR_BASE = 0xB0000,
 };
 
@@ -75,6 +75,7 @@ enum DATA_BLOCK_FMT_TYPE_EN : int {
     DATA_BLOCK_FMT_TYPE_BUTT
 };
 
+inline constexpr s32 SCP_SLOT_COUNT = 20;
 inline constexpr s16 SCP_NO_NODE = -1;
 inline constexpr s32 SCP_NO_SUFFIX = -1;
 inline constexpr s32 SCP_BAD_SUFFIX = -2; ///< negative, or too large for 32 bits

@@ -2,6 +2,8 @@
 
 #include "fgen/api/fem/api_core.h"
 
+#include <span>
+
 /// The mass-memory service: the user's files on the internal storage ("INT:/") and on a USB stick ("USB:/").
 class CApiMMemory : public CApiCore, public CSerial {
 public:
@@ -19,6 +21,15 @@ public:
     static ApiStatus delateFile(std::string_view path);
 
     ApiStatus ApiMMemory_SetDefDir(std::string_view strFolder);
+
+    /// Moves as much as fits from the front of the pending catalogue, and returns the number of bytes.
+    size_t ApiMMemory_FillCatalog2Buff(std::span<char> buffer) {
+        const size_t count = m_strAllCatalog.copy(buffer.data(), buffer.size());
+        m_strAllCatalog.erase(0, count);
+        return count;
+    }
+
+    RString m_strAllCatalog;
 };
 
 /// CApiMMemory::formatFilePath() of the one service; empty while there is none.

@@ -49,5 +49,5 @@ s32 str2LLevel(std::string_view text, s64 s64MaxVal, s64 s64MinVal, s64 s64Loads
 
 /// At the load; positive values are rounded half up, negative ones toward zero.
 s64 vdc2ll(s64 s64VdcCal, s64 s64Loads);
-/// At the load, in 1e-7 of `unit`; rounded like vdc2ll(). dBm needs a finite load.
+/// At the load, in 1e-7 of `unit`; rounded like vdc2ll(). dBm without a finite load gives 0.
 s64 vpp2ll(s64 s64VppVal, s64 s64Loads, TBasicWaveTypeEnum wave, TAmplUnitEnum unit);

@@ -1,29 +1,12 @@
 #include "fgen/api/source/function/wavegenerate/sweep_words.h"
 
 #include "include/type/numeric.h"
+#include "include/type/quad.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
-// The logarithmic sweep needs quadruple precision to get the last bit of its words right. That is long double on the
-// instrument; on x86-64 the C library has the same functions for a type of its own.
-#if LDBL_MANT_DIG < 113
-extern "C" __float128 powf128(__float128, __float128) noexcept;
-extern "C" __float128 log10f128(__float128) noexcept;
-#endif
-
 namespace {
-
-#if LDBL_MANT_DIG < 113
-using Quad = __float128;
-constexpr auto powQuad = powf128;
-constexpr auto log10Quad = log10f128;
-#else
-using Quad = long double;
-constexpr auto powQuad = powl;
-constexpr auto log10Quad = log10l;
-#endif
 
 f64 width(const SweepSpan& sweep) {
     return static_cast<f64>(saturatingSubtract(sweep.stopFreq, sweep.startFreq));
