@@ -154,12 +154,15 @@ void programGroups(const Channel& channel, SettingGroups groups) {
         source.ApiTrigger2Drv();
     else if (groups.has(Trigger))
         channel.trigger.ApiTrigger2Drv();
-    if (groups.has(Burst))
-        source.ApiBurst2Drv();
-    if (groups.has(Sweep))
-        programSweep(source);
-    if (groups.has(Modulation))
-        programModulation(source);
+    // The modes share hardware too: switching one off must not come after switching another on.
+    for (const bool active : {false, true}) {
+        if (groups.has(Burst) && active == (source.m_s32Mode == API_MODE_BURST))
+            source.ApiBurst2Drv();
+        if (groups.has(Sweep) && active == (source.m_s32Mode == API_MODE_SWEEP))
+            programSweep(source);
+        if (groups.has(Modulation) && active == (source.m_s32Mode == API_MODE_MOD))
+            programModulation(source);
+    }
     if (groups.has(Basic)) {
         source.ApiFunction2Drv();
         source.isRebuildCompWave();
