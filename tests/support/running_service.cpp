@@ -32,13 +32,6 @@ platform::Descriptor reservePort() {
     return socket;
 }
 
-void installWaveLibrary(const TempRoot& root) {
-    const fs::path library = builtFile("ArbWaveData.dat");
-    fs::create_directories(root.onHost("/tarvo/data"));
-    if (fs::exists(library))
-        fs::copy_file(library, root.onHost("/tarvo/data/ArbWaveData.dat"));
-}
-
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
     for (std::string& text : texts)
@@ -62,7 +55,7 @@ RunningService::RunningService(ServiceOptions options) : m_settings(std::move(op
                        {"HARROWMERE_BIND", platform::LOOPBACK},
                        {"HARROWMERE_TRACE", m_files.onHost("/trace")}});
 
-    installWaveLibrary(m_root);
+    m_root.installWaveLibrary();
     if (options.prepare)
         options.prepare(m_root);
     if (options.startNow)

@@ -1,6 +1,7 @@
 #include "support/temp_root.h"
 
 #include "platform/settings.h"
+#include "support/build_paths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +30,11 @@ void TempRoot::adopt(unsigned slots) const {
     settings.delayScale = 0;
     settings.bindAddress = "127.0.0.1";
     platform::replaceSettings(settings);
+}
+
+void TempRoot::installWaveLibrary() const {
+    fs::create_directories(onHost("/tarvo/data"));
+    fs::copy_file(builtFile("ArbWaveData.dat"), onHost("/tarvo/data/ArbWaveData.dat"), fs::copy_options::skip_existing);
 }
 
 void TempRoot::write(std::string_view path, std::string_view content) const {

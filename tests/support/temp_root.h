@@ -17,6 +17,9 @@ public:
     /// Makes it the root of this process, with no pauses and simulated cards in `slots` (bit s for slot s).
     void adopt(unsigned slots = 0b11000) const;
 
+    /// Puts the build's waveform file where the service looks for it, unless one is there.
+    void installWaveLibrary() const;
+
     const std::string& path() const { return m_path; }
 
     // These take the instrument's paths and do not go through the code under test.
