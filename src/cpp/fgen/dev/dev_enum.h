@@ -32,6 +32,10 @@ enum TDevSAmplEnum : int {
     DEV_AMPL_S_GAIN_INIT = 31, ///< not yet set
 };
 
+constexpr bool isFineGain(int code) {
+    return code >= DEV_AMPL_S_GAIN_0 && code <= DEV_AMPL_S_GAIN_N30;
+}
+
 enum TDevModuModeEnum : int {
     DEV_MODU_NONE,
     DEV_MODU_PWM,
