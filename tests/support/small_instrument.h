@@ -19,6 +19,7 @@ public:
         // "[NAME" is optional and "NAME#" takes a suffix.
         add({{"*IDN?"},
              {"*OPC"},
+             {"*TRG"},
              {"DISPlay", {{"[STATe?"}, {"[STATe"}, {"TEXT"}, {"TEXT?"}, {"TEXT", {{"CLEar"}}}}},
              {"OUTPut#", {{"[STATe"}, {"[STATe?"}, {"LOAD"}}},
              {"[SOURce#",
