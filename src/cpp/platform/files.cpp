@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -39,6 +41,16 @@ std::optional<struct stat> statusOf(std::string_view path) {
     return ::stat(hostPath(path).c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
 }
 
+bool isAtOrBelow(const std::string& path, const std::string& folder) {
+    return folder == "/" || (path + "/").starts_with(folder + "/");
+}
+
+/// The host path with every link resolved; nothing when it leads nowhere.
+std::optional<std::string> resolved(std::string_view path) {
+    char result[PATH_MAX];
+    return ::realpath(hostPath(path).c_str(), result) ? std::optional<std::string>(result) : std::nullopt;
+}
+
 /// Takes the temporary file `name` for this writer alone, until it closes `file`. False when another one has it, or
 /// has renamed it since we opened it.
 bool claim(const Descriptor& file, const std::string& name) {
@@ -69,6 +81,26 @@ std::string hostPath(std::string_view path) {
     return settings().root + normalPath(path);
 }
 
+bool staysWithin(std::string_view path, std::string_view folder) {
+    const std::string whole = normalPath(path);
+    const std::string top = normalPath(folder);
+    if (!isAtOrBelow(whole, top))
+        return false;
+    for (size_t end = top.size(); end < whole.size();) {
+        end = whole.find('/', end + 1);
+        const std::string_view step = std::string_view(whole).substr(0, end);
+        if (isLink(step)) {
+            const auto target = resolved(step);
+            const auto realTop = resolved(top);
+            if (!target || !realTop || !isAtOrBelow(*target, *realTop))
+                return false;
+        } else if (!exists(step)) {
+            break;
+        }
+    }
+    return true;
+}
+
 bool exists(std::string_view path) {
     return statusOf(path).has_value();
 }
@@ -76,6 +108,11 @@ bool exists(std::string_view path) {
 bool isFolder(std::string_view path) {
     const auto status = statusOf(path);
     return status && S_ISDIR(status->st_mode);
+}
+
+bool isLink(std::string_view path) {
+    struct stat status {};
+    return ::lstat(hostPath(path).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 std::optional<std::uint64_t> fileSize(std::string_view path) {

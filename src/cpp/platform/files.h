@@ -18,8 +18,13 @@ std::string normalPath(std::string_view path);
 /// Where the instrument's `path` lies on this host: always below the root.
 std::string hostPath(std::string_view path);
 
+/// Whether `path` is `folder` or lies below it, and no symbolic link on the way leads out of it or to nowhere.
+/// Neither has to exist.
+bool staysWithin(std::string_view path, std::string_view folder);
+
 bool exists(std::string_view path);
 bool isFolder(std::string_view path);
+bool isLink(std::string_view path);
 
 /// The size of a regular file.
 std::optional<std::uint64_t> fileSize(std::string_view path);

@@ -17,6 +17,7 @@ public:
 
     /// These take absolute paths; an empty one does not exist.
     static bool isExist(std::string_view path);
+    static bool isDir(std::string_view path);
     /// Succeeds for a missing file too.
     static ApiStatus delateFile(std::string_view path);
 
@@ -29,6 +30,12 @@ public:
         return count;
     }
 
+    static constexpr const char* INTERNAL_ROOT = "/data/UserData/";
+
+    RString m_strFolder = INTERNAL_ROOT;
+    RString m_strFolderRoot = INTERNAL_ROOT;
+    RString m_strUSBFilePath = INTERNAL_ROOT;
+    RString m_strPathHead;
     RString m_strAllCatalog;
 };
 
