@@ -82,9 +82,8 @@ TEST_F(DeviceTest, TheNcoHasItsOwnGainsWhileItMakesTheCarrier) {
     Dev_SetWguMode(CARD, 0, true);
     Dev_SetInitFreq(CARD, 0, ABOVE_500_MHZ, false);
     EXPECT_TRUE(ncoIsOn());
-    expectWrites({STEP(Dev_SetPShiftAmpl(CARD, 0, 0, false), {0x28, 0xCA0}, {0x29, 0x760}, {0x2A, 0xCC0}),
-                  STEP(Dev_SetPShiftAmpl(CARD, 0, 15, false))},
-                 KAVEL);
+    expectChipWrites(KAVEL, {STEP(Dev_SetPShiftAmpl(CARD, 0, 0, false), {0x28, 0xCA0}, {0x29, 0x760}, {0x2A, 0xCC0}),
+                             STEP(Dev_SetPShiftAmpl(CARD, 0, 15, false))});
 
     Dev_SetWguMode(CARD, 0, false);
     EXPECT_FALSE(ncoIsOn());
@@ -144,33 +143,32 @@ TEST_F(DeviceTest, CalibrationSuppliesTheOffsetsOfTheFineSteps) {
     Dev_SetKavelAfePara(CARD, 0, stages, registers, {}, true);
     EXPECT_EQ(simulation::chipRegister(BUS, KAVEL, 0x30), 0x192);
 
-    expectWrites(
-        {
-            STEP(Dev_SetPShiftAmpl(CARD, 0, 5, false), {0x28, 0xE03}, {0x29, 0x70A}, {0x2A, 0xCD0}, {0x30, 0x197}),
-            STEP(Dev_SetPShiftAmpl(CARD, 0, 5, false), {0x28, 0xE03}, {0x29, 0x70A}, {0x2A, 0xCD0}),
-            STEP(Dev_SetPShiftAmpl(CARD, 0, 7, true), {0x27, 0x091}, {0x25, 0x190}, {0x28, 0xD04}, {0x29, 0x70A},
-                 {0x2A, 0xCD0}, {0x30, 0x199}),
-            STEP(Dev_SetPShiftAmpl(CARD, 0, 22, false), {0x25, 0x090}, {0x27, 0x191}, {0x28, 0xE03}, {0x29, 0x60C},
-                 {0x2A, 0x954}),
-        },
-        KAVEL);
+    expectChipWrites(KAVEL, {
+                                STEP(Dev_SetPShiftAmpl(CARD, 0, 5, false), {0x28, 0xE03}, {0x29, 0x70A}, {0x2A, 0xCD0},
+                                     {0x30, 0x197}),
+                                STEP(Dev_SetPShiftAmpl(CARD, 0, 5, false), {0x28, 0xE03}, {0x29, 0x70A}, {0x2A, 0xCD0}),
+                                STEP(Dev_SetPShiftAmpl(CARD, 0, 7, true), {0x27, 0x091}, {0x25, 0x190}, {0x28, 0xD04},
+                                     {0x29, 0x70A}, {0x2A, 0xCD0}, {0x30, 0x199}),
+                                STEP(Dev_SetPShiftAmpl(CARD, 0, 22, false), {0x25, 0x090}, {0x27, 0x191}, {0x28, 0xE03},
+                                     {0x29, 0x60C}, {0x2A, 0x954}),
+                            });
 }
 
 TEST_F(DeviceTest, TheDifferentialOutputTakesItsGainFromThePowerAmplifier) {
     Dev_SetLinkKavelPaPara(CARD, 0, countingFrom(200, 40));
-    expectWrites(
-        {
-            STEP(Dev_SetKavelPaPara(CARD, 0, countingFrom(100, 45))),
-                STEP(Dev_SetKavelPaPara(CARD, 0, countingFrom(100, 46)), {0, 142}, {1, 143}),
-                STEP(Dev_SetPShiftAmpl(CARD, 0, 3, false), {0, 0x0120}, {1, 0x8020}), STEP(Dev_SetSmbEn(CARD, 0, true)),
-                STEP(Dev_SetPShiftAmpl(CARD, 0, 3, false), {0, 136}, {1, 137}),
-                STEP(Dev_SetPShiftAmpl(CARD, 0, 3, false)),
-                STEP(Dev_SetPShiftAmpl(CARD, 0, 3, true), {0, 206}, {1, 207}),
-                STEP(Dev_SetPShiftAmpl(CARD, 0, 22, true), {0, 0x0120}, {1, 0x8020}),
-                STEP(Dev_SetWguMode(CARD, 0, true); Dev_SetInitFreq(CARD, 0, ABOVE_500_MHZ, false)),
-                STEP(Dev_SetPShiftAmpl(CARD, 0, 20, true), {0, 144}, {1, 145}),
-        },
-        PA);
+    expectChipWrites(PA, {
+                             STEP(Dev_SetKavelPaPara(CARD, 0, countingFrom(100, 45))),
+                             STEP(Dev_SetKavelPaPara(CARD, 0, countingFrom(100, 46)), {0, 142}, {1, 143}),
+                             STEP(Dev_SetPShiftAmpl(CARD, 0, 3, false), {0, 0x0120}, {1, 0x8020}),
+                             STEP(Dev_SetSmbEn(CARD, 0, true)),
+                             STEP(Dev_SetPShiftAmpl(CARD, 0, 3, false), {0, 136}, {1, 137}),
+                             STEP(Dev_SetPShiftAmpl(CARD, 0, 3, false)),
+                             STEP(Dev_SetPShiftAmpl(CARD, 0, 3, true), {0, 206}, {1, 207}),
+                             STEP(Dev_SetPShiftAmpl(CARD, 0, 22, true), {0, 0x0120}, {1, 0x8020}),
+                             STEP(Dev_SetWguMode(CARD, 0, true)),
+                             STEP(Dev_SetInitFreq(CARD, 0, ABOVE_500_MHZ, false)),
+                             STEP(Dev_SetPShiftAmpl(CARD, 0, 20, true), {0, 144}, {1, 145}),
+                         });
 }
 
 TEST_F(DeviceTest, TheLimitBitIsOnOnlyWithTheLimitLinkAndWithoutAPulse) {
@@ -230,16 +228,14 @@ TEST_F(DeviceTest, InIqModeBothChannelsRunTogether) {
 TEST_F(DeviceTest, NcoSettingsEndWithTheSyncStrobe) {
     const Write low{0x1F, 0x9980}, high{0x1F, 0x9982};
     const Write f0{0x14, 0xD70A}, f1{0x15, 0x70A3}, f2{0x16, 0x0A3D};
-    expectWrites(
-        {
-            STEP(Dev_SetNcoFreq(CARD, 100'000'000), f0, f1, f2, {0x12, 0}, low, high, low),
-            STEP(Dev_SetNcoEn(CARD, true), {0x2F, 5}, {0x02, 0x20F2}, low, high, low),
-            STEP(Dev_SetNcoEn(CARD, false), {0x2F, 4}, {0x02, 0x2082}),
-            STEP(Dev_initNcoOutp(CARD), {2, 0x20D0}, {2, 0x20D0}, f0, f1, f2, f0, f1, f2, {0x17, 0}, {0x18, 0},
-                 {0x19, 0}, {0x17, 0}, {0x18, 0}, {0x19, 0}, {0x12, 0}, {0x12, 0}, {0x13, 0}, {0x13, 0}, low, high,
-                 low),
-        },
-        DAC);
+    expectChipWrites(DAC, {
+                              STEP(Dev_SetNcoFreq(CARD, 100'000'000), f0, f1, f2, {0x12, 0}, low, high, low),
+                              STEP(Dev_SetNcoEn(CARD, true), {0x2F, 5}, {0x02, 0x20F2}, low, high, low),
+                              STEP(Dev_SetNcoEn(CARD, false), {0x2F, 4}, {0x02, 0x2082}),
+                              STEP(Dev_initNcoOutp(CARD), {2, 0x20D0}, {2, 0x20D0}, f0, f1, f2, f0, f1, f2, {0x17, 0},
+                                   {0x18, 0}, {0x19, 0}, {0x17, 0}, {0x18, 0}, {0x19, 0}, {0x12, 0}, {0x12, 0},
+                                   {0x13, 0}, {0x13, 0}, low, high, low),
+                          });
 }
 
 TEST_F(DeviceTest, StatusWordsAreDecoded) {

@@ -82,12 +82,15 @@ protected:
         Writes expected;
     };
 
-    /// Runs the steps in turn. With a bridge, only what reaches its chip is compared.
-    void expectWrites(std::initializer_list<Step> steps, u32 bridge = 0) {
+    /// Runs the steps in turn.
+    void expectWrites(std::initializer_list<Step> steps) { expectChipWrites(std::nullopt, steps); }
+
+    /// With a bridge, only what reaches its chip is compared.
+    void expectChipWrites(std::optional<u32> bridge, std::initializer_list<Step> steps) {
         for (const Step& step : steps) {
             trace.clear();
             step.action();
-            EXPECT_EQ(bridge != 0 ? toChip(bridge, writes()) : writes(), step.expected) << step.what;
+            EXPECT_EQ(bridge ? toChip(*bridge, writes()) : writes(), step.expected) << step.what;
         }
     }
 };

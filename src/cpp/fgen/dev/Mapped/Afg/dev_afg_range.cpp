@@ -47,7 +47,13 @@ struct BoundRow {
 using BoundMap = std::vector<BoundRow>;
 constexpr size_t MAX_BOUND_ROWS = 170;
 
+struct Offset {
+    s64 adjusted;
+    bool highRange;
+};
+
 struct OutputPath {
+    std::optional<Offset> offset; ///< the last that was set
     bool g_bEnSmb = false;
     std::optional<BoundMap> m_s64AmplGainBoundMap[2]; ///< by GainTableMode; none until calibrated
 };
@@ -158,5 +164,12 @@ void DevAfg_SetNcoEn(int card, bool on) {
 
 TDevStatusEm DevAfg_SetOffset(int card, int chan, s64 amplitude, s64 offset, s64 adjustedOffset) {
     const bool highRange = exceedsLowRange(amplitude, offset) || amplitude > STEP_4V.reference;
+    paths[card][chan].offset = Offset{adjustedOffset, highRange};
     return DevPeri_SetOuptOffset(card, chan, adjustedOffset, highRange);
+}
+
+void DevAfg_InitOffset() {
+    for (int card = DEV_CARD1; card <= DEV_CARD4; ++card)
+        for (const int chan : {DEV_CH1, DEV_CH2})
+            paths[card][chan].offset.reset();
 }

@@ -24,3 +24,6 @@ void DevAfg_SetNcoEn(int card, bool on);
 
 /// Sets the offset DAC to `adjustedOffset`, in the range that `amplitude` and `offset` call for.
 TDevStatusEm DevAfg_SetOffset(int card, int chan, s64 amplitude, s64 offset, s64 adjustedOffset);
+
+/// Forgets the offsets that were set. It touches no register.
+void DevAfg_InitOffset();

@@ -61,6 +61,11 @@ u32 GetIdelayVal(int card, const LinkRegisters& link) {
     return readRegister(card, link.bit_errors);
 }
 
+u32 VerifyIdelayCnt(int card, const LinkRegisters& link) {
+    pauseMicroseconds(MILLISECOND);
+    return GetIdelayVal(card, link);
+}
+
 void IdelayCalDone(int card, const LinkRegisters& link) {
     DevCmu_WriteReg(card, link.cal_done, 1);
 }
@@ -110,8 +115,7 @@ void logWindow(u32 errorTaps) {
 }
 
 void finishScan(int card, const LinkRegisters& link) {
-    pauseMicroseconds(MILLISECOND);
-    GetIdelayVal(card, link);
+    VerifyIdelayCnt(card, link);
     IdelayCalDone(card, link);
 }
 
