@@ -18,21 +18,27 @@ Field field(int head, int word) {
             static_cast<u8>(word)};
 }
 
+int spislot_read(platform::SpiBus& bus, const Field& request, Field& answer) {
+    return bus.transfer(request, answer);
+}
+
+int spislot_write(platform::SpiBus& bus, const Field& address, const Field& value) {
+    std::array<u8, 2 * sizeof(Field)> frame{};
+    std::copy(value.begin(), value.end(), std::copy(address.begin(), address.end(), frame.begin()));
+    return bus.transfer(frame, {});
+}
+
 } // namespace
 
 int spi_read_slot(platform::SpiBus& bus, int cs, int addr) {
     Field answer{};
-    if (bus.transfer(field(cs | READ_COMMAND, addr), answer) < 0 || (answer[0] & ANSWER_VALID) == 0)
+    if (spislot_read(bus, field(cs | READ_COMMAND, addr), answer) < 0 || (answer[0] & ANSWER_VALID) == 0)
         return -1;
     return answer[1] << 24 | answer[2] << 16 | answer[3] << 8 | answer[4];
 }
 
 int slot_spi_write(platform::SpiBus& bus, int cs, int addr, int data) {
-    const Field address = field(cs, addr);
-    const Field value = field(cs, data);
-    std::array<u8, 10> frame{};
-    std::copy(value.begin(), value.end(), std::copy(address.begin(), address.end(), frame.begin()));
-    return bus.transfer(frame, {}) < 0 ? -1 : 0;
+    return spislot_write(bus, field(cs, addr), field(cs, data)) < 0 ? -1 : 0;
 }
 
 bool slotHoldsCard(platform::SpiBus& bus, int slot) {

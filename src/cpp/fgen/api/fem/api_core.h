@@ -27,6 +27,12 @@ enum RListenType : int { e_spy_post = 1, e_spy_pre = 2, e_spy_after = 4, e_spy_u
 /// What a listener's copy of a message carries: the message's values, the listener's number, the watched service's id.
 enum RListenPara : int { spy_para, spy_id, spy_serv_id };
 
+/// A step that belongs before or after the set handler of one message.
+struct struStubDo {
+    int cmd;
+    ApiStatus (*stubDo)(CExecutor& service, CArgument& val);
+};
+
 /// A service: registered under its id, reached by direct calls or by the messages of its table (getCmdEntry).
 /// Message handlers run under the instrument lock.
 class CApiCore : public CExecutor, public CApiBase {
@@ -35,6 +41,9 @@ public:
     ~CApiCore() override;
 
     void getEntries(std::vector<MessageTable>& maps) const override;
+    /// No service has such steps; the dispatch sends CMD_SERVICE_PRE_DO and CMD_SERVICE_POST_DO instead.
+    virtual std::span<const struStubDo> getPreDoEntry() const { return {}; }
+    virtual std::span<const struStubDo> getPostDoEntry() const { return {}; }
     virtual ApiStatus getSelf(void*& self);
     /// Null, without a log line, for an id that is not registered.
     static CApiCore* getExecutor(int id) { return findQuietly<CApiCore>(id); }

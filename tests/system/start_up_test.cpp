@@ -1,0 +1,50 @@
+#include "system/service_test.h"
+
+#include "platform/sockets.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+TEST(StartUp, BringsUpTheCardsThatAnswerAndServesTheChannelsOfSilentSlotsToo) {
+    RunningService service({.settings = {{"HARROWMERE_CARDS", "1,4"}}});
+    EXPECT_THAT(service.log(), testing::ContainsRegex("Harrowmere Business is Starting.*"
+                                                      "The SubCard Num is 0\n.*The SubCard Num is 3\n.*"
+                                                      "SubCard is 4\n.*SubCard is 3\n"));
+
+    const Outcome silent = service.run("SOUR1:FREQ 2000;FREQ?");
+    EXPECT_EQ(silent.replies, Lines{"+2.000000000000000E+03"});
+    EXPECT_EQ(startingWith(silent.trace, "W 3"), Lines{});
+    EXPECT_NE(startingWith(service.run("SOUR2:FREQ 2000").trace, "W 4"), Lines{});
+}
+
+TEST(StartUp, RunsTheSameWithoutAFrontPanel) {
+    RunningService service({.frontPanel = false});
+    converse(service, {{"FREQ 1e11"}, {"FREQ?", "+3.500000000000000E+08"}});
+}
+
+TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
+    const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
+    const std::string port = std::to_string(platform::localPort(taken));
+    const struct {
+        const char* setting;
+        std::string value;
+        std::string named;
+    } cases[] = {
+        {"HARROWMERE_CARDS", "7", "HARROWMERE_CARDS"},
+        {"HARROWMERE_ROOT", "/dev/null/root", "/dev/null/root"},
+        {"HARROWMERE_TRACE", "/dev/null/trace", "HARROWMERE_TRACE"},
+        {"HARROWMERE_SCPI_PORT", port, port},
+        {"HARROWMERE_LOCAL_PORT", port, port},
+        {"HARROWMERE_VXI_PORT", port, port},
+    };
+    for (const auto& c : cases) {
+        RunningService service({.settings = {{c.setting, c.value}}, .startNow = false});
+        EXPECT_EQ(service.startAndAwaitExit(), 1) << c.setting;
+        std::string log = service.log();
+        EXPECT_THAT(startingWith(support::takeLinesOf(log), "harrowmere_service: "),
+                    testing::ElementsAre(HasSubstr(c.named)));
+    }
+}
+
+} // namespace
