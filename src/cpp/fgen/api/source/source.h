@@ -423,7 +423,6 @@ public:
     ApiStatus ApiSourceAdvance_GetType(TApiAdvanceTypeEnum& kind) const;
     ApiStatus ApiSourceAdvance_GetIQState(bool& on) const;
     ApiStatus ApiSourceAdvance_SetIQPower(s64 power); ///< 0.1 dBm
-    ApiStatus ApiSourceAdvance_SetPatternVoltageType(PatternVoltageTypeEnum preset);
     ApiStatus ApiSourceAdvance_GetMToneMaxFreq(s64& frequency) const;
     /// Selects the manual trigger; any `code` but -1 also fires it (API_CH_ALL: on all channels).
     ApiStatus ApiSourceAdvance_SetTrigImmidiate(s32 code);
@@ -511,6 +510,52 @@ public:
     ApiStatus ApiSequenceBase2Drv();
     /// Writes the trigger's edge and timer, which takes a second.
     ApiStatus ApiSequenceTrigPara2Drv();
+
+    // ---- Pattern: what may read a file runs under the front panel's busy sign ----
+
+    ApiStatus ApiSourceAdvance_SetPatternState(bool on);
+    ApiStatus ApiSourceAdvance_GetPatternState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetPatternVoltageType(PatternVoltageTypeEnum preset);
+    ApiStatus ApiSourceAdvance_GetPatternVoltageType(PatternVoltageTypeEnum& preset) const;
+    ApiStatus ApiSourceAdvance_SetPatternBaud(s64 rate);
+    ApiStatus ApiSourceAdvance_GetPatternBaud(s64& rate) const;
+    ApiStatus ApiSourceAdvance_SetPatternEncodeType(PatternEncodeTypeEnum lineCode);
+    ApiStatus ApiSourceAdvance_GetPatternEncodeType(PatternEncodeTypeEnum& lineCode) const;
+    ApiStatus ApiSourceAdvance_SetPatternDataType(PatternDataTypeEnum notation);
+    ApiStatus ApiSourceAdvance_GetPatternDataType(PatternDataTypeEnum& notation) const;
+    ApiStatus ApiSourceAdvance_SetPatternData(std::string_view text);
+    ApiStatus ApiSourceAdvance_GetPatternData(RString& text) const;
+    ApiStatus ApiSourceAdvance_SetPatternDataInputType(PatternDataInputTypeEnum input);
+    ApiStatus ApiSourceAdvance_GetPatternDataInputType(PatternDataInputTypeEnum& input) const;
+    ApiStatus ApiSourceAdvance_SetPatternB4B5En(bool on);
+    ApiStatus ApiSourceAdvance_GetPatternB4B5En(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetPatternB8B10En(bool on);
+    ApiStatus ApiSourceAdvance_GetPatternB8B10En(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetPatternB8B10Disparity(Pattern8B10BDisparityEnum start);
+    ApiStatus ApiSourceAdvance_GetPatternB8B10Disparity(Pattern8B10BDisparityEnum& start) const;
+    ApiStatus ApiSourceAdvance_SetPatternFilePath(std::string_view path);
+    ApiStatus ApiSourceAdvance_GetPatternFilePath(RString& path) const;
+    ApiStatus ApiSourceAdvance_GetPatternFileDataType(FileDataTypeEnum& kind) const;
+    ApiStatus ApiSourceAdvance_SetPartternApply();
+
+    /// Loads the applied pattern. API_ERROR when a piece of its file could not be read; zeros play in its place.
+    ApiStatus Pattern2Drv();
+
+    // ---- PRBS ----
+
+    ApiStatus ApiSourceAdvance_SetPRBSState(bool on);
+    ApiStatus ApiSourceAdvance_GetPRBSState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetPRBSRate(s64 rate);
+    ApiStatus ApiSourceAdvance_GetPRBSRate(s64& rate) const;
+    ApiStatus ApiSourceAdvance_SetPRBSType(PRBSTypeEnum type);
+    ApiStatus ApiSourceAdvance_GetPRBSType(PRBSTypeEnum& type) const;
+    ApiStatus ApiSourceAdvance_SetPRBSEdge(s64 edge);
+    ApiStatus ApiSourceAdvance_GetPRBSEdge(s64& edge) const;
+
+    /// Loads the base segment and switches the card's bit generator on.
+    ApiStatus ApiPrbsInitDrv();
+    /// Writes only the clock and the bit generator.
+    ApiStatus ApiPrbs2Drv();
 
     // ---- State ----
 

@@ -6,6 +6,7 @@
 
 inline constexpr ValueRange SAMPLE_RATE_RANGE{1, 1'250'000'000'000'000}; ///< µSa/s
 inline constexpr s64 DEFAULT_SAMPLE_RATE = 1'000'000'000'000;            ///< µSa/s
+inline constexpr ValueRange BIT_RATE_RANGE{1, 300'000'000'000'000};      ///< µbit/s, of a pattern and a PRBS
 inline constexpr ValueRange AWG_EDGE_RANGE{20, 10'000};                  ///< 1e-10 s
 
 /// The share of a sample period that an edge, measured from 10 % to 90 %, can take.

@@ -5,6 +5,7 @@
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/harmonic/harmonic_verify.h"
 #include "fgen/api/source/source.h"
+#include "fgen/api/source/voltage/logic_family.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
 #include "include/type/units.h"
 #include "io/client/sync_ui.h"
@@ -13,29 +14,9 @@
 
 namespace {
 
-using enum PatternVoltageTypeEnum;
-
 constexpr CheckOrigin ORIGIN = CheckOrigin::Voltage;
 constexpr s64 LEVEL_DISTANCE_MIN = 20'000; // 2 mV
 constexpr LimitNotices OFFSET_NOTICES{LIMIT_OFFSET_LOW, LIMIT_OFFSET_HIGH};
-
-struct LogicFamily {
-    PatternVoltageTypeEnum type;
-    s64 high;
-    s64 low;
-};
-
-// CMOS_50 has the levels of TTL, which wins.
-// clang-format off
-constexpr LogicFamily LOGIC_FAMILIES[] = {
-    {TTL,     50'000'000,           0},
-    {CMOS_33, 33'000'000,           0},
-    {CMOS_25, 25'000'000,           0},
-    {CMOS_18, 18'000'000,           0},
-    {ECL,              0, -52'000'000},
-    {PECL,    24'000'000,  16'000'000},
-};
-// clang-format on
 
 PanelParam voltageParam(ApiChan channel, SourceParamId id) {
     return {channel, id, VOLT_RATIO};
@@ -193,11 +174,7 @@ ApiStatus CApiVoltage::ApiSourceVoltage_VeriPatternLevType(ApiChan channel) {
     const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
-    PatternVoltageTypeEnum type = USER;
-    for (const LogicFamily& family : LOGIC_FAMILIES) {
-        if (family.high == m_s64LevelH && family.low == m_s64LevelL)
-            type = family.type;
-    }
+    const PatternVoltageTypeEnum type = logicFamilyOf(m_s64LevelH, m_s64LevelL);
     source->m_advance->m_Pattern->m_EmPatternVoltageType = type;
     SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_PATTERN_LEVEL_TYPE, type);
     return API_OK;

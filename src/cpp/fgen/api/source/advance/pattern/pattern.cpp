@@ -1,7 +1,117 @@
+// The pattern's signal settings, and the apply.
 #include "fgen/api/source/advance/pattern/pattern.h"
 
+#include "fgen/api/source/advance/advance_common.h"
+#include "fgen/api/source/advance/pattern/pattern_files.h"
+#include "fgen/api/source/advance/pattern/pattern_panel.h"
+#include "fgen/api/source/advance/playback_clock.h"
+#include "fgen/api/source/source.h"
+#include "fgen/api/source/voltage/logic_family.h"
+#include "include/type/units.h"
+
+namespace {
+
+constexpr s64 MAX_PATTERN_SAMPLES = 0x8000000;
+constexpr s64 MAX_SAMPLES_PER_LEVEL = 1000;
+
+/// In the order that keeps the high level above the low one at every step.
+void setLevels(CApiSource& source, const LogicFamily& family) {
+    s64 high = 0;
+    source.ApiSourceVoltage_GetLevelH(high);
+    if (high > family.low) {
+        source.ApiSourceVoltage_SetLevelL(family.low);
+        source.ApiSourceVoltage_SetLevelH(family.high);
+    } else {
+        source.ApiSourceVoltage_SetLevelH(family.high);
+        source.ApiSourceVoltage_SetLevelL(family.low);
+    }
+}
+
+/// As many as the fastest sample clock and the memory allow; 0 when the levels do not fit at all.
+s64 samplesPerLevel(f64 bitRate, s64 levels, PatternEncodeTypeEnum lineCode) {
+    const s64 fastestClock = SAMPLE_RATE_RANGE.max / FREQ_RATIO / levelsPerBit(lineCode);
+    return std::min({toInteger<s64>(static_cast<f64>(fastestClock) / bitRate), MAX_SAMPLES_PER_LEVEL,
+                     MAX_PATTERN_SAMPLES / levels});
+}
+
+} // namespace
+
 void CApiPattern::init() {
-    AwgFileWave lastApplied = std::move(*this);
-    *this = {};
-    AwgFileWave::operator=(std::move(lastApplied));
+    CApiPattern defaults;
+    static_cast<AwgFileWave&>(defaults) = *this;
+    *this = std::move(defaults);
+}
+
+void CApiPattern::SetIsApply(ApiChan channel, bool pending) {
+    if (std::exchange(m_bIsApply, pending) != pending)
+        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_PATTERN_APPLY_PENDING, pending);
+}
+
+ApiStatus CApiPattern::SetPatternVoltageType(PatternVoltageTypeEnum preset, ApiChan channel) {
+    m_EmPatternVoltageType = preset;
+    SetIsApply(channel, true);
+    const auto* family = std::ranges::find(LOGIC_FAMILIES, preset, &LogicFamily::type);
+    if (CApiSource* source = findSource(channel); source && family != std::end(LOGIC_FAMILIES))
+        setLevels(*source, *family);
+    showPattern(channel, UI_PATTERN_LEVEL_TYPE, preset);
+    return API_OK;
+}
+
+ApiStatus CApiPattern::SetPatternBaud(s64 rate, ApiChan channel) {
+    SetIsApply(channel, true);
+    const PanelParam param{channel, UI_PATTERN_RATE, FREQ_RATIO};
+    m_s64PatternBaud = param.clamp(rate, BIT_RATE_RANGE, {LIMIT_PATTERN_RATE_LOW, LIMIT_PATTERN_RATE_HIGH});
+    param.report(m_s64PatternBaud);
+    return API_OK;
+}
+
+ApiStatus CApiPattern::SetPatternEncodeType(PatternEncodeTypeEnum lineCode, ApiChan channel) {
+    m_EmPatternEncodeType = lineCode;
+    SetIsApply(channel, true);
+    showPattern(channel, UI_PATTERN_LINE_CODE, lineCode);
+    return API_OK;
+}
+
+s64 CApiPattern::GetPatternConfigBaud() const {
+    return toInteger<s64>(static_cast<f64>(levelsPerBit(m_EmPatternEncodeType)) * m_f64SampleRateTruth * FREQ_RATIO);
+}
+
+ApiStatus CApiPattern::SetPartternApply(ApiChan channel) {
+    const std::string bitFileName = bitFileOf(channel);
+    if (getPatternCode(bitFileName, channel) != API_OK || SignalCoding(bitFileName, channel) != API_OK ||
+        callSource(channel, &CApiSource::Pattern2Drv) != API_OK)
+        return API_ERROR;
+    SetIsApply(channel, false);
+    SyncUI_Warning(SIGN_UI_WARNING, WARN_PATTERN_APPLIED);
+    return API_OK;
+}
+
+ApiStatus CApiPattern::getPatternCode(const std::string& bitFileName, ApiChan channel) const {
+    if (m_EmPatternDataInputType == INPUT_PATTERN) {
+        if (m_strPatternDataBinEncoded.empty())
+            return refusePattern(WARN_PATTERN_NO_BITS);
+        return writeBitFile(bitFileName, m_strPatternDataBinEncoded) ? API_OK : API_ERROR;
+    }
+    const std::string importFileName = importFileOf(channel);
+    if (!namesFile() || isFileEmpty(m_strPatternPathInt) || isFileEmpty(importFileName)) {
+        emptyImportFile(channel);
+        return refusePattern(WARN_PATTERN_FILE_UNUSABLE);
+    }
+    const bool copied = copyToBitFile(bitFileName, platform::InputFile(importFileName));
+    return copied ? API_OK : refusePattern(WARN_PATTERN_FILE_UNUSABLE);
+}
+
+ApiStatus CApiPattern::SignalCoding(const std::string& bitFileName, ApiChan channel) {
+    const platform::InputFile bitFile(bitFileName);
+    if (!bitFile)
+        return refusePattern(WARN_PATTERN_FILE_UNUSABLE);
+    const s64 levels = (static_cast<s64>(bitFile.size()) - 1) * levelsPerBit(m_EmPatternEncodeType);
+    const f64 bitRate = static_cast<f64>(m_s64PatternBaud) / FREQ_RATIO;
+    const s64 repeats = levels > 0 ? samplesPerLevel(bitRate, levels, m_EmPatternEncodeType) : 0;
+    const std::string sampleFileName = sampleFileOf(channel);
+    if (repeats <= 0 || !writeSampleFile(sampleFileName, bitFile, m_EmPatternEncodeType, repeats))
+        return API_ERROR;
+    m_f64SampleRateTruth = static_cast<f64>(repeats) * bitRate;
+    setLoop(sampleFileName, repeats * levels, cardOutputOf(channel));
+    return API_OK;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fgen/api/source/advance/awg_format.h"
+#include "fgen/api/source/advance/pattern/bit_text.h"
 #include "include/type/rstring.h"
 
 /// The digital pattern generator: typed-in or imported bits, coded and played at a bit rate with logic levels.
@@ -22,7 +23,7 @@ public:
     ApiStatus SetPatternB4B5En(bool on, ApiChan channel);
     ApiStatus SetPatternB8B10En(bool on, ApiChan channel);
     ApiStatus SetPatternB8B10Disparity(Pattern8B10BDisparityEnum start, ApiChan channel);
-    /// Imports a data file. API_ERROR, with a warning, when it is refused.
+    /// Imports a data file. API_ERROR, with a warning, when it is refused; no imported bits are left then.
     ApiStatus SetPatternFilePath(std::string_view path, ApiChan channel);
 
     bool GetPatternState() const { return m_bPatternEn; }
@@ -65,4 +66,28 @@ public:
     RString m_strPatternPath = "INT:/";                                ///< the data file as the user sees it
     RString m_strPatternPathInt;                                       ///< the same as an absolute path
     bool m_bIsApply = true; ///< an apply is PENDING, unlike the flag of this name in the other generators
+
+private:
+    /// A coding's switch, which also goes off by itself, with a warning, when the data no longer suits it.
+    struct Coding;
+    static const Coding CODING_4B5B;
+    static const Coding CODING_8B10B;
+
+    /// `mayImport` is false while an import runs.
+    ApiStatus switchCoding(const Coding& coding, bool on, bool mayImport, ApiChan channel);
+    /// Switches off the codings that data in `notation` cannot take.
+    void dropCodings(PatternDataTypeEnum notation, bool mayImport, ApiChan channel);
+    /// Takes the text or the file of the present data source again.
+    void recode(ApiChan channel);
+    PatternCoding coding() const { return {m_b4B5BEn, m_b8B10BEn, m_EmPattern8B10BDisparity}; }
+
+    /// Checks the chosen file and codes it into the import file.
+    ApiStatus FileDataTypeVerify(ApiChan channel);
+    /// Whether the shown path names a file and not just a drive.
+    bool namesFile() const { return m_strPatternPath != "INT:/" && m_strPatternPath != "USB:/"; }
+
+    /// Writes the bits of the present data source into the bit file.
+    ApiStatus getPatternCode(const std::string& bitFileName, ApiChan channel) const;
+    /// Line-codes the bit file into the sample file, and takes that as the waveform to load.
+    ApiStatus SignalCoding(const std::string& bitFileName, ApiChan channel);
 };

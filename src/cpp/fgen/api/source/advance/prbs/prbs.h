@@ -4,6 +4,7 @@
 #include "fgen/api/source/advance/playback_clock.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 /// The settings of the card's pseudo-random bit generator. They reach the hardware at once; there is no apply.
@@ -33,7 +34,10 @@ public:
     bool m_bPrbsEnState = false;
     s64 m_s64Rate = 1'000'000'000'000; ///< µbit/s
     PRBSTypeEnum m_euPRBSType = PRBS3;
-    s64 m_s64Edge = AWG_EDGE_RANGE.min;
+    s64 m_s64Edge = AWG_EDGE_RANGE.min; ///< 1e-10 s
+
+private:
+    void applySetting(ApiChan channel);
 };
 
 /// "PRBS3" to "PRBS32", matched exactly.
