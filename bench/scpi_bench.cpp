@@ -78,7 +78,8 @@ void measureParsing(s32 slot, const std::string& what, size_t size, MakeMessage 
 int main() {
     measureRoundTrips();
 
-    const support::SmallInstrument instrument;
+    support::SmallInstrument instrument;
+    instrument.recordsCalls = false;
     SCP_ModuleCfg(instrument.config());
     const s32 slot = SCP_InterfaceAlloc(SCP_LAN_SOCKET, {});
     measureParsing(slot, "list of 20,480 values", 20'480,

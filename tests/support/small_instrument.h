@@ -57,6 +57,7 @@ public:
 
     /// By short path. A body returns the handler's result.
     std::map<std::string, pFunc> bodies;
+    bool recordsCalls = true;
 
 private:
     struct Keyword {
@@ -87,7 +88,8 @@ private:
     }
 
     s32 run(const std::string& path) {
-        record(path);
+        if (recordsCalls)
+            record(path);
         s32 result = SCP_OK;
         if (const auto body = bodies.find(path); body != bodies.end())
             result = body->second();

@@ -52,6 +52,7 @@ s32 SCP_WriteInputQueue(std::string_view piece, SCP_PKT_FLAG_EN flag, s32 slot) 
     input.waiting.push_back(std::exchange(message, {}));
     engine.m_stInterfaceQueue.push_back(slot);
     lock.unlock(); // or the parser would wake only to wait for the lock
+    engine.hasMessages = true;
     engine.messageArrived.notify_one();
     return result;
 }

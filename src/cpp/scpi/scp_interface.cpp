@@ -55,6 +55,7 @@ void SCP_InterfaceInit(u32 u32InterfaceMaxNum) {
     SCP_setEvtRegUnitBit(unused.stReg, g_stRegStdEvt, SCP_EVT_POWER_ON);
     engine.g_pstInterfaceInfo.assign(u32InterfaceMaxNum, unused);
     engine.m_stInterfaceQueue.clear();
+    engine.hasMessages = false;
     engine.g_s32CurrInterfaceType = 0;
 }
 

@@ -57,7 +57,8 @@ struct SCP_ENGINE_S {
     std::mutex m_pScpLock;
     std::condition_variable messageArrived;
     std::vector<SCP_INTERFACE_INFO_S> g_pstInterfaceInfo{config.u32MaxInterfaceNum};
-    std::deque<s32> m_stInterfaceQueue; ///< the slot of each waiting message, oldest first
+    std::deque<s32> m_stInterfaceQueue;    ///< the slot of each waiting message, oldest first
+    std::atomic<bool> hasMessages = false; ///< a hint, for a look at the queue without the lock
     std::atomic<s32> g_s32CurrInterfaceType = 0;
 
     /// Null unless the slot is open or still has messages to run.

@@ -1,5 +1,6 @@
 // The parser thread: takes a message, runs its commands and hands the reply to the transport.
 #include "platform/instrument_lock.h"
+#include "platform/linger.h"
 #include "scpi/scp_interface.h"
 #include "scpi/scp_parse.h"
 #include "scpi/scp_rsp_fmt.h"
@@ -14,7 +15,7 @@ public:
     void SCP_StartParse(std::string_view message) {
         const SCPI_MODULE_CFG_STRU& config = SCP_Engine().config;
         CommandReader reader(message);
-        SCP_COMMAND_S command;
+        static auto& command = *new SCP_COMMAND_S; // keeps the room that a long list has needed
         while (!SCP_GetAbortFlg() && reader.SCP_GetOneCmd(command)) {
             if (command.hasBadBlock)
                 return SCP_RaiseError(E161_INVALID_BLOCK_DATA, SCP_EVT_COMMAND_ERROR);
@@ -73,6 +74,7 @@ void serve(std::unique_lock<std::mutex>& lock) {
     SCP_ENGINE_S& engine = SCP_Engine();
     const s32 slot = engine.m_stInterfaceQueue.front();
     engine.m_stInterfaceQueue.pop_front();
+    engine.hasMessages = !engine.m_stInterfaceQueue.empty();
     engine.g_s32CurrInterfaceType = slot;
 
     SCP_INTERFACE_INFO_S& connection = engine.servedSlot();
@@ -121,7 +123,9 @@ bool SCP_ServeNextMessage() {
 
 void SCPICmdParseMainPro() {
     SCP_ENGINE_S& engine = SCP_Engine();
+    platform::Linger linger;
     for (;;) {
+        linger.until([&] { return engine.hasMessages.load(); });
         auto lock = SCP_Lock();
         engine.messageArrived.wait(lock, [&] { return !engine.m_stInterfaceQueue.empty(); });
         serve(lock);

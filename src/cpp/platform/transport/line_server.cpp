@@ -1,5 +1,6 @@
 #include "platform/transport/line_server.h"
 
+#include "platform/linger.h"
 #include "platform/sockets.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ bool LineServer::run() {
 void LineServer::serve() {
     std::vector<char> buffer(std::max<size_t>(m_options.rxSize, 1));
     std::vector<const platform::Peer*> readFrom;
+    platform::Linger linger;
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         std::vector<pollfd> watches = watchList();
@@ -67,7 +69,9 @@ void LineServer::serve() {
         for (const platform::Peer* peer : readFrom)
             peer->acknowledge();
         readFrom.clear();
-        ::poll(watches.data(), watches.size(), -1);
+        const auto anyEvent = [&](int timeoutMs) { return ::poll(watches.data(), watches.size(), timeoutMs) > 0; };
+        if (!linger.until([&] { return anyEvent(0); }))
+            anyEvent(-1);
         lock.lock();
 
         if (watches[WAKEUP].revents != 0)
