@@ -90,6 +90,8 @@ ApiStatus CApiFactory::Api_Create() {
     create<CApiMMemory>("MMemory", SERV_ID_MMEMORY);
     if (subCard != 0)
         memory.ApiMemory_LoadMemConfig(CApiMemory::POWER_ON_STATE);
+    else
+        memory.prepareStart();
     create<CApiIO>("IO", SERV_ID_IO);
 
     bool configured = false;

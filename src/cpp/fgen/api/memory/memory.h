@@ -2,25 +2,135 @@
 
 #include "fgen/api/fem/api_core.h"
 
+#include <mutex>
+#include <optional>
+
 /// The memory service: the setup record, the state slots and the state files.
+///
+/// Slot 0 holds the state that is saved automatically for power-on recall, slots 1 to 5 the user's. Every file is
+/// replaced whole or not at all, and a change of the slot table that cannot be stored is not made.
 class CApiMemory : public CApiCore {
 public:
     /// What ApiMemory_LoadMemConfig() takes beside a slot number.
     static constexpr int DEFAULT_STATE = -1;
     static constexpr int POWER_ON_STATE = -2;
 
+    static constexpr int SLOT_COUNT = 6;
+    static constexpr int AUTO_SAVE_SLOT = 0;
+    static constexpr int ALL_SLOTS = -1; ///< for the name lists
+
+    static constexpr std::string_view DATA_FOLDER = "/tarvo/data/";
+    static constexpr std::string_view DEFAULT_STATE_PATH = "/tarvo/data/default.sta";
+
     CApiMemory(const RString& name, int eId);
+
+    MessageTable getCmdEntry() const override;
+
+    // ---- The setup record (setup_record.cpp)
 
     /// N, the number of card positions in use, from 1 to 4. The channels are 1 to 2N; k and k+N share a card.
     static int getMaxChanNum();
     static RString getModel();
+    /// Whether the record can hold this identity text: at most 63 characters, none a comma, a line feed or NUL.
+    static bool fitsSetupRecord(std::string_view text);
 
+    /// Hands the record's limits to the sources and its identity to the utility service.
+    int LoadSetupFile();
+    /// Writes the record from the present values. API_ERR_INVALID_CONFIG for a text that it cannot hold.
+    ApiStatus ApiMemory_UpdateSetupFile(int unused = 0);
+    ApiStatus ApiMemory_QuerySysConfig(int& s32ChanNum) const { return copyOut(s32ChanNum, getMaxChanNum()); }
+    ApiStatus ApiMemory_SetSysConfig(const RString& /*config*/) { return API_OK; }
+    ApiStatus Api_Memory_SyncCache(const CArgument& /*fromToType*/) { return API_OK; }
+
+    // ---- The slot table (slot_table.cpp)
+
+    static RString defaultSlotName(int slot);
+
+    ApiStatus ApiMemory_GetStatesNum(int& s32Num) const { return copyOut(s32Num, m_s32StateFileMaxNum); }
+    /// Takes the slot and its new name, and renames the slot's file. A name whose file is not this slot's to take is
+    /// refused like a malformed one, with a front-panel warning.
+    ApiStatus ApiMemory_SetStateName(const CArgument& slotAndName);
+    /// Gives the slot its default name. The file stays.
+    ApiStatus ApiMemory_DeleteState(int slot);
+
+    // A query is a pair of calls: the setter picks, the getter gives. The first list is quoted, the second plain.
+    ApiStatus ApiMemory_SetStateNameIndex(int index);
+    ApiStatus ApiMemory_GetStateNameIndex(RString& strNames) const { return copyOut(strNames, m_strStateName); }
+    ApiStatus ApiMemory_SetNameIndex(int index);
+    ApiStatus ApiMemory_GetNameIndex(RString& strNames) const { return copyOut(strNames, m_strName); }
+    ApiStatus ApiMemory_SetStateValid(int slot);
+    ApiStatus ApiMemory_GetStateValid(bool& bValid) const { return copyOut(bValid, m_stateValid); }
+
+    ApiStatus ApiMemory_SetRecallAutoState(bool bRecallAutoState);
+    ApiStatus ApiMemory_GetRecallAutoState(bool& bOn) const { return copyOut(bOn, m_bRecallAutoState); }
+
+    // ---- Save and recall (memory.cpp)
+
+    /// Applies the setup record and keeps the state of that moment, from which a refused default file is rebuilt.
+    /// The power-on recall begins with it; a start without that recall calls it instead.
+    void prepareStart();
+
+    /// A default or power-on file that is refused is written anew and applied; the result is a failure all the same.
     ApiStatus ApiMemory_LoadMemConfig(int s32StateNum);
     ApiStatus ApiMemory_SaveSysConfig(int s32StateNum);
-    ApiStatus ApiMemory_GetConfigState(bool& bConfigState) const;
+    /// These two take an absolute path; their failure is API_ERR_FILE_SAVE_FAIL.
+    ApiStatus ApiMemory_SaveStateFile(const RString& path);
+    ApiStatus ApiMemory_LoadStateFile(const RString& path);
+    ApiStatus ApiMemory_GetConfigState(bool& bConfigState) const { return copyOut(bConfigState, m_bConfigState); }
+
+    /// The body of the auto-save thread.
+    [[noreturn]] void ApiMemory_AutoSaveSysConfig();
+    /// One round of it. It takes the instrument lock itself, and does not hold it while the state file is written.
+    void autoSave();
 
     /// Selects the pulse generator for the square wave.
     bool bEn4Usr2SquareLimtAmpl = true;
     /// False while a state file is being applied.
     bool m_bConfigState = true;
+
+private:
+    struct StateSlot {
+        RString name;
+        bool valid = false; ///< the slot's file has been written by a save
+    };
+
+    static void LoadFileGetChanNum();
+    static void LoadFileGetModel();
+
+    static RString statePath(std::string_view name);
+    bool isSlot(int slot) const { return slot >= 0 && slot < m_s32StateFileMaxNum; }
+    StateSlot& slotAt(int slot) { return m_slots.at(static_cast<size_t>(slot)); }
+    bool isNameFree(int slot, std::string_view name);
+    ApiStatus renameSlot(int slot, const RString& name);
+    ApiStatus storeSlot(int slot, const StateSlot& entry);
+    std::optional<RString> listNames(int index, std::string_view quote);
+    void buildFreshTable();
+    int LoadIniFile();
+    int SaveIniFile();
+
+    /// These two give 0, or -1 with no file and no setting changed.
+    int SaveStateFile(std::string_view path);
+    int LoadStateFile(std::string_view path);
+    int recallText(std::string_view text);
+    int recallForUser(std::string_view path);
+    ApiStatus recallOrRebuild(const RString& path);
+    ApiStatus markSaved(int slot);
+
+    RString m_as8FristLoadStateAddr{DEFAULT_STATE_PATH}; ///< the file that is recalled at power-on
+    bool m_bRecallAutoState = false;
+    int m_s32StateFileMaxNum = SLOT_COUNT;
+    std::vector<StateSlot> m_slots;
+
+    bool m_stateValid = false;
+    RString m_strStateName;
+    RString m_strName;
+
+    /// Set around a recall that the user asked for, which refuses a file of another output type.
+    bool m_bOutputType = false;
+    /// The sections of a default state file, as the services were constructed.
+    std::optional<std::string> m_constructedState;
+    bool m_autoSaveStarted = false;
+    /// Orders the auto-save thread's write with the commands that write or move a slot's file. Taken after the
+    /// instrument lock, never before.
+    std::mutex m_slotFileMutex;
 };

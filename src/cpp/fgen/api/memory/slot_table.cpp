@@ -1,0 +1,214 @@
+// The names and valid flags of the state slots, and memory.ini, in which they last.
+#include "fgen/api/memory/memory.h"
+#include "fgen/api/memory/state_file.h"
+#include "io/client/sync_ui.h"
+#include "io/client/ui_ids.h"
+#include "io/client/ui_warnings.h"
+#include "misc/leading_number.h"
+#include "platform/files.h"
+#include "platform/log.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view INI_PATH = "/tarvo/data/memory.ini";
+constexpr size_t MAX_INI_SIZE = 64 << 10;
+constexpr size_t MAX_NAME_LENGTH = 12;
+
+bool isValidString(std::string_view name) {
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto isAllowed = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; };
+    return !name.empty() && name.size() <= MAX_NAME_LENGTH && isLetter(name[0]) && std::ranges::all_of(name, isAllowed);
+}
+
+const char* Bool2String(bool flag) {
+    return flag ? "true" : "false";
+}
+
+bool String2Bool(std::string_view text) {
+    return text.starts_with("true");
+}
+
+/// The word that follows `label`, in which a blank stands for any run of white space. A mismatch fails the stream.
+std::string wordAfter(std::istream& in, std::string_view label) {
+    for (const char expected : label) {
+        char found = 0;
+        if (expected != ' ' && in >> found && found != expected)
+            in.setstate(std::ios::failbit);
+    }
+    std::string word;
+    in >> word;
+    return word;
+}
+
+void skipHeading(std::istream& in) {
+    std::string heading;
+    std::getline(in, heading);
+}
+
+} // namespace
+
+RString CApiMemory::defaultSlotName(int slot) {
+    return slot == AUTO_SAVE_SLOT ? RString("AUTO_RECALL") : formatText("STATE_%d", slot);
+}
+
+RString CApiMemory::statePath(std::string_view name) {
+    return std::string(DATA_FOLDER).append(name).append(".sta");
+}
+
+// ---- memory.ini
+
+void CApiMemory::buildFreshTable() {
+    // A table that is there but cannot be read is no reason to destroy the states that it listed.
+    const bool keepStates = platform::exists(INI_PATH);
+    platform::makeFolders(DATA_FOLDER);
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        m_slots.push_back({defaultSlotName(slot)});
+        const RString path = statePath(m_slots.back().name);
+        if (!(keepStates && platform::exists(path)) && !platform::replaceFile(path, std::string_view()))
+            LOG("Cannot create %s\n", path.c_str());
+    }
+    SaveIniFile();
+}
+
+int CApiMemory::SaveIniFile() {
+    m_s32StateFileMaxNum = std::min(m_s32StateFileMaxNum, SLOT_COUNT);
+    std::string text = formatText("[System]\n[State File]\nMax State File Num = %d\n", m_s32StateFileMaxNum);
+    for (int slot = 0; slot < m_s32StateFileMaxNum; ++slot) {
+        const StateSlot& entry = slotAt(slot);
+        text += formatText("StateName = %s , State Valid = %s\n", entry.name.c_str(), Bool2String(entry.valid));
+    }
+    text += formatText("[Power On]\nFrist Load File Addr = %s\nAuto Save State = %s\n", m_as8FristLoadStateAddr.c_str(),
+                       Bool2String(m_bRecallAutoState));
+    if (platform::replaceFile(INI_PATH, text))
+        return 0;
+    LOG("Cannot write the slot table\n");
+    return -1;
+}
+
+int CApiMemory::LoadIniFile() {
+    std::istringstream in(platform::readFile(INI_PATH, MAX_INI_SIZE).value_or(""));
+    skipHeading(in);
+    skipHeading(in);
+    const int count = leadingInteger<int>(wordAfter(in, "Max State File Num =")).value_or(0);
+    std::vector<StateSlot> slots;
+    while (in && std::ssize(slots) < count) {
+        const RString name = wordAfter(in, "StateName =");
+        if (!isValidString(name))
+            return -1;
+        slots.push_back({name, String2Bool(wordAfter(in, ", State Valid ="))});
+    }
+    skipHeading(in >> std::ws);
+    const RString powerOnPath = wordAfter(in, "Frist Load File Addr =");
+    const bool recall = String2Bool(wordAfter(in, "Auto Save State ="));
+    if (!in || slots.empty())
+        return -1;
+
+    m_slots = std::move(slots);
+    m_s32StateFileMaxNum = count;
+    m_as8FristLoadStateAddr = powerOnPath;
+    m_bRecallAutoState = recall;
+    // The power-on recall looks for the auto-saved state under its default name.
+    if (slotAt(AUTO_SAVE_SLOT).name != defaultSlotName(AUTO_SAVE_SLOT))
+        renameSlot(AUTO_SAVE_SLOT, defaultSlotName(AUTO_SAVE_SLOT));
+    return 0;
+}
+
+// ---- Changes
+
+ApiStatus CApiMemory::storeSlot(int slot, const StateSlot& entry) {
+    const StateSlot before = std::exchange(slotAt(slot), entry);
+    if (SaveIniFile() == 0)
+        return API_OK;
+    slotAt(slot) = before;
+    return API_ERR_FILE_SAVE_FAIL;
+}
+
+/// The state exists under both names while the table changes, so that a power cut cannot part it from its slot.
+ApiStatus CApiMemory::renameSlot(int slot, const RString& name) {
+    const std::lock_guard files(m_slotFileMutex);
+    const RString oldPath = statePath(slotAt(slot).name);
+    const bool moves = name != slotAt(slot).name && platform::exists(oldPath);
+    if (moves) {
+        const auto state = platform::readFile(oldPath, MAX_STATE_FILE_SIZE);
+        if (!state || !platform::replaceFile(statePath(name), *state))
+            return API_ERR_FILE_SAVE_FAIL;
+    }
+    const ApiStatus status = storeSlot(slot, {name, slotAt(slot).valid});
+    if (moves && status == API_OK)
+        platform::removeFile(oldPath);
+    return status;
+}
+
+/// Another slot's default name is taken too, since deleting that slot brings it back.
+bool CApiMemory::isNameFree(int slot, std::string_view name) {
+    for (int other = 0; other < m_s32StateFileMaxNum; ++other) {
+        if (other != slot && (name == slotAt(other).name || name == defaultSlotName(other)))
+            return false;
+    }
+    return statePath(name) != DEFAULT_STATE_PATH;
+}
+
+ApiStatus CApiMemory::ApiMemory_SetStateName(const CArgument& slotAndName) {
+    int slot = 0;
+    RString name;
+    if (!slotAndName.unpack(slot, name))
+        return API_ERR_INVALID_CONFIG;
+    if (!isValidString(name) || (isSlot(slot) && !isNameFree(slot, name))) {
+        SyncUI_Warning(SIGN_UI_WARNING, WARN_STATE_NAME_REFUSED);
+        return API_ERR_INVALID_CONFIG;
+    }
+    return isSlot(slot) ? renameSlot(slot, name) : API_ERR_INVALID_CONFIG;
+}
+
+ApiStatus CApiMemory::ApiMemory_DeleteState(int slot) {
+    if (!isSlot(slot))
+        return API_ERR_FILE_NOT_FOUND;
+    const ApiStatus status = storeSlot(slot, {defaultSlotName(slot)});
+    if (status == API_OK)
+        SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, indexed(UI_STATE_VALID, slot), false);
+    return status;
+}
+
+ApiStatus CApiMemory::ApiMemory_SetRecallAutoState(bool bRecallAutoState) {
+    const RString path = bRecallAutoState ? statePath(defaultSlotName(AUTO_SAVE_SLOT)) : RString(DEFAULT_STATE_PATH);
+    const RString pathBefore = std::exchange(m_as8FristLoadStateAddr, path);
+    const bool flagBefore = std::exchange(m_bRecallAutoState, bRecallAutoState);
+    const bool stored = SaveIniFile() == 0;
+    if (!stored) {
+        m_as8FristLoadStateAddr = pathBefore;
+        m_bRecallAutoState = flagBefore;
+    }
+    SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, UI_POWER_ON_RECALL, m_bRecallAutoState);
+    return stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
+}
+
+// ---- Queries
+
+std::optional<RString> CApiMemory::listNames(int index, std::string_view quote) {
+    if (index != ALL_SLOTS && !isSlot(index))
+        return std::nullopt;
+    RString names;
+    for (int slot = 0; slot < m_s32StateFileMaxNum; ++slot) {
+        if (index == ALL_SLOTS || index == slot)
+            names.append(names.empty() ? "" : ",").append(quote).append(slotAt(slot).name).append(quote);
+    }
+    return names;
+}
+
+ApiStatus CApiMemory::ApiMemory_SetStateNameIndex(int index) {
+    const auto names = listNames(index, "\"");
+    m_strStateName = names.value_or("");
+    return names ? API_OK : API_ERR_INVALID_CONFIG;
+}
+
+ApiStatus CApiMemory::ApiMemory_SetNameIndex(int index) {
+    const auto names = listNames(index, "");
+    return names ? copyOut(m_strName, *names) : API_ERR_INVALID_CONFIG;
+}
+
+ApiStatus CApiMemory::ApiMemory_SetStateValid(int slot) {
+    return isSlot(slot) ? copyOut(m_stateValid, slotAt(slot).valid) : API_ERR_INVALID_CONFIG;
+}
