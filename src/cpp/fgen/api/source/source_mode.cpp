@@ -2,6 +2,7 @@
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance.h"
+#include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/advance/iq/iq.h"
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
@@ -12,8 +13,6 @@
 #include "fgen/api/source/phase/phase.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
-#include "fgen/api/source/voltage/voltage.h"
-#include "fgen/api/source/voltage/voltage_verify.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "io/client/sync_ui.h"
 #include "io/client/ui_ids.h"
@@ -159,32 +158,6 @@ void matchIdleToWave(CApiSource& source) {
     }
 }
 
-/// Ends the IQ modulation that the first output of a card leads, and gives the second back what it played before.
-void dissolveIqPair(CApiSource& source) {
-    const ApiChan channel = cardPartnerOf(source.em_ApiChanId);
-    CApiSource* partner = findSource(channel);
-    CApiOutput* partnerOutput = findOutput(channel);
-    source.m_advance->m_iq->ApiSourceAdvanceIQ_SetState(false, source.em_ApiChanId);
-    if (partner == nullptr || partnerOutput == nullptr)
-        return;
-
-    CApiIQMod& partnerIq = *partner->m_advance->m_iq;
-    const TApiSysModeEnum mode = partnerIq.GetbeforeIQSysMode2();
-    const TApiAdvanceTypeEnum kind = partnerIq.GetbeforeIQAdvType2();
-    partnerOutput->ApiOutput_SetStatusIQOpen(false);
-    if (mode == API_MODE_ADVANCE) {
-        partner->ApiSourceAdvance_SetType(kind);
-        return;
-    }
-    partnerIq.ApiSourceAdvanceIQ_SetState(false, channel);
-    partner->ApiSourceBase_SetSystemMode(mode);
-    panelMode(channel).report(mode);
-    partner->m_advance->m_euAdvanceType = kind;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ADVANCE_TYPE, kind);
-    enableMenu(API_CH2, UI_SYNC_POLARITY);
-    partner->ApiSourceVoltage_SetVoltage(partner->m_vol->m_s64Ampl);
-}
-
 /// What follows from the mode that the channel is in, whether or not it has just changed.
 void applyMode(const CApiSource& source, CApiOutput& output) {
     const s32 card = source.m_s32ViCard;
@@ -213,11 +186,9 @@ ApiStatus CApiSource::ApiSourceBase_SetSystemMode(TApiSysModeEnum mode) {
     if (mode != m_s32Mode) {
         const GenerationPause pause(m_s32ViCard, m_s32IviChan);
         if (mode != API_MODE_ADVANCE && m_advance->m_iq->m_bIQState && m_s32IviChan == DRV_CH1)
-            dissolveIqPair(*this);
-        if (mode >= API_MODE_CONT && mode <= API_MODE_ADVANCE) {
-            enableMenu(API_CH1, UI_SYNC_POLARITY);
-            enableMenu(API_CH2, UI_SYNC_POLARITY);
-        }
+            handBackIqPartner(*this, {API_CH2});
+        if (mode >= API_MODE_CONT && mode <= API_MODE_ADVANCE)
+            enableSyncPolarityMenus({API_CH1, API_CH2});
         // clang-format off
         switch (mode) {
         case API_MODE_CONT:    continueMode(*output); break;
@@ -355,15 +326,9 @@ ApiStatus CApiSource::ApiSourceAdvance_SetAdvStateOn(ApiChan channel) {
         output->ApiOutput_SetSyncStatus(false);
     enableMenu(channel, UI_SYNC_POLARITY, false);
 
-    if (const TAmplUnitEnum unit = displayUnit(*source); unit != source->m_vol->m_euAmplUnit)
-        source->ApiSourceVoltage_SetAmplUnit(unit);
-    const s64 amplitude = source->m_vol->m_s64Ampl;
-    source->ApiSourceVoltage_SetVoltage(amplitude);
-
-    CApiSource* partner = findSource(cardPartnerOf(channel));
+    settleAdvancedAmplitude(*source);
     CApiOutput* partnerOutput = findOutput(cardPartnerOf(channel));
-    if (m_advance->m_iq->m_bIQState && partner != nullptr && partnerOutput != nullptr) {
-        partner->ApiSourceVoltage_SetVoltage(amplitude);
+    if (m_advance->m_iq->m_bIQState && partnerOutput != nullptr) {
         output->ApiOutput_SetHighLoad(SOURCE_IMPEDANCE);
         partnerOutput->ApiOutput_SetHighLoad(SOURCE_IMPEDANCE);
     }

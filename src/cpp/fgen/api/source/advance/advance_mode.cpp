@@ -1,0 +1,112 @@
+#include "fgen/api/source/advance/advance_mode.h"
+
+#include "fgen/api/output/output.h"
+#include "fgen/api/source/advance/advance.h"
+#include "fgen/api/source/advance/advance_common.h"
+#include "fgen/api/source/source.h"
+#include "fgen/api/source/voltage/voltage.h"
+#include "fgen/api/source/voltage/voltage_verify.h"
+#include "io/client/sync_ui.h"
+#include "io/client/ui_ids.h"
+#include "io/client/ui_warnings.h"
+
+bool refusesAsIqPartner(const CApiSource& source) {
+    const bool refuses = source.m_advance->m_iq->m_bIQState && source.m_s32IviChan == DRV_CH2;
+    if (refuses)
+        SyncUI_Warning(SIGN_UI_WARNING, WARN_CHANNEL_IS_IQ_PARTNER);
+    return refuses;
+}
+
+void loadSelectedKind(CApiSource& source) {
+    CApiAdvance& advance = *source.m_advance;
+    // A kind that was handed back or recalled is stored with its generator still switched off.
+    switch (const TApiAdvanceTypeEnum kind = advance.m_euAdvanceType) {
+    case API_ADVANCETYPE_ARB:
+        source.ApiSourceAdvance_SetArbDefaultWave();
+        break;
+    case API_ADVANCETYPE_MPULSE:
+        advance.m_MPulse->SetMPulseState(true);
+        whileLoading(source.em_ApiChanId, [&] { return advance.ApiAdvance_MPulseApply(source.em_ApiChanId); });
+        break;
+    case API_ADVANCETYPE_MTONE:
+        advance.m_MTone->SetMToneState(true);
+        whileLoading(source.em_ApiChanId, [&] { return advance.ApiAdvance_MToneApply(source.em_ApiChanId); });
+        break;
+    case API_ADVANCETYPE_SEQ:
+        advance.m_Seq->SetSequenceState(true);
+        source.ApiSourceAdvanceSequence_ApplyItems();
+        break;
+    default:
+        advance.switchTo(kind, source.em_ApiChanId);
+    }
+}
+
+s64 reapplyAmplitude(CApiSource& source) {
+    const s64 amplitude = source.m_vol->m_s64Ampl;
+    source.ApiSourceVoltage_SetVoltage(amplitude);
+    return amplitude;
+}
+
+void settleAdvancedAmplitude(CApiSource& source) {
+    if (const TAmplUnitEnum unit = displayUnit(source); unit != source.m_vol->m_euAmplUnit)
+        source.ApiSourceVoltage_SetAmplUnit(unit);
+    const s64 amplitude = reapplyAmplitude(source);
+    CApiSource* partner = findSource(cardPartnerOf(source.em_ApiChanId));
+    if (source.m_advance->m_iq->m_bIQState && partner != nullptr)
+        partner->ApiSourceVoltage_SetVoltage(amplitude);
+}
+
+void rememberIqPartner(const CApiSource& source) {
+    if (const CApiSource* partner = findSource(cardPartnerOf(source.em_ApiChanId))) {
+        partner->m_advance->m_iq->SetbeforeIQSysMode2(partner->m_s32Mode);
+        partner->m_advance->m_iq->SetbeforeIQAdvType2(partner->m_advance->m_euAdvanceType);
+    }
+}
+
+void takeIqPartner(const CApiSource& source) {
+    const ApiChan channel = cardPartnerOf(source.em_ApiChanId);
+    CApiOutput* output = findOutput(source.em_ApiChanId);
+    CApiSource* partner = findSource(channel);
+    CApiOutput* partnerOutput = findOutput(channel);
+    if (output == nullptr || partner == nullptr || partnerOutput == nullptr)
+        return;
+
+    partnerOutput->ApiOutput_SetStatus(false);
+    output->ApiOutput_SetHighLoad(SOURCE_IMPEDANCE);
+    partnerOutput->ApiOutput_SetHighLoad(SOURCE_IMPEDANCE);
+    if (partner->m_s32Mode != API_MODE_ADVANCE) {
+        partner->ApiSourceBase_SetSystemMode(API_MODE_ADVANCE);
+        partner->ApiSourceAdvance_SetState(true);
+    }
+    partner->ApiSourceAdvance_SetType(API_ADVANCETYPE_IQ);
+}
+
+void enableSyncPolarityMenus(std::initializer_list<int> channels, bool enabled) {
+    for (const int channel : channels)
+        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_SYNC_POLARITY, enabled);
+}
+
+void handBackIqPartner(CApiSource& source, std::initializer_list<int> menuChannels) {
+    const ApiChan channel = cardPartnerOf(source.em_ApiChanId);
+    CApiSource* partner = findSource(channel);
+    CApiOutput* partnerOutput = findOutput(channel);
+    source.m_advance->m_iq->ApiSourceAdvanceIQ_SetState(false, source.em_ApiChanId);
+    if (partner == nullptr || partnerOutput == nullptr)
+        return;
+
+    CApiIQMod& partnerIq = *partner->m_advance->m_iq;
+    const TApiSysModeEnum mode = partnerIq.GetbeforeIQSysMode2();
+    const TApiAdvanceTypeEnum kind = partnerIq.GetbeforeIQAdvType2();
+    partnerOutput->ApiOutput_SetStatusIQOpen(false);
+    if (mode == API_MODE_ADVANCE) {
+        partner->ApiSourceAdvance_SetType(kind);
+        return;
+    }
+    partnerIq.ApiSourceAdvanceIQ_SetState(false, channel);
+    partner->ApiSourceBase_SetSystemMode(mode);
+    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MODE, mode);
+    partner->m_advance->m_euAdvanceType = kind;
+    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ADVANCE_TYPE, kind);
+    enableSyncPolarityMenus(menuChannels);
+    reapplyAmplitude(*partner);
+}
