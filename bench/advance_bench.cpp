@@ -5,12 +5,10 @@
 #include "fgen/api_factory.h"
 #include "platform/files.h"
 #include "platform/instrument_lock.h"
-#include "platform/log.h"
 #include "report.h"
 #include "support/temp_root.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <charconv>
 #include <cmath>
@@ -20,10 +18,7 @@ namespace {
 constexpr size_t MEBIBYTE = 1 << 20;
 constexpr int REPEATS = 3;
 
-void require(bool condition, const char* what) {
-    if (!condition)
-        platform::failStart("%s failed", what);
-}
+using bench::require;
 
 double loadSeconds(CApiSource& source, const char* name, StorWaveDataSeparatorEu separator) {
     return bench::bestSeconds(REPEATS, [&] {
@@ -52,9 +47,7 @@ void largestRawFile(CApiSource& source) {
     const double copy = bench::bestSeconds(REPEATS, [] { copyFile(PATH, "/data/UserData/copy.arb"); });
     const double load = loadSeconds(source, "INT:/largest.arb", STOR_WAVE_DATA_SEP_ENTER);
     bench::reportAtMost("256 MiB .arb: load / copy with fsync", load / copy, 3);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    bench::reportAtMost("256 MiB .arb: peak memory in MiB", static_cast<double>(usage.ru_maxrss) / 1024, 64);
+    bench::reportAtMost("256 MiB .arb: peak memory in MiB", bench::peakMebibytes(), 64);
 }
 
 std::string sineText(s64 values, char separator) {

@@ -1,12 +1,30 @@
 // How a benchmark states its result: one figure beside its target, both from the same run.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace bench {
+
+/// Ends the program when a step has failed, since its figures would mean nothing.
+inline void require(bool condition, const char* what) {
+    if (condition)
+        return;
+    std::fprintf(stderr, "%s failed\n", what);
+    std::_Exit(EXIT_FAILURE);
+}
+
+/// The most memory that the process has held so far.
+inline double peakMebibytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
 
 /// Seconds that the fastest of `repeats` calls of `work` takes.
 template <class Work>
