@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,3 +31,14 @@ RString upperCase(std::string_view text);
 
 /// printf into a string.
 [[gnu::format(printf, 1, 2)]] RString formatText(const char* format, ...);
+
+/// `textOf` every item, joined by commas.
+template <class Items, class TextOf>
+std::string commaList(const Items& items, TextOf textOf) {
+    std::string list;
+    for (const auto& item : items)
+        list.append(std::invoke(textOf, item)).push_back(',');
+    if (!list.empty())
+        list.pop_back();
+    return list;
+}

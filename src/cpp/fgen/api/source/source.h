@@ -22,6 +22,7 @@ class CApiMod;
 class CApiPhase;
 class CApiSweep;
 class CApiVoltage;
+struct CApiAwgItem;
 
 /// The signal of one channel, and the only way in for whoever changes or reads it. Its service id is the channel.
 ///
@@ -421,9 +422,6 @@ public:
     ApiStatus ApiSourceAdvance_GetState(bool& on) const;
     ApiStatus ApiSourceAdvance_SetType(TApiAdvanceTypeEnum kind);
     ApiStatus ApiSourceAdvance_GetType(TApiAdvanceTypeEnum& kind) const;
-    ApiStatus ApiSourceAdvance_GetIQState(bool& on) const;
-    ApiStatus ApiSourceAdvance_SetIQPower(s64 power); ///< 0.1 dBm
-    ApiStatus ApiSourceAdvance_GetMToneMaxFreq(s64& frequency) const;
     /// Selects the manual trigger; any `code` but -1 also fires it (API_CH_ALL: on all channels).
     ApiStatus ApiSourceAdvance_SetTrigImmidiate(s32 code);
 
@@ -447,6 +445,91 @@ public:
     ApiStatus ARBBase2Drv();
     /// Loads zeros in place of the selected wave's samples.
     ApiStatus ARBDef2Drv();
+
+    // ---- Multi-pulse: units and limits are CApiMPulse's ----
+
+    ApiStatus ApiSourceAdvance_SetMPulseState(bool on);
+    ApiStatus ApiSourceAdvance_GetMPulseState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetMPulseNum(s64 count);
+    ApiStatus ApiSourceAdvance_GetMPulseNum(s64& count) const;
+    ApiStatus ApiSourceAdvance_SetMPulseDelay(s64 delay);
+    ApiStatus ApiSourceAdvance_GetMPulseDelay(s64& delay) const;
+    ApiStatus ApiSourceAdvance_SetMPulseTrigSour(MPulseTrigSourEnum source);
+    ApiStatus ApiSourceAdvance_GetMPulseTrigSour(MPulseTrigSourEnum& source) const;
+    ApiStatus ApiSourceAdvance_SetMPulseHWidth(s64 pulse, s64 width);
+    ApiStatus ApiSourceAdvance_GetMPulseHWidth(s64 pulse, s64& width) const;
+    ApiStatus ApiSourceAdvance_SetMPulseLWidth(s64 pulse, s64 width);
+    ApiStatus ApiSourceAdvance_GetMPulseLWidth(s64 pulse, s64& width) const;
+    ApiStatus ApiSourceAdvance_SetMPulseEdge(s64 edge);
+    ApiStatus ApiSourceAdvance_GetMPulseEdge(s64& edge) const;
+    ApiStatus ApiSourceAdvance_SetMPulseAnalogWaitType(AwgAnalogWaitType level);
+    ApiStatus ApiSourceAdvance_GetMPulseAnalogWaitType(AwgAnalogWaitType& level) const;
+    ApiStatus ApiSourceAdvance_SetMPulseTriggerTimer(s64 period);
+    ApiStatus ApiSourceAdvance_GetMPulseTriggerTimer(s64& period) const;
+    ApiStatus ApiSourceAdvance_SetMPulseTriggerType(TriggerTypeEnum edge);
+    ApiStatus ApiSourceAdvance_GetMPulseTriggerType(TriggerTypeEnum& edge) const;
+    ApiStatus ApiSourceAdvance_MPulseAPPly();
+
+    /// Loads the train, with its clock and trigger.
+    ApiStatus ApiMpulse2Drv(const CApiAwgItem& train);
+    /// Writes the trigger and the wait level, without stopping the channel.
+    ApiStatus ApiMpulseTrigPara2Drv();
+    /// Writes the clock, the trigger's times and the wait level, but not the trigger's source.
+    ApiStatus ApiMpulseBase2Drv();
+
+    // ---- Multi-tone: units and limits are CApiMTone's ----
+
+    ApiStatus ApiSourceAdvance_SetMToneState(bool on);
+    ApiStatus ApiSourceAdvance_GetMToneState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetMToneNum(s32 count);
+    ApiStatus ApiSourceAdvance_GetMToneNum(s32& count) const;
+    ApiStatus ApiSourceAdvance_SetMToneLowFreq(s64 frequency);
+    ApiStatus ApiSourceAdvance_GetMToneLowFreq(s64& frequency) const;
+    ApiStatus ApiSourceAdvance_SetMToneSpacingFreq(s64 spacing);
+    ApiStatus ApiSourceAdvance_GetMToneSpacingFreq(s64& spacing) const;
+    ApiStatus ApiSourceAdvance_GetMToneMaxFreq(s64& frequency) const;
+    ApiStatus ApiSourceAdvance_GetMToneRate(s64& rate) const;
+    ApiStatus ApiSourceAdvance_SetMToneItemState(bool on, s32 tone);
+    ApiStatus ApiSourceAdvance_GetMToneItemState(bool& on, s32 tone) const;
+    ApiStatus ApiSourceAdvance_SetMToneItemPower(s32 power, s32 tone);
+    ApiStatus ApiSourceAdvance_GetMToneItemPower(s32& power, s32 tone) const;
+    ApiStatus ApiSourceAdvance_SetMToneItemPhase(s32 phase, s32 tone);
+    ApiStatus ApiSourceAdvance_GetMToneItemPhase(s32& phase, s32 tone) const;
+    ApiStatus ApiSourceAdvance_MToneApply();
+
+    /// Loads the sum, and then writes the amplitude again, which depends on the sum's peak.
+    ApiStatus ApiMTone2Drv(const CApiAwgItem& sum);
+
+    // ---- IQ modulation: units and limits are CApiIQMod's ----
+
+    ApiStatus ApiSourceAdvance_SetIQState(bool on);
+    ApiStatus ApiSourceAdvance_GetIQState(bool& on) const;
+    ApiStatus ApiSourceAdvance_SetIQCodeLength(s64 bits);
+    ApiStatus ApiSourceAdvance_GetIQCodeLength(s64& bits) const;
+    ApiStatus ApiSourceAdvance_SetIQCodeType(IQModCodeTypeEnum bitSource);
+    ApiStatus ApiSourceAdvance_GetIQCodeType(IQModCodeTypeEnum& bitSource) const;
+    ApiStatus ApiSourceAdvance_SetIQCenter(s64 frequency);
+    ApiStatus ApiSourceAdvance_GetIQCenter(s64& frequency) const;
+    ApiStatus ApiSourceAdvance_SetIQCodeRate(s64 rate);
+    ApiStatus ApiSourceAdvance_GetIQCodeRate(s64& rate) const;
+    ApiStatus ApiSourceAdvance_SetIQModType(IQModTypeEnum modulation);
+    ApiStatus ApiSourceAdvance_GetIQModType(IQModTypeEnum& modulation) const;
+    ApiStatus ApiSourceAdvance_SetIQEncodingType(IQModEncodingTypeEnum encoding);
+    ApiStatus ApiSourceAdvance_GetIQEncodingType(IQModEncodingTypeEnum& encoding) const;
+    ApiStatus ApiSourceAdvance_SetIQOverSampleRate(s64 samples);
+    ApiStatus ApiSourceAdvance_GetIQOverSampleRate(s64& samples) const;
+    ApiStatus ApiSourceAdvance_SetIQFilterType(IQModFilterTypeEnum filter);
+    ApiStatus ApiSourceAdvance_GetIQFilterType(IQModFilterTypeEnum& filter) const;
+    ApiStatus ApiSourceAdvance_SetIQAlpha(s64 rollOff);
+    ApiStatus ApiSourceAdvance_GetIQAlpha(s64& rollOff) const;
+    ApiStatus ApiSourceAdvance_SetIQPower(s64 power);
+    ApiStatus ApiSourceAdvance_GetIQPower(s64& power) const;
+    ApiStatus ApiSourceAdvance_SetIQApply();
+
+    /// Loads both outputs of the card and switches its mixer on.
+    ApiStatus ApiIQ2Drv(const CApiAwgItem& i, const CApiAwgItem& q);
+    /// Has nothing to write: the centre frequency reaches the driver with the IQ mode.
+    ApiStatus Nco2Drv() { return API_OK; }
 
     // ---- Sequence: the front panel's list is disabled during an edit, unless a saved list is being loaded ----
 

@@ -23,16 +23,6 @@ ApiStatus CApiSource::ApiSourceAdvance_GetType(TApiAdvanceTypeEnum& kind) const 
     return API_OK;
 }
 
-ApiStatus CApiSource::ApiSourceAdvance_GetIQState(bool& on) const {
-    on = m_advance->ApiAdvance_GetIQState();
-    return API_OK;
-}
-
-ApiStatus CApiSource::ApiSourceAdvance_GetMToneMaxFreq(s64& frequency) const {
-    frequency = m_advance->ApiAdvance_GetMToneMaxFreq();
-    return API_OK;
-}
-
 ApiStatus CApiSource::ApiSourceAdvance_SetTrigImmidiate(s32 code) {
     IviFgen_ConfigureTrigSource(m_s32ViCard, m_s32IviChan, DEV_TRIG_MAN, code);
     return API_OK;

@@ -60,6 +60,11 @@ CApiAwgItem buildAwgItem(const CApiAwgSegmentDesc& segment, std::span<const s16>
     return {buildAwgBlock(segment.startAddress, samples, scale), segment.words()};
 }
 
+CApiAwgItem buildAwgLoop(TDrvChanEnum output, std::span<const s16> samples, f64 scale) {
+    return buildAwgItem({.startAddress = awgAddress(output), .length = static_cast<u32>(samples.size())}, samples,
+                        scale);
+}
+
 void AwgFileWave::setLoop(std::string path, s64 samples, TDrvChanEnum output) {
     strFormatFileToDrv = std::move(path);
     u32WaveSizeFromFile = static_cast<u32>(samples);

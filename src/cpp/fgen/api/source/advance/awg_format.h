@@ -62,6 +62,9 @@ struct CApiAwgItem {
 /// The block at the segment's start address, with the segment's descriptor.
 CApiAwgItem buildAwgItem(const CApiAwgSegmentDesc& segment, std::span<const s16> samples, f64 scale);
 
+/// The same for one segment that plays for ever from the start of an output's memory.
+CApiAwgItem buildAwgLoop(TDrvChanEnum output, std::span<const s16> samples, f64 scale);
+
 /// A waveform whose samples lie in a file, which the channel source reads in pieces.
 struct AwgFileWave {
     std::string strFormatFileToDrv; ///< absolute path

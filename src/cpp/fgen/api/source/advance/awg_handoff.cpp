@@ -42,6 +42,11 @@ void AwgOutput::loadBlock(std::span<const u16> block) const {
     IviFgen_WaveformLoadSquenceWaveform(card, channel, block);
 }
 
+void AwgOutput::load(const CApiAwgItem& item) const {
+    loadList(item.seqDatas);
+    loadBlock(item.seqwaveDate2IVI);
+}
+
 AwgHandOff::AwgHandOff(AwgOutput output)
     : m_output(output), m_wasGenerating(IviFgen_GetAbortGeneration(output.card, output.channel) > 0) {
     if (m_wasGenerating)
@@ -57,6 +62,10 @@ AwgHandOff::~AwgHandOff() {
 
 void AwgHandOff::write(const std::function<void(const AwgOutput&)>& writes) {
     writes(m_output);
+    mirror(writes);
+}
+
+void AwgHandOff::mirror(const std::function<void(const AwgOutput&)>& writes) {
     if (CApiUtility::getOutputType() != OUTPUT_TYPE_AMP)
         return;
     if (m_wasGenerating && !std::exchange(m_otherHalfStopped, true))

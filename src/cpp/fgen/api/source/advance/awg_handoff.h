@@ -26,6 +26,8 @@ struct AwgOutput {
     void setWaitLevel(AwgAnalogWaitType level = ANALOG_WAIT_CENTER) const;
     void loadList(std::span<const u16> descriptors) const;
     void loadBlock(std::span<const u16> block) const;
+    /// The descriptor, then the block.
+    void load(const CApiAwgItem& item) const;
 };
 
 /// One hand-off. A generating channel is stopped for the lifetime of the object. With the output type AMP the card's
@@ -42,6 +44,8 @@ public:
 
     /// Calls `writes` for the channel's own output, and then for its other half.
     void write(const std::function<void(const AwgOutput&)>& writes);
+    /// Calls `writes` only for the other half, if there is one.
+    void mirror(const std::function<void(const AwgOutput&)>& writes);
 
     /// Streams `count` samples into the memory from its start, a block for each piece. A piece that cannot be read is
     /// loaded as zeros, and the result is then API_ERROR.

@@ -1,15 +1,32 @@
 #pragma once
 
+#include "fgen/api/source/advance/built_generator.h"
 #include "include/type/advance_types.h"
 #include "include/type/api_types.h"
 #include "include/type/signal_types.h"
 
+struct IQCodes;
+
 /// IQ modulation: a card's first output plays I, its second Q, and the DAC mixes them up to the centre frequency.
 /// Every channel has one of these, but only that of the card's first channel acts on the hardware.
-class CApiIQMod {
+class CApiIQMod : public BuiltGenerator {
 public:
+    static constexpr ValueRange CODE_LENGTH_RANGE{10, 20'000'000};
+    static constexpr ValueRange CENTER_RANGE{0, 500'000'000};
+    static constexpr ValueRange CODE_RATE_RANGE{100, 100'000'000};
+    static constexpr ValueRange OVERSAMPLE_RANGE{1, 16};
+    static constexpr ValueRange ALPHA_RANGE{5, 100};
+    static constexpr ValueRange POWER_RANGE{-560, 239}; ///< the centre frequency and the output type narrow it
+    static constexpr s64 ALPHA_RATIO = 100;
+    static constexpr s64 POWER_RATIO = 10;
+    static constexpr s64 DEFAULT_CENTER = 100'000'000;
+
+    /// Between the peak-to-peak volts of a sine and its power into 50 Ω.
+    static f64 Vpp_to_dBm(f64 vpp);
+    static f64 dBm_to_Vpp(f64 dBm);
+
     /// `slot` is the sub-card slot, 1 to 4.
-    explicit CApiIQMod(int slot) : m_s32ViCard(slot - 1) {}
+    explicit CApiIQMod(int slot);
 
     void init() { *this = CApiIQMod(m_s32ViCard + 1); }
 
@@ -24,7 +41,7 @@ public:
     ApiStatus ApiSourceAdvanceIQ_SetOverSampleRate(s64 samples, ApiChan channel);
     ApiStatus ApiSourceAdvanceIQ_SetFilterType(IQModFilterTypeEnum filter, ApiChan channel);
     ApiStatus ApiSourceAdvanceIQ_SetAlpha(s64 rollOff, ApiChan channel);
-    /// Sets the amplitude and offset of both outputs while IQ is on.
+    /// Sets the amplitude and offset of both outputs while IQ is on, except on a second channel.
     ApiStatus ApiSourceAdvanceIQ_SetdBm(s64 power, ApiChan channel);
 
     bool ApiSourceAdvanceIQ_GetState() const { return m_bIQState; }
@@ -39,10 +56,9 @@ public:
     s64 ApiSourceAdvanceIQ_GetAlpha() const { return m_s64Alpha; }
     s64 ApiSourceAdvanceIQ_GetdBm() const { return m_s64IqPower; }
 
-    /// Builds and loads I and Q. Does nothing while IQ is off, and on a second channel.
+    /// Builds and loads I and Q. Does nothing while IQ is off, and on a second channel. API_ERROR, loading nothing, for
+    /// a modulation that has no constellation.
     ApiStatus ApiSourceAdvanceIQ_Apply(ApiChan channel);
-    /// Reports the flag when it changes.
-    void SetIsApply(ApiChan channel, bool applied);
 
     /// What this channel did before it became the Q half of a pair, for whoever releases the pair.
     void SetbeforeIQSysMode2(TApiSysModeEnum mode) { m_eubeforeIQSysMode = mode; }
@@ -56,8 +72,8 @@ public:
     bool m_bIQState = false;
     s64 m_s64CodeLength = 10'000; ///< bits of one base pattern
     IQModCodeTypeEnum m_enCodeType = IQ_CODETYPE_ALL1;
-    s64 m_s64Center = 100'000'000; ///< Hz
-    s64 m_s64CodeRate = 1'000'000; ///< symbols per second
+    s64 m_s64Center = DEFAULT_CENTER; ///< Hz
+    s64 m_s64CodeRate = 1'000'000;    ///< symbols per second
     IQModTypeEnum m_enModType = IQ_MODTYPE_BPSK;
     IQModEncodingTypeEnum m_enEncodingType = IQ_ENCODINGTYPE_OFF;
     s64 m_s64OverSampleRate = 4; ///< samples per symbol
@@ -66,9 +82,20 @@ public:
     s64 m_s64WaveLen = 40'000;   ///< samples of one base pattern
     s64 m_s64IqPower = 0;        ///< 0.1 dBm
     f64 m_f64dBmVppCoef = -6.02; ///< of the modulation at the last apply
-    bool m_bIsApply = false;     ///< what is loaded equals the settings
     s32 m_s32IviChan = DRV_CH1;
     s32 m_s32ViCard;
     TApiSysModeEnum m_eubeforeIQSysMode = API_MODE_CONT;
     TApiAdvanceTypeEnum m_eubeforeIQAdvType = API_ADVANCETYPE_ARB;
+
+private:
+    bool drivesCard(ApiChan channel) const;
+    template <class Choice>
+    ApiStatus choose(Choice& setting, Choice value, int id, ApiChan channel);
+    s64 getModBits() const;
+    void warnOfPartialSymbol() const;
+    void updateWaveLen(ApiChan channel);
+    void updateOverSample(ApiChan channel);
+    void verifyIqPower(ApiChan channel);
+    void setVolt(ApiChan channel) const;
+    IQCodes render() const;
 };

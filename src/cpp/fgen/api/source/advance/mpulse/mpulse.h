@@ -1,9 +1,13 @@
 #pragma once
 
+#include "fgen/api/source/advance/built_generator.h"
 #include "include/type/advance_types.h"
 #include "include/type/api_types.h"
 
 #include <array>
+#include <span>
+#include <string>
+#include <vector>
 
 /// A pulse is its high part followed by its low part, in 1e-10 s.
 struct CApiMPulseItem {
@@ -12,10 +16,20 @@ struct CApiMPulseItem {
 };
 
 /// A train of pulses with widths of their own, played at 1 GSa/s. Times are in 1e-10 s.
-/// What alters the samples or the descriptor waits for MPulseApply; the rest reaches the driver at once.
-class CApiMPulse {
+/// What alters the samples waits for MPulseApply; the rest reaches the driver at once, unless another kind plays.
+class CApiMPulse : public BuiltGenerator {
 public:
     static constexpr s64 MAX_PULSES = 30;
+    static constexpr s64 SAMPLE_RATE = 1'000'000'000; ///< Sa/s
+    static constexpr ValueRange COUNT_RANGE{2, MAX_PULSES};
+    static constexpr ValueRange WIDTH_RANGE{200, 1'500'000};
+    static constexpr ValueRange DELAY_RANGE{50'000, 10'000'000'000};
+    static constexpr ValueRange TIMER_RANGE{40'000, 80'000'000'000'000};
+    static constexpr s64 DEFAULT_DELAY = 5'000'000'000;
+    static constexpr s64 DEFAULT_EDGE = 20;
+    static constexpr s64 DEFAULT_TIMER = 10'000'000'000;
+
+    CApiMPulse();
 
     /// Both keep the wait level.
     void init();
@@ -47,18 +61,28 @@ public:
     ApiStatus GetMPulseHWidth(s64 pulse, s64& width) const;
     ApiStatus GetMPulseLWidth(s64 pulse, s64& width) const;
 
+    /// One width of every pulse in the train, in seconds, joined by commas.
+    std::string widthList(s64 CApiMPulseItem::*width) const;
+
     ApiStatus MPulseApply(ApiChan channel);
-    /// Reports the flag when it changes.
-    void SetIsApply(ApiChan channel, bool applied);
 
     bool m_bMPulseEnState = false;
     s64 m_s64MPulseNum = 2;
-    s64 m_s64MPulseDelay = 5'000'000'000; ///< a trigger delay, not part of the samples
-    s64 m_s64MPulseEdge = 20;
+    s64 m_s64MPulseDelay = DEFAULT_DELAY; ///< a trigger delay, not part of the samples
+    s64 m_s64MPulseEdge = DEFAULT_EDGE;
     MPulseTrigSourEnum m_EmMPulseTrigSour = MPulseTrigSourEnum::OFF;
     TriggerTypeEnum m_euTrigType = TRIGGER_LEADING;
-    s64 m_s64Timer = 10'000'000'000;
+    s64 m_s64Timer = DEFAULT_TIMER;
     std::array<CApiMPulseItem, MAX_PULSES> m_MPulseItems;
     AwgAnalogWaitType m_emAnalogWaitType = ANALOG_WAIT_CENTER;
-    bool m_bIsApply = false; ///< what is loaded equals the settings
+
+private:
+    struct Part;
+    static const Part HIGH_PART;
+    static const Part LOW_PART;
+
+    std::span<const CApiMPulseItem> train() const;
+    ApiStatus setWidth(const Part& part, s64 pulse, s64 width, ApiChan channel);
+    ApiStatus getWidth(const Part& part, s64 pulse, s64& width) const;
+    std::vector<s16> render() const;
 };

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "fgen/api/source/advance/built_generator.h"
 #include "include/type/advance_types.h"
 #include "include/type/api_types.h"
 
 #include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+struct MToneWave;
 
 struct CApiMToneItem {
     bool bMToneState = true;
@@ -11,12 +17,28 @@ struct CApiMToneItem {
     s32 s32MTonePhase = 0; ///< 0.01°
 
     void InitItem() { *this = {}; }
+    f64 decibels() const { return s32MTonePower * 0.001; }
+
+    // As the lists of all tones show them: in dB and degrees, in single precision with six decimals.
+    std::string stateText() const { return bMToneState ? "1" : "0"; }
+    std::string powerText() const { return std::to_string(static_cast<f32>(decibels())); }
+    std::string phaseText() const { return std::to_string(static_cast<f32>(s32MTonePhase * 0.01)); }
 };
 
 /// A comb of equally spaced sine tones. Nothing reaches the driver before MToneApply. Frequencies are in µHz.
-class CApiMTone {
+class CApiMTone : public BuiltGenerator {
 public:
     static constexpr s32 MAX_TONES = 16;
+    static constexpr s32 MIN_TONES = 2;
+    static constexpr ValueRange TONE_NUMBERS{1, MAX_TONES};
+    static constexpr s64 MIN_FREQ = 1'000'000'000;       ///< of the lowest tone, and of the spacing
+    static constexpr s64 MAX_FREQ = 500'000'000'000'000; ///< of the highest tone
+    static constexpr s64 DEFAULT_FREQ = 1'000'000'000'000;
+    static constexpr s64 POWER_RATIO = 1'000;
+    static constexpr ValueRange POWER_RANGE{-20'000, 0};
+    static constexpr ValueRange PHASE_RANGE{0, 36'000};
+
+    CApiMTone();
 
     void init() { *this = {}; }
     void rst() { init(); }
@@ -34,6 +56,10 @@ public:
     f64 getVoltRadio() const { return m_f64voltRadio; }
     /// Of the highest tone that is on; the lowest frequency when none is.
     s64 GetMToneMaxFreq() const;
+    /// What the count and the spacing leave for the lowest frequency.
+    ValueRange lowFreqRange() const;
+    /// The tones within the count, on or off.
+    std::span<const CApiMToneItem> comb() const;
 
     /// A tone outside 1..MAX_TONES gives a notice and API_ERR_INVALID_CONFIG. The last tone that is on stays on.
     ApiStatus SetMToneItemState(bool on, s32 tone, ApiChan channel);
@@ -45,8 +71,6 @@ public:
 
     /// API_ERROR, loading nothing, when no tone is on.
     ApiStatus MToneApply(ApiChan channel);
-    /// Reports the flag when it changes.
-    void SetIsApply(ApiChan channel, bool applied);
 
     /// Sends the tones to the front panel: one by one from `firstTone` on, or as one text per column.
     void SyncToneDataSingle(ApiChan channel, s32 firstTone) const;
@@ -54,10 +78,15 @@ public:
 
     bool m_bMToneEnState = false;
     s32 m_s32MToneNum = 2;
-    s64 m_s64LowFreq = 1'000'000'000'000;
-    s64 m_s64SpacingFreq = 1'000'000'000'000;
+    s64 m_s64LowFreq = DEFAULT_FREQ;
+    s64 m_s64SpacingFreq = DEFAULT_FREQ;
     s64 m_s64MToneRate = 1'250'000'000'000'000; ///< µSa/s; fixed
     std::array<CApiMToneItem, MAX_TONES> m_MToneItems;
-    bool m_bIsApply = false;  ///< what is loaded equals the settings
     f64 m_f64voltRadio = 1.0; ///< the peak of the sum at the last apply, at least 1; it scales the amplitude
+
+private:
+    CApiMToneItem& item(s32 tone) { return m_MToneItems[static_cast<size_t>(tone - 1)]; }
+    const CApiMToneItem& item(s32 tone) const { return m_MToneItems[static_cast<size_t>(tone - 1)]; }
+    bool isAnotherToneOn(s32 tone) const;
+    std::optional<MToneWave> render() const;
 };
