@@ -8,6 +8,7 @@
 #include "scpi/scpifunc/scp_cmdtree.h"
 #include "scpi/scpifunc/scpiInterface/vxi_link_table.h"
 #include "session/isession.h"
+#include "utility/io/io.h"
 #include "utility/utility.h"
 
 #include <atomic>
@@ -19,7 +20,6 @@ static_assert(FRONT_PANEL_SLOT == SCP_BUS);
 
 namespace {
 
-constexpr unsigned USB_PRODUCT_ID = 0x0A46;
 constexpr s32 NONE = -1;
 
 s32 m_s32RpcServiceId = NONE;

@@ -1,0 +1,147 @@
+#include "utility/utility.h"
+
+#include "fgen/api/fem/message_entry.h"
+#include "fgen/api/memory/memory.h"
+#include "fgen/api/multichannel/sync_track.h"
+#include "misc/leading_number.h"
+#include "platform/host.h"
+#include "platform/settings.h"
+#include "utility/panel_setting.h"
+
+namespace {
+
+ApiStatus readInto(s64& value, const RString& text) {
+    return copyOut(value, leadingDigits(text).value_or(value));
+}
+
+} // namespace
+
+CApiUtility::CApiUtility(const RString& name, int eId, int subCard) : CApiCore(name, eId), m_s32SubCard(subCard) {
+    CApiUtility::init();
+    CApiUtility::config();
+    CApiUtility::start();
+}
+
+MessageTable CApiUtility::getCmdEntry() const {
+    static constexpr stMessageEntry _cmdEntry[] = {
+        onSync<&CApiUtility::init>(CMD_SERVICE_INIT),
+        onSync<&CApiUtility::config>(CMD_SERVICE_CONFIG),
+        onSync<&CApiUtility::start>(CMD_SERVICE_START),
+        onSet<&CApiUtility::ApiUtility_SetChannelCurrent>(UI_CURRENT_CHANNEL),
+    };
+    return _cmdEntry;
+}
+
+void CApiUtility::init() {
+    loadOutputType();
+    loadMac();
+}
+
+ApiStatus CApiUtility::config() {
+    if (m_euOutputType != OUTPUT_TYPE_SINGLE) // the cards come up single-ended
+        programOutputPaths();
+    programTriggerLevel();
+    return API_OK;
+}
+
+ApiStatus CApiUtility::start() {
+    if (m_bBeeper)
+        m_beeperLink.open();
+    return API_OK;
+}
+
+ApiStatus CApiUtility::ApiUtility_SetCalTimeScpi(const RString& text) {
+    ApiUtility_SetCalTime(text);
+    auto* memory = findService<CApiMemory>(SERV_ID_MEMORY);
+    return memory ? memory->ApiMemory_UpdateSetupFile() : API_ERROR;
+}
+
+ApiStatus CApiUtility::ApiUtility_SquareSchemeSet(const RString& text) {
+    if (text == "true" || text == "false")
+        m_bSquareScheme = text == "true";
+    return API_OK;
+}
+
+ApiStatus CApiUtility::ApiUtility_SystemSampleRateSet(const RString& text) {
+    return readInto(m_s64SystemSampleRateMax, text);
+}
+
+ApiStatus CApiUtility::ApiUtility_SkewMaxSet(const RString& text) {
+    return readInto(m_s64SkewMax, text);
+}
+
+ApiStatus CApiUtility::ApiUtility_SkewMinSet(const RString& text) {
+    return readInto(m_s64SkewMin, text);
+}
+
+ApiStatus CApiUtility::ApiUtility_SetChannelCurrent(int channel) {
+    if (channel < API_CH1 || channel > CApiSyncTrack::channelCount())
+        return API_ERR_LIMIT;
+    return storeAndReport(m_euChannelCurrent, static_cast<ApiChan>(channel), getId(), UI_CURRENT_CHANNEL);
+}
+
+ApiStatus CApiUtility::ApiUtility_GetChannelNumber(int& count) const {
+    return copyOut(count, CApiSyncTrack::channelCount());
+}
+
+ApiStatus CApiUtility::ApiUtility_SetLanguage(SystemLanguage language) {
+    API_SetLanguage(language);
+    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_LANGUAGE, language);
+    return API_OK;
+}
+
+ApiStatus CApiUtility::ApiUtility_SetBeeperState(bool bBeeper) {
+    if (bBeeper)
+        m_beeperLink.open();
+    else
+        m_beeperLink.close();
+    return storeAndReport(m_bBeeper, bBeeper, getId(), UI_BEEPER);
+}
+
+ApiStatus CApiUtility::ApiUtility_Beep(u8 mode) {
+    m_beeperLink.beep(mode);
+    if (!m_bBeeper)
+        m_beeperLink.close();
+    return API_OK;
+}
+
+ApiStatus CApiUtility::ApiUtility_SetTouchState(bool on) {
+    API_SetTouchEnable(on);
+    platform::host().enableTouch(on);
+    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_TOUCH, on);
+    return API_OK;
+}
+
+ApiStatus CApiUtility::ApiUtility_SetKeyLock(bool locked) {
+    if (ApiUtilityGetRemoteStatus() == REMOTE_STATUS_REMOTE)
+        return API_OK;
+    platform::host().lockKeys(locked);
+    return storeAndReport(m_bKeyLock, locked, getId(), UI_KEY_LOCK);
+}
+
+ApiStatus CApiUtility::ApiUtility_SetKey(int code) {
+    m_lastKey = code;
+    platform::host().pressKey(code);
+    return API_OK;
+}
+
+std::optional<std::string> CApiUtility::getScreenData(TDisplayFormatEnum format) {
+    return platform::host().captureScreen(format == DISPLAY_FORMAT_BMP   ? "bmp"
+                                          : format == DISPLAY_FORMAT_JPG ? "jpg"
+                                                                         : "png");
+}
+
+ApiStatus CApiUtility::ApiUtility_SetEngineeringModeState(bool on) {
+    return storeAndReport(m_bEngineeringMode, on, getId(), UI_ENGINEERING_MODE);
+}
+
+ApiStatus CApiUtility::ApiUtility_CheckFactoryPassword(std::string_view password) {
+    m_bFactoryMode = platform::settings().factoryPassword == password;
+    return API_OK;
+}
+
+ApiStatus CApiUtility::ApiUtility_ExitFactoryMode() {
+    m_bFactoryMode = false;
+    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_FACTORY_EXIT, 1);
+    return API_OK;
+}
