@@ -1,0 +1,121 @@
+// SOURce:FUNCtion:ADVance:SEQuence: the settings of the whole sequence.
+#include "scpi/scpifunc/scpi2ApiAdvance/sequence.h"
+
+#include "fgen/api/source/advance/advance_common.h"
+#include "fgen/api/source/advance/sequence/sequence.h"
+#include "fgen/api/source/source.h"
+#include "include/type/units.h"
+#include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
+
+namespace {
+
+constexpr Keyword<TriggerTypeEnum> TRIGGER_EDGES[] = {{"LEADing", TRIGGER_LEADING}, {"TRAiling", TRIGGER_TRAILING}};
+
+/// Unlike all other keywords, these are known in capitals only.
+Limits timerLimits(Param param) {
+    if (param && upperCase(*param) != *param)
+        return {};
+    return {CApiSequence::TIMER_RANGE.min, CApiSequence::TIMER_RANGE.max, CApiSequence::DEFAULT_TIMER};
+}
+
+template <class Body>
+s32 whilePlaying(const Command& command, Body body) {
+    return with<CApiSource>(command, [&](CApiSource& source) -> s32 {
+        return bSequenceParaCanSet(command.channel) ? body(source) : ADAPTER_REFUSED;
+    });
+}
+
+/// Writing the trigger takes a second, so the front panel shows its busy sign.
+template <auto Setter, class T>
+s32 setTrigger(const Command& command, const std::optional<T>& value) {
+    return whilePlaying(command, [&](CApiSource& source) {
+        if (!value)
+            return ADAPTER_REFUSED;
+        whileLoading(command.channel, [&] { return (source.*Setter)(*value); });
+        return ADAPTER_DONE;
+    });
+}
+
+} // namespace
+
+bool bSequenceParaCanSet(ApiChan channel) {
+    const CApiSource* source = findSource(channel);
+    return source != nullptr && source->playsAdvanced(API_ADVANCETYPE_SEQ);
+}
+
+s32 SCPISourFuncAdvSeqFilterSet(const Command& command) {
+    return setKeyword<&CApiSource::ApiSourceAdvance_SetSequenceFilter>(command, PLAYBACK_FILTERS);
+}
+
+s32 SCPISourFuncAdvSeqFilterQuery(const Command& command) {
+    return with<CApiSource>(command, [](CApiSource& source) {
+        return replyFilter(get<&CApiSource::ApiSourceAdvance_GetSequenceFilter>(source));
+    });
+}
+
+s32 SCPISourFuncAdvSeqEdgeSet(const Command& command) {
+    return setNumber<&CApiSource::ApiSourceAdvance_SetSequenceEdge>(command, readTime);
+}
+
+s32 SCPISourFuncAdvSeqEdgeQuery(const Command& command) {
+    return queryNumber<&CApiSource::ApiSourceAdvance_GetSequenceEdge>(command, asFixed<TIME_RATIO>, EDGE_LIMITS);
+}
+
+s32 SCPISourFuncAdvSeqSrateSet(const Command& command) {
+    return with<CApiSource>(command, [&](CApiSource& source) {
+        s64 rate = 0;
+        if (const s32 result = readSampleRate(command[0], rate); result != ADAPTER_DONE)
+            return result;
+        source.ApiSourceAdvance_SetSequenceSampleRate(rate);
+        CApiSource* partner = findSource(cardPartnerOf(command.channel));
+        if (get<&CApiSource::ApiSourceAdvance_GetIQState>(source) && partner != nullptr)
+            partner->ApiSourceAdvance_SetSequenceSampleRate(rate);
+        return ADAPTER_DONE;
+    });
+}
+
+s32 SCPISourFuncAdvSeqSrateQuery(const Command& command) {
+    return queryNumber<&CApiSource::ApiSourceAdvance_GetSequenceSampleRate>(command, asFixed<FREQ_RATIO>,
+                                                                            SAMPLE_RATE_LIMITS);
+}
+
+s32 SCPISourFuncAdvSeqTTypeSet(const Command& command) {
+    return setTrigger<&CApiSource::ApiSourceAdvance_SetSequenceTType>(command, matchKeyword(command[0], TRIGGER_EDGES));
+}
+
+s32 SCPISourFuncAdvSeqTTypeQuery(const Command& command) {
+    return queryKeyword<&CApiSource::ApiSourceAdvance_GetSequenceTType>(command, TRIGGER_EDGES);
+}
+
+s32 SCPISourFuncAdvSeqTimerSet(const Command& command) {
+    return setTrigger<&CApiSource::ApiSourceAdvance_SetSequenceTimer>(
+        command, readNumber(command[0], readTime, timerLimits(command[0])));
+}
+
+s32 SCPISourFuncAdvSeqTimerQuery(const Command& command) {
+    return with<CApiSource>(command, [&](CApiSource& source) {
+        const s64 present = get<&CApiSource::ApiSourceAdvance_GetSequenceTimer>(source);
+        const auto period = presentOrLimit(command[0], present, timerLimits(command[0]));
+        return period ? replyFixed(*period, TIME_RATIO) : ADAPTER_REFUSED;
+    });
+}
+
+s32 SCPISourFuncAdvSeqApply(const Command& command) {
+    return whilePlaying(command, [](CApiSource& source) { return source.ApiSourceAdvanceSequence_ApplyItems(); });
+}
+
+s32 SCPISourFuncAdvSeqApplyQuery(const Command& command) {
+    return with<CApiSource>(command, [](CApiSource& source) {
+        return replyInteger(get<&CApiSource::ApiSourceAdvanceSequence_ApplyItemsQuery>(source));
+    });
+}
+
+s32 SCPISourFuncAdvSeqHasManQuery(const Command& command) {
+    return with<CApiSource>(command, [](CApiSource& source) {
+        return replyInteger(get<&CApiSource::ApiSourceAdvance_GetSeqHasManualTrig>(source));
+    });
+}
+
+s32 SCPISourFuncAdvSeqClear(const Command& command) {
+    return with<CApiSource>(command, [](CApiSource& source) { return source.ApiSourceAdvanceSequence_ClearItems(); });
+}

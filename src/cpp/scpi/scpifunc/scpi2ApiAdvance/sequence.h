@@ -1,0 +1,10 @@
+// What the sequence's adapters share, and those of them that no command leads to.
+#pragma once
+
+#include "scpi/scpifunc/command.h"
+
+/// Whether the channel plays its sequence.
+bool bSequenceParaCanSet(ApiChan channel);
+
+/// Parameters: item, length in samples or MINimum or MAXimum.
+s32 SCPISourFuncAdvSeqWaveLenSet(const Command& command);
