@@ -62,6 +62,10 @@ TEST_F(Connections, AFloodIsRefusedWithoutShuttingOthersOut) {
     serveAll();
     EXPECT_EQ(instrument.takeCalls().size(), 200U);
 
+    SCP_WriteInputQueue("*OPC", EOP, slot);
+    SCP_ClearInQueue(slot);
+    EXPECT_FALSE(SCP_ServeNextMessage());
+
     const std::string large = "*OPC" + std::string(300'000, ' ');
     EXPECT_EQ(SCP_WriteInputQueue(large, EOP, slot), SCP_OK);
     EXPECT_EQ(SCP_WriteInputQueue(large, EOP, slot), SCP_IN_BUF_FULL);

@@ -84,6 +84,13 @@ s32 SCP_SetCurrInterfaceType(s32 slot, SCP_INTERFACE_TYPE_EN eType);
 ///   message that only enters -363 in the error queue.
 s32 SCP_WriteInputQueue(std::string_view piece, SCP_PKT_FLAG_EN flag, s32 slot);
 
+/// Drops a slot's unfinished and waiting messages; the host is told of none of them.
+void SCP_ClearInQueue(s32 slot);
+/// Whether even an empty piece would be refused now.
+bool SCP_InputBufferIsFull(s32 slot);
+/// Whether no complete message waits.
+bool SCP_InputBufferIsEmpty(s32 slot);
+
 /// The number of ';' in the waiting input of all slots.
 u32 SCP_CurrentCommandNumGet();
 
@@ -98,6 +105,9 @@ void SCP_ClearTxState(s32 slot);
 
 /// Drops the remaining commands of the message that is running, if it is this slot's.
 void SCP_SetAbortFlg(s32 slot);
+
+/// Whether no message is running and no command is pending.
+bool SCP_ParserIsIdle();
 
 // ---- The running command
 

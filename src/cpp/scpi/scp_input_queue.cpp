@@ -65,6 +65,26 @@ SCP_MESSAGE_S SCP_ReadInputQueue(SCP_INTERFACE_INFO_S& connection) {
     return message;
 }
 
+void SCP_ClearInQueue(s32 slot) {
+    const auto lock = SCP_Lock();
+    if (SCP_INTERFACE_INFO_S* connection = SCP_Engine().openSlot(slot)) {
+        connection->inQueue = {};
+        std::erase(SCP_Engine().m_stInterfaceQueue, slot);
+    }
+}
+
+bool SCP_InputBufferIsFull(s32 slot) {
+    const auto lock = SCP_Lock();
+    const SCP_INTERFACE_INFO_S* connection = SCP_Engine().openSlot(slot);
+    return connection && mustWait(*connection, 0);
+}
+
+bool SCP_InputBufferIsEmpty(s32 slot) {
+    const auto lock = SCP_Lock();
+    const SCP_INTERFACE_INFO_S* connection = SCP_Engine().usedSlot(slot);
+    return !connection || connection->inQueue.waiting.empty();
+}
+
 u32 SCP_CurrentCommandNumGet() {
     const auto separators = [](const SCP_MESSAGE_S& message) {
         return static_cast<u32>(std::count(message.text.begin(), message.text.end(), ';'));

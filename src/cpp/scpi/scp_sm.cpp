@@ -142,6 +142,11 @@ void SCP_SetAbortFlg(s32 slot) {
         connection->isAborted = connection->isRunning;
 }
 
+bool SCP_ParserIsIdle() {
+    const auto lock = SCP_Lock();
+    return !SCP_Engine().servedSlot().isRunning && g_s32ScpNoOperPendingFlag == 0;
+}
+
 bool SCP_GetAbortFlg() {
     const auto lock = SCP_Lock();
     return SCP_Engine().servedSlot().isAborted;

@@ -5,7 +5,6 @@
 #include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
-#include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/trigger/trigger.h"
@@ -37,9 +36,10 @@ struct TriggerReadiness {
 
 bool generatorWaitsForManualTrigger(const CApiSource& source) {
     TApiAdvanceTypeEnum generator{};
-    const MPulseTrigSourEnum pulseTrigger = source.m_advance->m_MPulse->GetMPulseTrigSour();
+    MPulseTrigSourEnum pulseTrigger{};
     s32 sequenceWaits = 0;
     source.ApiSourceAdvance_GetType(generator);
+    source.ApiSourceAdvance_GetMPulseTrigSour(pulseTrigger);
     source.ApiSourceAdvance_GetSeqHasManualTrig(sequenceWaits);
     return (generator == API_ADVANCETYPE_MPULSE && pulseTrigger == MPulseTrigSourEnum::MANUAL) ||
            (generator == API_ADVANCETYPE_SEQ && sequenceWaits == 1);
