@@ -528,6 +528,8 @@ public:
 
     /// Loads both outputs of the card and switches its mixer on.
     ApiStatus ApiIQ2Drv(const CApiAwgItem& i, const CApiAwgItem& q);
+    /// Gives the Q output the sample clock of this channel's IQ signal again; does nothing unless it leads a pair.
+    ApiStatus ApiIQClock2Drv();
     /// Has nothing to write: the centre frequency reaches the driver with the IQ mode.
     ApiStatus Nco2Drv() { return API_OK; }
 

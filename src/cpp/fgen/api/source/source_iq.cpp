@@ -9,6 +9,14 @@
 
 #include <optional>
 
+namespace {
+
+AwgClock clockOf(const CApiIQMod& iq) {
+    return {FILTER_INTER, iq.m_s64CodeRate * iq.m_s64OverSampleRate * FREQ_RATIO};
+}
+
+} // namespace
+
 ApiStatus CApiSource::ApiSourceAdvance_SetIQState(bool on) {
     return m_advance->ApiAdvance_SetIQState(on, em_ApiChanId);
 }
@@ -104,7 +112,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetIQApply() {
 ApiStatus CApiSource::ApiIQ2Drv(const CApiAwgItem& i, const CApiAwgItem& q) {
     constexpr s64 SETTLE_TIME = 3 * platform::MILLISECOND;
     const CApiIQMod& iq = *m_advance->m_iq;
-    const AwgClock clock{FILTER_INTER, iq.m_s64CodeRate * iq.m_s64OverSampleRate * FREQ_RATIO};
+    const AwgClock clock = clockOf(iq);
     const AwgOutput iOutput{m_s32ViCard, DRV_CH1};
     const AwgOutput qOutput{m_s32ViCard, DRV_CH2};
 
@@ -123,6 +131,18 @@ ApiStatus CApiSource::ApiIQ2Drv(const CApiAwgItem& i, const CApiAwgItem& q) {
 
     platform::pauseMicroseconds(SETTLE_TIME);
     IviFgen_ConfigureIQModulation(m_s32ViCard, DRV_CH1, true, iq.m_s64Center);
+    IviFgen_ConfigureOutputAlignStatus(m_s32ViCard, DRV_CH1, true);
+    return API_OK;
+}
+
+ApiStatus CApiSource::ApiIQClock2Drv() {
+    const CApiIQMod& iq = *m_advance->m_iq;
+    if (!iq.m_bIQState || m_s32IviChan != DRV_CH1)
+        return API_OK;
+    {
+        const GenerationPause pause(m_s32ViCard, DRV_CH2);
+        AwgOutput{m_s32ViCard, DRV_CH2}.setClock(clockOf(iq));
+    }
     IviFgen_ConfigureOutputAlignStatus(m_s32ViCard, DRV_CH1, true);
     return API_OK;
 }

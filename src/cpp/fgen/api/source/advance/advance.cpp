@@ -147,8 +147,12 @@ void CApiAdvance::ConfigPattern(bool on, ApiChan channel) {
 
 void CApiAdvance::ConfigIQ(bool on, ApiChan channel) {
     m_iq->ApiSourceAdvanceIQ_SetState(on, channel);
-    if (on)
-        m_iq->ApiSourceAdvanceIQ_Apply(channel);
+    if (!on)
+        return;
+    m_iq->ApiSourceAdvanceIQ_Apply(channel);
+    // A Q channel that joins after its samples were loaded has just been given the clock of its PRBS.
+    if (m_s32IviChan == DRV_CH2)
+        callSource(cardPartnerOf(channel), &CApiSource::ApiIQClock2Drv);
 }
 
 void CApiAdvance::ConfigArb(bool on, ApiChan channel) {

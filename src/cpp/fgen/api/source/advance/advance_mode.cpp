@@ -2,7 +2,6 @@
 
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance.h"
-#include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
@@ -26,11 +25,11 @@ void loadSelectedKind(CApiSource& source) {
         break;
     case API_ADVANCETYPE_MPULSE:
         advance.m_MPulse->SetMPulseState(true);
-        whileLoading(source.em_ApiChanId, [&] { return advance.ApiAdvance_MPulseApply(source.em_ApiChanId); });
+        source.ApiSourceAdvance_MPulseAPPly();
         break;
     case API_ADVANCETYPE_MTONE:
         advance.m_MTone->SetMToneState(true);
-        whileLoading(source.em_ApiChanId, [&] { return advance.ApiAdvance_MToneApply(source.em_ApiChanId); });
+        source.ApiSourceAdvance_MToneApply();
         break;
     case API_ADVANCETYPE_SEQ:
         advance.m_Seq->SetSequenceState(true);
