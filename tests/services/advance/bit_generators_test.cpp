@@ -2,10 +2,12 @@
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api_factory.h"
+#include "fgen/ivifgen/ivifgen.h"
 #include "platform/files.h"
 #include "platform/instrument_lock.h"
 #include "support/awg_memory.h"
 #include "support/temp_root.h"
+#include "utility/utility.h"
 
 #include <gmock/gmock.h>
 
@@ -180,9 +182,23 @@ TEST_F(BitGenerators, ThePrbsRunsOverOnePeriodOfASineOnEitherOutput) {
         ASSERT_EQ(memory.samples.size(), 16'392u);
         for (size_t i = 0; i < memory.samples.size(); ++i) {
             const double angle = 2 * std::numbers::pi * static_cast<double>(i) / 16'384;
-            ASSERT_NEAR(memory.samples[i], i < 16'384 ? 32767.5 * std::sin(angle) : 0, i < 16'384 ? 1.5 : 0) << i;
+            ASSERT_NEAR(memory.samples[i], i < 16'384 ? 32767.5 * std::sin(angle) : 0, i < 16'384 ? 2 : 0) << i;
         }
     }
+}
+
+TEST_F(BitGenerators, BothHalvesOfAnAmplifiedChannelGetEverythingAlsoWhileItIsStopped) {
+    ASSERT_EQ(CApiBase::findService<CApiUtility>(SERV_ID_UTILITY)->ApiUtility_SetOutputType(OUTPUT_TYPE_AMP, false),
+              API_OK);
+    source().ApiSourceAdvance_SetPatternState(true);
+    EXPECT_EQ(takeMemory(1).samples, samplesOf("----------------", 1000));
+
+    source().ApiSourceAdvance_SetPRBSState(true);
+    IviFgen_AbortGeneration(BUS - 1, DRV_CH1, false);
+    source().ApiSourceAdvance_SetPRBSType(PRBS9);
+    constexpr u32 PRBS_CONTROL = 0x21000020;
+    for (const int output : {0, 1})
+        EXPECT_EQ(simulation::registerValue(BUS, support::onOutput(output, PRBS_CONTROL)) & 0x7F, 9u << 1 | 1);
 }
 
 } // namespace

@@ -32,11 +32,15 @@ std::optional<int> hexValue(char c) {
     return c >= 'a' && c <= 'f' ? std::optional(c - 'a' + 10) : std::nullopt;
 }
 
+std::string_view hexCharToBinary(char digit, const DigitTable& table) {
+    return table[hexValue(digit).value_or(0)];
+}
+
 std::string expandDigits(std::string_view hex, const DigitTable& table) {
     std::string bits;
     bits.reserve(hex.size() * table[0].size());
     for (const char digit : hex)
-        bits += table[hexValue(digit).value_or(0)];
+        bits += hexCharToBinary(digit, table);
     return bits;
 }
 
