@@ -106,6 +106,7 @@ INSTRUMENT_INFO_STRU presentRecord(const CApiUtility& utility, const CApiSource&
     utility.ApiUtility_GetVendor(record.as8Manufacturer);
     utility.ApiUtility_GetModel(record.as8InstrModel);
     utility.ApiUtility_GetSerial(record.as8InstrSN);
+    utility.ApiUtility_GetCalTime(record.as8CalDate);
     record.as8SinFreqMax = std::to_string(source.m_s64SinFreqMax);
     record.as8SquareFreqMax = std::to_string(source.m_s64SquareFreqMax);
     record.as8RampFreqMax = decimal(source, &CApiSource::ApiSourceModel_Gets64RampFreqMax);
@@ -115,8 +116,12 @@ INSTRUMENT_INFO_STRU presentRecord(const CApiUtility& utility, const CApiSource&
     record.as8FreqMin = decimal(source, &CApiSource::ApiSourceModel_Gets64FreqMin);
     record.as8HarmFreqMin = decimal(source, &CApiSource::ApiSourceModel_Gets64HarmFreqMin);
     record.as8SourceChanNumMax = std::to_string(m_s32ChanMaxNum);
+    record.as8SystemSampleRateMax = decimal(utility, &CApiUtility::ApiUtility_SystemSampleRateQuery);
     bool squareScheme = false;
+    utility.ApiUtility_SquareSchemeQuery(squareScheme);
     record.as8SquareScheme = squareScheme ? "true" : "false";
+    record.as8SkewMax = decimal(utility, &CApiUtility::ApiUtility_SkewMaxQuery);
+    record.as8SkewMin = decimal(utility, &CApiUtility::ApiUtility_SkewMinQuery);
     return record;
 }
 
@@ -131,7 +136,16 @@ void applyLimits(const INSTRUMENT_INFO_STRU& record, CApiSource& source) {
     source.ApiSourceModel_SetstrHarmFreqMin(record.as8HarmFreqMin);
 }
 
-void applyIdentity(const INSTRUMENT_INFO_STRU& /*record*/, CApiUtility& /*utility*/) {}
+void applyIdentity(const INSTRUMENT_INFO_STRU& record, CApiUtility& utility) {
+    utility.ApiUtility_SetCalTime(record.as8CalDate);
+    utility.ApiUtility_SetModel(record.as8InstrModel);
+    utility.ApiUtility_SetSerial(record.as8InstrSN);
+    utility.ApiUtility_SetVendor(record.as8Manufacturer);
+    utility.ApiUtility_SquareSchemeSet(record.as8SquareScheme);
+    utility.ApiUtility_SystemSampleRateSet(record.as8SystemSampleRateMax);
+    utility.ApiUtility_SkewMaxSet(record.as8SkewMax);
+    utility.ApiUtility_SkewMinSet(record.as8SkewMin);
+}
 
 } // namespace
 
