@@ -99,6 +99,11 @@ std::optional<f64> leadingReal(std::string_view text) {
     return std::isfinite(magnitude) ? std::optional(number->negative ? -magnitude : magnitude) : std::nullopt;
 }
 
+std::optional<s64> wholeInteger(std::string_view text) {
+    text = withoutLeadingBlanks(text);
+    return text.find_first_not_of("0123456789", 1) == std::string_view::npos ? signedDigits(text) : std::nullopt;
+}
+
 std::optional<s64> leadingDigits(std::string_view text) {
     return signedDigits(withoutLeadingBlanks(text));
 }

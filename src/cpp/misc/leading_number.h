@@ -18,6 +18,9 @@ std::optional<f64> leadingReal(std::string_view text);
 /// Digits only: "2.7" and "2e3" both give 2.
 std::optional<s64> leadingDigits(std::string_view text);
 
+/// The same, but nothing unless the digits end the text.
+std::optional<s64> wholeInteger(std::string_view text);
+
 template <std::integral T>
 std::optional<T> leadingInteger(std::string_view text) {
     const auto value = leadingDigits(text);

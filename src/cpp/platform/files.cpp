@@ -10,11 +10,15 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace platform {
 namespace {
+
+constexpr const char* TEMPORARY_PREFIX = ".replace-";
 
 std::atomic<int> operationsUntilFailure{0};
 
@@ -58,6 +62,47 @@ bool claim(const Descriptor& file, const std::string& name) {
     struct stat named {};
     return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 &&
            ::lstat(name.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
+}
+
+bool isTemporary(std::string_view name) {
+    const std::string_view prefix = TEMPORARY_PREFIX;
+    return name.starts_with(prefix) && name.size() > prefix.size() &&
+           name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos;
+}
+
+/// Every name in the host's `folder` but "." and "..".
+std::optional<std::vector<std::string>> entriesOf(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(folder.c_str()), ::closedir);
+    if (!stream)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+void removeAbandonedTemporaries(const std::string& folder) {
+    for (const std::string& name : entriesOf(folder).value_or(std::vector<std::string>{})) {
+        if (!isTemporary(name))
+            continue;
+        const std::string path = folder + "/" + name;
+        const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file && claim(file, path))
+            ::unlink(path.c_str());
+    }
+}
+
+bool writeAll(const Descriptor& file, std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = mayOperate() ? ::write(file.get(), bytes.data(), bytes.size()) : -1;
+        if (count > 0)
+            bytes = bytes.subspan(static_cast<size_t>(count));
+        else if (count == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -122,16 +167,23 @@ std::optional<std::uint64_t> fileSize(std::string_view path) {
     return static_cast<std::uint64_t>(status->st_size);
 }
 
+std::optional<StorageSpace> storageSpace(std::string_view path) {
+    struct statvfs status {};
+    if (::statvfs(hostPath(path).c_str(), &status) != 0)
+        return std::nullopt;
+    const std::uint64_t block = status.f_frsize;
+    return StorageSpace{.used = block * (status.f_blocks - status.f_bfree), .free = block * status.f_bfree};
+}
+
+std::optional<std::vector<std::string>> readFolder(std::string_view path) {
+    auto names = entriesOf(hostPath(path));
+    if (names)
+        std::erase_if(*names, isTemporary);
+    return names;
+}
+
 std::vector<std::string> listFolder(std::string_view path) {
-    std::vector<std::string> names;
-    DIR* folder = ::opendir(hostPath(path).c_str());
-    if (!folder)
-        return names;
-    while (const dirent* entry = ::readdir(folder)) {
-        if (const std::string_view name = entry->d_name; name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    ::closedir(folder);
+    std::vector<std::string> names = readFolder(path).value_or(std::vector<std::string>{});
     std::ranges::sort(names);
     return names;
 }
@@ -155,6 +207,7 @@ bool removeFile(std::string_view path) {
 
 bool removeEmptyFolder(std::string_view path) {
     const std::string folder = hostPath(path);
+    removeAbandonedTemporaries(folder);
     return mayOperate() && ::rmdir(folder.c_str()) == 0 && syncFolderOf(folder);
 }
 
@@ -176,6 +229,10 @@ Descriptor openShared(std::string_view path, bool truncate) {
     if (file && isNew)
         ::fchmod(file.get(), 0666);
     return file;
+}
+
+std::FILE* openStream(std::string_view path, const char* mode) {
+    return std::fopen(hostPath(path).c_str(), mode);
 }
 
 InputFile::InputFile(std::string_view path) : m_file(openForReading(path)) {
@@ -215,7 +272,7 @@ FileReplacement::FileReplacement(std::string_view path) : m_target(hostPath(path
     // The names in use at one moment differ, and the few that there are recur: what a power cut leaves behind is
     // taken over by a later replacement in that folder instead of piling up.
     for (int number = 0; number < 64 && !m_file; ++number) {
-        std::string name = folderOf(m_target) + ".replace-" + std::to_string(number);
+        std::string name = folderOf(m_target) + TEMPORARY_PREFIX + std::to_string(number);
         if (name == m_target || !mayOperate())
             return;
         Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
@@ -235,13 +292,7 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::write(std::span<const std::byte> bytes) {
-    while (m_healthy && !bytes.empty()) {
-        const ssize_t count = mayOperate() ? ::write(m_file.get(), bytes.data(), bytes.size()) : -1;
-        if (count > 0)
-            bytes = bytes.subspan(static_cast<size_t>(count));
-        else if (count == 0 || errno != EINTR)
-            m_healthy = false;
-    }
+    m_healthy = m_healthy && writeAll(m_file, bytes);
     return m_healthy;
 }
 
@@ -260,6 +311,18 @@ bool replaceFile(std::string_view path, std::span<const std::byte> bytes) {
 
 bool replaceFile(std::string_view path, std::string_view text) {
     return replaceFile(path, std::as_bytes(std::span(text)));
+}
+
+WriteResult appendToFile(std::string_view path, std::span<const std::byte> bytes) {
+    constexpr int FLAGS = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+    const Descriptor file(mayOperate() ? ::open(hostPath(path).c_str(), FLAGS, 0666) : -1);
+    struct stat before {};
+    if (!file || ::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode))
+        return WriteResult::NotOpened;
+    if (writeAll(file, bytes) && mayOperate() && ::fsync(file.get()) == 0)
+        return WriteResult::Done;
+    [[maybe_unused]] const int truncated = ::ftruncate(file.get(), before.st_size);
+    return WriteResult::NotWritten;
 }
 
 void failFileOperation(int n) {

@@ -4,6 +4,7 @@
 #include "platform/descriptor.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +30,19 @@ bool isLink(std::string_view path);
 /// The size of a regular file.
 std::optional<std::uint64_t> fileSize(std::string_view path);
 
-/// The names in a folder, sorted, without "." and ".."; none when it cannot be read.
+/// In bytes. What is reserved for the superuser counts as free.
+struct StorageSpace {
+    std::uint64_t used = 0;
+    std::uint64_t free = 0;
+};
+
+/// Of the file system that holds `path`.
+std::optional<StorageSpace> storageSpace(std::string_view path);
+
+/// The names in a folder, in the storage's own order, without ".", ".." and the temporary files of FileReplacement.
+std::optional<std::vector<std::string>> readFolder(std::string_view path);
+
+/// The same names, sorted; none when the folder cannot be read.
 std::vector<std::string> listFolder(std::string_view path);
 
 /// Creates the folder and its missing parents; true when it exists afterwards.
@@ -37,12 +50,15 @@ bool makeFolders(std::string_view path);
 
 /// These three are on the storage when they return true.
 bool removeFile(std::string_view path);
-bool removeEmptyFolder(std::string_view path);
+bool removeEmptyFolder(std::string_view path); ///< abandoned temporary files go with it
 bool renamePath(std::string_view from, std::string_view to);
 
 Descriptor openForReading(std::string_view path);
 /// For reading and writing in place. A missing file is created with mode 0666, whatever the umask.
 Descriptor openShared(std::string_view path, bool truncate);
+
+/// The C library's stream in that `mode`, or null.
+std::FILE* openStream(std::string_view path, const char* mode);
 
 /// A regular file, open for reading.
 class InputFile {
@@ -95,6 +111,11 @@ private:
 
 [[nodiscard]] bool replaceFile(std::string_view path, std::span<const std::byte> bytes);
 [[nodiscard]] bool replaceFile(std::string_view path, std::string_view text);
+
+enum class WriteResult { Done, NotOpened, NotWritten };
+
+/// Creates a missing file. After Done the bytes are on the storage; otherwise the file has its former length.
+[[nodiscard]] WriteResult appendToFile(std::string_view path, std::span<const std::byte> bytes);
 
 /// For tests: makes the `n`th (from 1) coming create, write, sync, rename or removal fail; 0 for none.
 void failFileOperation(int n);

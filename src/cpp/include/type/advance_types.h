@@ -25,6 +25,9 @@ enum JumpTypeEnum : int { JUMP_NEXT, JUMP_FIRST, JUMP_LAST, JUMP_SN };
 
 enum GoToTypeEnum : int { GOTO_NEXT, GOTO_FIRST, GOTO_LAST, GOTO_END, GOTO_SN };
 
+/// Which part of a waveform a chunk of its transfer carries.
+enum DAC16HeaderTypeEnum : int { DAC_HEADER, DAC_CONT, DAC_END };
+
 /// What separates the values of a text waveform file.
 enum StorWaveDataSeparatorEu : int { STOR_WAVE_DATA_SEP_ENTER, STOR_WAVE_DATA_SEP_COMMA, STOR_WAVE_DATA_SEP_SEMICOLON };
 

@@ -276,3 +276,30 @@ enum SourceParamId : int {
     UI_TRANSITION_TIME = 1901,
     UI_DEEMPHASIS = 1902,
 };
+
+/// The messages of the mass-memory service. Those with a comment are parameters of the front panel.
+enum MassMemoryParamId : int {
+    UI_ALL_CATALOG = 1513,
+    UI_DATA_CATALOG = 1514,
+    UI_STATE_CATALOG = 1515,
+    UI_CURRENT_FOLDER = 1516, ///< as a drive path
+    UI_MAKE_FOLDER = 1517,
+    UI_REMOVE_FOLDER = 1518,
+    UI_COPY_FILE = 1519, ///< progress
+    UI_COPY_SEQUENCE_FILE = 1520,
+    UI_DELETE_FILE = 1521, ///< progress, also of the removal of a folder
+    UI_DOWNLOAD_DATA = 1522,
+    UI_DOWNLOAD_FILE_NAME = 1523,
+    UI_LOAD_ALL = 1524,
+    UI_LOAD_DATA = 1525,
+    UI_LOAD_LIST = 1526,
+    UI_LOAD_STATE = 1527,
+    UI_MOVE_FILE = 1528, ///< progress
+    UI_STORE_ALL = 1529,
+    UI_STORE_DATA = 1530,
+    UI_STORE_LIST = 1531,
+    UI_STORE_STATE = 1532,
+    UI_UPLOAD_DATA = 1533,
+    UI_USB_ROOT = 1534,
+    UI_STORE_SEQUENCE_FILE = 2707, ///< progress
+};

@@ -1,42 +1,163 @@
 #pragma once
 
 #include "fgen/api/fem/api_core.h"
+#include "include/type/advance_types.h"
 
+#include <cstdio>
 #include <span>
 
 /// The mass-memory service: the user's files on the internal storage ("INT:/") and on a USB stick ("USB:/").
+///
+/// The ApiMMemory_ operations and the transfers take user paths: "INT:/folder/file", "USB:/folder/file", or a path
+/// below the current folder, with any other drive word or none. They refuse a path that leaves its drive.
+/// The static queries take absolute paths, of which the empty one names nothing.
 class CApiMMemory : public CApiCore, public CSerial {
 public:
+    static constexpr const char* INTERNAL_ROOT = "/data/UserData/";
+    static constexpr const char* USB_MOUNT_FOLDER = "/storage/udiskh/";
+
     CApiMMemory(const RString& name, int eId);
 
-    /// The instrument's absolute path for a user path; one without a drive is relative to the current folder.
-    /// Empty for a path that leaves its drive: treat that as a missing file.
+    MessageTable getCmdEntry() const override;
+
+    // ---- Paths (mmemory.cpp) ----
+
+    /// The absolute path for a user path, whose drive word is remembered.
+    /// Empty for one that leaves its drive by ".." or a symbolic link: treat that as a missing file.
     RString formatFilePath(std::string_view strFilePath);
     /// Turns backslashes into slashes, and runs of slashes into one.
     static RString convertFilePath(std::string_view strFilePath);
 
-    /// These take absolute paths; an empty one does not exist.
+    /// API_ERR_INVALID_CONFIG unless the drive is INT or USB; API_ERR_FILE_NOT_FOUND when there is no such folder.
+    ApiStatus ApiMMemory_SetDefDir(std::string_view strFolder);
+    /// Leaves `strFolder` alone when the current folder lies on neither drive any more.
+    ApiStatus ApiMMemory_GetDefDir(RString& strFolder) const;
+    /// Takes an absolute path. Only the front panel may name one outside INTERNAL_ROOT and USB_MOUNT_FOLDER.
+    ApiStatus ApiMMemory_SetUSBFilePath(std::string_view strUSBPath);
+    ApiStatus ApiMMemory_GetUSBFilePath(RString& strUSBPath) const { return copyOut(strUSBPath, m_strUSBFilePath); }
+
     static bool isExist(std::string_view path);
+    /// A symbolic link is neither of these, unless a closing '/' asks for the folder behind it.
     static bool isDir(std::string_view path);
-    /// Succeeds for a missing file too.
+    static bool isFile(std::string_view path);
+    /// 0 unless the path names a file; API_ERR_FILE_NOT_FOUND for the empty one.
+    static s64 fileSize(std::string_view path);
+    /// "<used bytes>,<free bytes>," of the file system that holds the path, or "0.0".
+    static RString getDiskSize(std::string_view path);
+
+    // ---- Catalogues (catalog.cpp) ----
+    // Building one gives API_ERR_FILE_NAME and no text for what is not a folder, and API_ERR_FILE_NOT_FOUND and the
+    // header alone for a folder that cannot be read.
+
+    /// On API_ERR_FILE_NAME it also leaves a current folder that has vanished.
+    ApiStatus ApiMMemory_SetAllCatalog(std::string_view strFolder);
+    ApiStatus ApiMMemory_SetDataCatalog(std::string_view strFolder);
+    ApiStatus ApiMMemory_SetStateCatalog(std::string_view strFolder);
+    ApiStatus ApiMMemory_GetAllCatalog(RString& text) const { return copyOut(text, m_strAllCatalog); }
+    ApiStatus ApiMMemory_GetDCatalog(RString& text) const { return copyOut(text, m_strArbCatalog); }
+    ApiStatus ApiMMemory_GetSCatalog(RString& text) const { return copyOut(text, m_strStateCatalog); }
+    /// Moves as much as fits from the front of the all-entries catalogue, and returns the number of bytes.
+    size_t ApiMMemory_FillCatalog2Buff(std::span<char> buffer);
+
+    /// These two keep nothing, and write `text` only on success.
+    ApiStatus ApiMMemory_GetDataCatalog(std::string_view strFolder, RString& text);
+    ApiStatus ApiMMemory_GetStateCatalog(std::string_view strFolder, RString& text);
+    /// The files of an absolute folder that end in `suffix`, which may lack its dot.
+    static std::vector<RString> getAllFileNames(std::string_view folder, std::string_view suffix);
+
+    // ---- Files and folders (file_operations.cpp). None replaces a file, or removes or moves the root of a drive. ----
+
+    /// Creates the last level only.
+    ApiStatus ApiMMemory_MakeDirectory(std::string_view strFolder);
+    ApiStatus ApiMMemory_RemoveDirectory(std::string_view strFolder);
+    /// The destination is the new file, or the folder for it. No partial copy is ever seen under that name.
+    ApiStatus ApiMMemory_CopyFile(std::string_view source, std::string_view destination);
+    /// Copies the sequence file, not the waveform files that it names.
+    ApiStatus ApiMMemory_CopySeqFile(std::string_view source, std::string_view destination);
+    /// The destination is another folder, or a new name in the same one.
+    ApiStatus ApiMMemory_MoveFile(std::string_view source, std::string_view destination);
+    /// These two remove a file or an empty folder, and succeed for a missing one too.
+    ApiStatus ApiMMemory_DeleteFile(std::string_view strFile);
     static ApiStatus delateFile(std::string_view path);
 
-    ApiStatus ApiMMemory_SetDefDir(std::string_view strFolder);
+    // ---- Waveforms, sequences and states (user_data.cpp), told apart by their extension ----
 
-    /// Moves as much as fits from the front of the pending catalogue, and returns the number of bytes.
-    size_t ApiMMemory_FillCatalog2Buff(std::span<char> buffer) {
-        const size_t count = m_strAllCatalog.copy(buffer.data(), buffer.size());
-        m_strAllCatalog.erase(0, count);
-        return count;
-    }
+    /// Channel -1 stands for channel 1. A sequence file brings its own separators and data types.
+    ApiStatus ApiMMemory_LoadData(int channel, std::string_view strFileName, StorWaveDataSeparatorEu separator,
+                                  StorWaveDataTypeEu dataType);
+    /// Stores the channel's sequence in a new file, or its carrier table as text in place of any old one.
+    ApiStatus ApiMMemory_StoreData(int channel, std::string_view strFileName);
+    ApiStatus ApiMMemory_LoadState(std::string_view strFileName);
+    ApiStatus ApiMMemory_StoreState(std::string_view strFileName);
 
-    static constexpr const char* INTERNAL_ROOT = "/data/UserData/";
+    /// Names the file that ApiMMemory_DownloadData() replaces, and creates it when it is missing.
+    ApiStatus ApiMMemory_DownloadFileName(std::string_view strFileName);
+    ApiStatus ApiMMemory_DownloadData(std::string_view strData);
+    /// Only tests that the file can be read.
+    ApiStatus ApiMMemory_UploadData(std::string_view strFileName);
+    ApiStatus ApiMMemory_LoadAll(std::string_view /*strFileName*/) { return API_OK; }
+    ApiStatus ApiMMemory_StoreAll(std::string_view /*strFileName*/) { return API_OK; }
+    ApiStatus ApiMMemory_LoadList(std::string_view /*strFileName*/) { return API_OK; }
+    ApiStatus ApiMMemory_StoreList(std::string_view /*strFileName*/) { return API_OK; }
+
+    // ---- A waveform in chunks, written as raw 16-bit samples (wave_transfer.cpp) ----
+    // An accepted chunk is on the storage. One that would leave the total outside the lengths of a wave is dropped
+    // with API_ERR_INVALID_CONFIG. The two kinds of transfer are counted apart.
+
+    ApiStatus SetArbDACData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const s16> codes);
+    /// -1 and +1 are full scale; values beyond are clamped.
+    ApiStatus SetArbData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const f64> values);
+    /// Starts the file anew at offset 0, and appends at any other.
+    ApiStatus WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples);
+
+    // ---- C streams on absolute paths, and change notifications (streams.cpp) ----
+
+    /// Succeeds with a null `handle` when the file cannot be opened.
+    static ApiStatus ApiMMemory_openFile(std::string_view path, const RString& mode, std::FILE*& handle);
+    static ApiStatus ApiMMemory_closeFile(std::FILE* handle);
+    static ApiStatus ApiMMemory_readFile(std::FILE* handle, s64 offset, std::span<std::byte> data);
+    static ApiStatus ApiMMemory_saveFile(std::FILE* handle, s64 offset, std::span<const std::byte> data);
+    /// Prints the files created and deleted in one batch of notifications; -1 when there is none.
+    static int watch_inotify_events(int fd);
+
+    // ---- State; none of it is saved. The folders are absolute and end with '/'. ----
 
     RString m_strFolder = INTERNAL_ROOT;
-    RString m_strFolderRoot = INTERNAL_ROOT;
     RString m_strUSBFilePath = INTERNAL_ROOT;
-    RString m_strPathHead;
+    RString m_strPathHead; ///< the drive word that formatFilePath() saw last
     RString m_strAllCatalog;
+    RString m_strArbCatalog;
+    RString m_strStateCatalog;
+    RString m_strDownloadFileName; ///< absolute
+
+private:
+    /// Where a user path leads.
+    struct Location {
+        RString path; ///< empty when it would lie outside `root`
+        RString root;
+    };
+
+    struct Transfer {
+        DAC16HeaderTypeEnum lastPart = DAC_END;
+        s64 samplesWritten = 0;
+    };
+
+    enum class Catalog { All, Data, DataInFull, State };
+
+    Location locate(std::string_view userPath) const;
+    bool isDriveRoot(std::string_view path) const;
+
+    ApiStatus buildCatalog(Catalog catalog, std::string_view strFolder, RString& text);
+    ApiStatus buildCatalogOrKeep(Catalog catalog, std::string_view strFolder, RString& text);
+    void leaveVanishedFolder();
+
+    ApiStatus receiveChunk(Transfer& transfer, std::string_view strFileName, DAC16HeaderTypeEnum part,
+                           std::span<const s16> samples);
+
+    /// The root of the drive on which m_strFolder was chosen; "USB:/" may have been given another one since.
+    RString m_strFolderRoot = INTERNAL_ROOT;
+    Transfer m_codeTransfer;
+    Transfer m_valueTransfer;
 };
 
 /// CApiMMemory::formatFilePath() of the one service; empty while there is none.

@@ -1,0 +1,466 @@
+// The MMEMory commands: drives, catalogues, folders, and the user's waveform, sequence and state files.
+#include "system/service_test.h"
+
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+constexpr int EXECUTION_ERROR = 16;
+
+/// A file command, the front-panel lines that it sends, and whether it succeeds.
+struct Operation {
+    std::string message;
+    Lines panel;
+    bool succeeds = false;
+};
+
+Lines during(const std::string& progress, Lines lines = {}) {
+    lines.insert(lines.begin(), "202 302 " + progress + " 0");
+    lines.push_back("202 302 " + progress + " 1");
+    return lines;
+}
+
+Lines copying(Lines lines = {}) {
+    return during("1519", std::move(lines));
+}
+Lines deleting(Lines lines = {}) {
+    return during("1521", std::move(lines));
+}
+Lines moving(Lines lines = {}) {
+    return during("1528", std::move(lines));
+}
+
+template <class Word>
+std::string bytesOf(const std::vector<Word>& words) {
+    return {reinterpret_cast<const char*>(words.data()), words.size() * sizeof(Word)};
+}
+
+std::string block(const std::string& bytes) {
+    const std::string count = std::to_string(bytes.size());
+    return "#" + std::to_string(count.size()) + count + bytes;
+}
+
+std::string repeated(const std::string& text, int times) {
+    std::string all;
+    while (times-- > 0)
+        all += text;
+    return all;
+}
+
+class MassMemory : public ServiceTest {
+protected:
+    void put(const std::string& file, std::string_view content = "x") { service.root().write(USER + file, content); }
+    std::string contentOf(const std::string& file) { return service.root().read(USER + file); }
+    Lines namesIn(const std::string& folder = "") { return service.root().list(USER + folder); }
+    fs::path onHost(const std::string& file) { return service.root().onHost(USER + file); }
+
+    /// A failed file operation queues no row; it shows in the event register. Gives the front-panel lines.
+    Lines expectResult(const std::string& message, bool succeeds) {
+        service.run("*CLS");
+        const Outcome outcome = service.run(message);
+        EXPECT_THAT(outcome.replies, IsEmpty()) << message;
+        EXPECT_THAT(outcome.errors, IsEmpty()) << message;
+        EXPECT_EQ(std::stoi(service.ask("*ESR?")) & EXECUTION_ERROR, succeeds ? 0 : EXECUTION_ERROR) << message;
+        return outcome.panel;
+    }
+
+    void perform(const std::vector<Operation>& operations) {
+        for (const Operation& operation : operations)
+            EXPECT_EQ(expectResult(operation.message, operation.succeeds), operation.panel) << operation.message;
+    }
+
+    /// The items of a catalogue, without their quotes, once its header and commas have been checked.
+    Lines catalog(const std::string& query) {
+        const std::string reply = service.ask(query);
+        const size_t first = std::min(reply.find(",\""), reply.size());
+        EXPECT_TRUE(std::regex_match(reply.substr(0, first), std::regex("[0-9]+,[1-9][0-9]*"))) << reply;
+        Lines items;
+        for (size_t at = first; at < reply.size(); at += items.back().size() + 3) {
+            EXPECT_EQ(reply.substr(at, 2), ",\"");
+            items.push_back(reply.substr(at + 2, reply.find('"', at + 2) - at - 2));
+        }
+        return items;
+    }
+
+    const std::string USER = "/data/UserData/";
+};
+
+TEST_F(MassMemory, PathsFollowTheCurrentFolderAndTheUsbRoot) {
+    put("wave/a.arb");
+    service.root().write("/storage/udiskh/stick/sub/u.arb", "usb");
+    EXPECT_EQ(service.ask("MMEM:CDIR?"), "INT:/");
+    perform({
+        {R"(MMEM:CDIR "INT:\\wave")", {"202 302 1516 INT:/wave/"}, true},
+        {"MMEM:CDIR int:/", {}},
+        {"MMEM:CDIR INT:/missing", {}},
+        {"MMEM:CDIR INT:/wave/a.arb", {}},
+        {"MMEM:COPY a.arb,/b.arb", copying(), true},
+        {"MMEM:USB /storage/udiskh/stick", {}, true},
+        {"MMEM:COPY 'USB:/sub/u.arb','other:/c.arb'", copying(), true},
+        {"MMEM:CDIR USB:/sub", {"202 302 1516 USB:/sub/"}, true},
+    });
+    EXPECT_THAT(namesIn("wave"), ElementsAre("a.arb", "b.arb", "c.arb"));
+    EXPECT_EQ(contentOf("wave/c.arb"), "usb");
+    converse({{"MMEM:CDIR?", "USB:/sub/"}, {"*RST"}, {"MMEM:CDIR?", "INT:/"}, refused("MMEM:CDIR \"\"")});
+}
+
+TEST_F(MassMemory, NoPathLeavesItsDrive) {
+    const std::string samples = repeated(",0", 32);
+    service.root().write("/data/Secret/key.arb", std::string(32768, 'k'));
+    service.root().write("/data/Secret/empty/.replace-0", "");
+    put("own.arb");
+    fs::create_symlink("../Secret", onHost("out"));
+    fs::create_symlink("../Secret/key.arb", onHost("key.arb"));
+    fs::create_symlink("../Secret/new.arb", onHost("dangling.arb"));
+
+    for (const std::string way : {"INT:/../Secret/", "..\\Secret\\", "USB:/x/../../Secret/", "INT:/out/"}) {
+        for (const std::string& message :
+             {"MMEM:CAT? " + way, "MMEM:CDIR " + way, "MMEM:MDIR " + way + "new", "MMEM:RDIR " + way + "empty",
+              "MMEM:DEL " + way + "key.arb", "MMEM:COPY " + way + "key.arb,INT:/copy.arb", "MMEM:COPY own.arb," + way,
+              "MMEM:MOVE own.arb," + way, "MMEM:MOVE " + way + "key.arb," + way + "k.arb",
+              "MMEM:LOAD:DATA 1," + way + "key.arb", "MMEM:STOR:DATA 1," + way + "new.csv",
+              "MMEM:STOR:STAT " + way + "new.sta", "MMEM:ARB:DATA " + way + "key.arb,END" + samples})
+            expectResult(message, false);
+    }
+    expectResult("MMEM:COPY key.arb,copy.arb", false);
+    expectResult("MMEM:ARB:DATA first.arb,HEAD" + samples, true);
+    expectResult("MMEM:ARB:DATA dangling.arb,END" + samples, false);
+
+    EXPECT_THAT(service.root().list("/data/Secret"), ElementsAre("empty", "key.arb"));
+    EXPECT_EQ(service.root().read("/data/Secret/key.arb"), std::string(32768, 'k'));
+    EXPECT_THAT(catalog("MMEM:CAT?"),
+                UnorderedElementsAre("own.arb,ARB,1", "first.arb,ARB,64", "key.arb,ARB,0", "dangling.arb,ARB,0"));
+
+    put("sub/in.arb");
+    fs::create_symlink("sub", onHost("inside"));
+    expectResult("MMEM:COPY INT:/inside/in.arb,INT:/sub/../copy.arb", true);
+}
+
+TEST_F(MassMemory, OnlyTheFrontPanelPutsTheUsbRootElsewhere) {
+    service.root().write("/mnt/usb/u.sta", "abc");
+    put("own.sta");
+    fs::create_symlink("../../mnt/usb", onHost("out"));
+    for (const std::string root :
+         {"/mnt/usb", "/storage/udiskh/../../mnt/usb", "/data/UserData/out", "/data/UserData2"}) {
+        service.run("MMEM:USB " + root);
+        EXPECT_THAT(catalog("MMEM:CAT:STAT? USB:/"), ElementsAre("own.sta,STAT,1")) << root;
+    }
+    service.runFromPanel("MMEM:USB /mnt/usb");
+    EXPECT_THAT(catalog("MMEM:CAT:STAT? USB:/"), ElementsAre("u.sta,STAT,3"));
+}
+
+TEST_F(MassMemory, TheRootOfADriveStays) {
+    fs::create_directories(service.root().onHost("/storage/udiskh/stick"));
+    service.run("MMEM:USB /storage/udiskh/stick/");
+    perform({
+        {"MMEM:RDIR INT:/", deleting()},
+        {"MMEM:DEL INT:/.", deleting()},
+        {"MMEM:RDIR USB:/", deleting()},
+        {"MMEM:DEL USB:", deleting()},
+        {"MMEM:MOVE INT:/.,INT:/new", moving()},
+    });
+    EXPECT_TRUE(service.root().has(USER));
+    EXPECT_TRUE(service.root().has("/storage/udiskh/stick"));
+}
+
+TEST_F(MassMemory, CataloguesListWhatTheirKindShows) {
+    EXPECT_THAT(catalog("MMEM:CAT?"), IsEmpty());
+    EXPECT_THAT(catalog("MMEM:CAT:STAT?"), IsEmpty());
+
+    for (const char* file : {"a.sta", "b.csv", "c.barb", "d.seq", "e.GEL", "f.ARB", "README", "g.", ".h.arb",
+                             "old.arb/in.seq", "\u6ce2\u5f62\u00e9\x80\xe6.txt", "big.arb"})
+        put(file);
+    fs::resize_file(onHost("big.arb"), 5'000'000'000);
+    EXPECT_THAT(catalog("MMEM:CAT? \"\""),
+                UnorderedElementsAre("a.sta,STAT,1", "b.csv,ASC,1", "c.barb,ARB,1", "d.seq,SEQ,1", "e.GEL,GEL,1",
+                                     "f.ARB,,1", "old.arb,FOLD,", "????\u00e9??.txt,,1", "big.arb,ARB,5000000000"));
+    EXPECT_THAT(catalog("MMEM:CAT:DATA:ARB?"),
+                UnorderedElementsAre("c.barb,ARB,1", "d.seq,SEQ,1", "big.arb,ARB,5000000000"));
+    EXPECT_THAT(catalog("MMEM:CAT:DATA:ARB? INT:/old.arb"), ElementsAre("in.seq,SEQ,1"));
+    EXPECT_THAT(catalog("MMEM:CAT:STAT? INT:/"), ElementsAre("a.sta,STAT,1"));
+    EXPECT_THAT(service.ask("MMEM:CDIR?;:MMEM:CAT? old.arb;:MMEM:CDIR?"),
+                testing::MatchesRegex("INT:/;[0-9]+,[0-9]+,\"in.seq,SEQ,1\";INT:/"));
+}
+
+TEST_F(MassMemory, CataloguesAreNotLimitedByTheFormatBuffer) {
+    for (int i = 0; i < 400; ++i)
+        put(std::string(100, 'n') + std::to_string(i) + ".arb");
+    EXPECT_EQ(catalog("MMEM:CAT?").size(), 400u);
+    EXPECT_EQ(catalog("MMEM:CAT:DATA:ARB?").size(), 400u);
+}
+
+TEST_F(MassMemory, ACatalogueLeavesACurrentFolderThatHasVanished) {
+    perform({
+        {"MMEM:CAT? INT:/missing", {}},
+        {"MMEM:MDIR INT:/gone", {}, true},
+        {"MMEM:CDIR INT:/gone", {"202 302 1516 INT:/gone/"}, true},
+        {"MMEM:RDIR INT:/gone", deleting(), true},
+        {"MMEM:CAT:STAT? INT:/gone", {}},
+        {"MMEM:CAT? INT:/gone", {"202 302 1516 INT:/"}},
+    });
+    service.root().write("/storage/udiskh/mount.arb", "x");
+    fs::create_directories(service.root().onHost("/storage/udiskh/stick"));
+    service.run("MMEM:USB /storage/udiskh/stick;CDIR USB:/");
+    fs::remove(service.root().onHost("/storage/udiskh/stick"));
+    perform({{"MMEM:CAT? USB:/", {"202 302 1516 USB:/"}}});
+    EXPECT_THAT(catalog("MMEM:CAT?"), ElementsAre("mount.arb,ARB,1"));
+}
+
+TEST_F(MassMemory, FoldersAreMadeAndRemovedOneAtATime) {
+    put("a/b/c/d/e/f/g/file.txt");
+    put("hidden/.keep");
+    put("interrupted/.replace-0");
+    const std::string longest(195, 'n');
+    perform({
+        {"MMEM:MDIR INT:/" + longest, {}, true},
+        {"MMEM:MDIR INT:/" + longest + "n", {"301 2445"}},
+        {"MMEM:MDIR INT:/nothing/", {}, true},
+        {"MMEM:MDIR INT:/.new", {"301 2443"}},
+        {"MMEM:MDIR \"INT:/two words\"", {"301 2932"}},
+        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h", {}, true},
+        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h/i", {"301 2447"}},
+        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/file.txt", {"301 2453"}},
+        {"MMEM:MDIR INT:/missing/new", {}},
+        {"MMEM:RDIR INT:/hidden", deleting({"301 2452"})},
+        {"MMEM:RDIR INT:/hidden/.keep", deleting()},
+        {"MMEM:RDIR INT:/interrupted", deleting(), true},
+        {"MMEM:DEL INT:/hidden", deleting()},
+        {"MMEM:DEL INT:/hidden/.keep", deleting(), true},
+        {"MMEM:DEL INT:/hidden/.keep", deleting(), true},
+        {"MMEM:DEL INT:/hidden", deleting(), true},
+    });
+    EXPECT_THAT(namesIn(), ElementsAre("a", longest));
+}
+
+TEST_F(MassMemory, ACopyNeverReplacesAFile) {
+    const std::string content = repeated("0123456789a", 200'000);
+    put("a.arb", content);
+    put("README", "");
+    put("list.seq");
+    put("sub/taken.arb", "old");
+    put("huge.arb");
+    fs::resize_file(onHost("huge.arb"), 134'217'729);
+    perform({
+        {"MMEM:COPY a.arb,sub", copying(), true},
+        {"MMEM:COPY README,INT:/sub/", copying(), true},
+        {"MMEM:COPY a.arb,sub/taken.arb", copying({"301 2442"})},
+        {"MMEM:COPY a.arb," + std::string(186, 'n'), copying({"301 2445"})},
+        {"MMEM:COPY huge.arb,sub", copying({"301 2408"})},
+        {"MMEM:COPY missing.arb,sub", copying()},
+        {"MMEM:COPY a.arb,missing/", copying()},
+        {"MMEM:COPY sub,sub2", copying()},
+        {"MMEM:COPY:SEQ list.seq,sub", copying(), true},
+        {"MMEM:COPY:SEQ list.seq,sub", copying({"301 2442"})},
+        {"MMEM:COPY:SEQ a.arb,b.arb", {}},
+        {"MMEM:COPY:SEQ README,other", {}, true},
+    });
+    EXPECT_THAT(namesIn(), ElementsAre("README", "a.arb", "huge.arb", "list.seq", "sub"));
+    EXPECT_THAT(namesIn("sub"), ElementsAre("README", "a.arb", "list.seq", "taken.arb"));
+    EXPECT_TRUE(contentOf("sub/a.arb") == content);
+    EXPECT_EQ(contentOf("sub/taken.arb"), "old");
+}
+
+TEST_F(MassMemory, AMoveRenamesOrChangesTheFolderButNotBoth) {
+    put("a.arb", "moved");
+    put("taken.arb");
+    put("sub/taken.arb");
+    const auto refusedWith = [](const char* warning) { return Lines{"202 302 1528 0", "202 302 1528 2", warning}; };
+    perform({
+        {"MMEM:MOVE a.arb,INT:/a.arb", moving()},
+        {"MMEM:MOVE missing.arb,b.arb", moving()},
+        {"MMEM:MOVE a.arb,INT:/", moving()},
+        {"MMEM:MOVE a.arb,sub/b.arb", moving()},
+        {"MMEM:MOVE a.arb,taken.arb", refusedWith("301 2841")},
+        {"MMEM:MOVE a.arb,.b.arb", refusedWith("301 2443")},
+        {"MMEM:MOVE a.arb,b$.arb", refusedWith("301 2444")},
+        {"MMEM:MOVE taken.arb,sub", moving(copying({"301 2442"}))},
+        {"MMEM:MOVE a.arb,b.arb", moving(), true},
+        {"MMEM:MOVE b.arb,sub", moving(copying()), true},
+        {"MMEM:MOVE sub,renamed", moving(), true},
+    });
+    EXPECT_THAT(namesIn(), ElementsAre("renamed", "taken.arb"));
+    EXPECT_EQ(contentOf("renamed/b.arb"), "moved");
+}
+
+TEST_F(MassMemory, StoresTheTableThatTheChannelPlays) {
+    std::vector<std::int16_t> samples(16384);
+    std::string lines;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i) * 3 - 20000);
+        lines += std::to_string(samples[i]) + "\n";
+    }
+    put("slope.arb", bytesOf(samples));
+    expectResult("MMEM:LOAD:DATA 1,INT:/slope.arb", true);
+    perform({
+        {"MMEM:STOR:DATA 3,INT:/sine.arb", {}, true},
+        {"MMEM:STOR:DATA 1,INT:/one.csv", {}, true},
+        {"MMEM:STOR:DATA 1,INT:/slope.arb", {}, true},
+    });
+    EXPECT_THAT(contentOf("sine.arb"), testing::StartsWith("0\n12\n25\n37\n"));
+    EXPECT_TRUE(contentOf("slope.arb") == lines);
+    EXPECT_TRUE(contentOf("one.csv") == "TARVO:CSV DATA FILE\nTYPE:Arb\nAMP:1 Vpp\nPERIOD:1E-06 S\nDATA Number:16384\n"
+                                        "MODE:Insert\nSample Rate:1000000\n\n" +
+                                            lines);
+}
+
+TEST_F(MassMemory, LoadsTextWithTheNamedSeparatorAndKind) {
+    put("volts.txt", repeated("0.25\n-0.5\n", 8192));
+    put("codes.txt", repeated("100;-200;", 8191) + "100;-200");
+    expectResult("MMEM:LOAD:DATA -1,volts.txt", true);
+    expectResult("MMEM:LOAD:DATA 2,codes.txt,semicolon,norm", true);
+    service.run("MMEM:STOR:DATA 1,one.arb;DATA 2,two.arb");
+    EXPECT_THAT(contentOf("one.arb"), testing::StartsWith("16383\n-32767\n"));
+    EXPECT_THAT(contentOf("two.arb"), testing::StartsWith("100\n-200\n"));
+}
+
+TEST_F(MassMemory, RefusesDataFilesAndChannelsThatItCannotUse) {
+    put("a.bin");
+    put("a.seq", "");
+    perform({
+        {"MMEM:LOAD:DATA 1,INT:/wave", {}, true},
+        {"MMEM:LOAD:DATA 1,INT:/b.bin", {"301 2464"}},
+        {"MMEM:LOAD:DATA 1,INT:/a.bin", {"301 2457"}},
+        {"MMEM:LOAD:DATA 0,INT:/a.seq", {}},
+        {"MMEM:LOAD:DATA 101,INT:/a.seq", {}},
+        {"MMEM:STOR:DATA 9,INT:/b.seq", {}},
+        {"MMEM:STOR:DATA 1,INT:/b!.csv", {"301 2976"}},
+        {"MMEM:STOR:DATA 1,INT:/b.txt", {"301 2457"}},
+        {"MMEM:STOR:DATA 1,INT:/.b.seq", {"301 2443"}},
+        {"MMEM:STOR:DATA 1,INT:/a.seq", {"301 2841"}},
+        {"MMEM:STOR:DATA 1,INT:/missing/b.csv", {}},
+        {"MMEM:STOR:DATA 1,INT:/missing/b.seq", during("2707")},
+    });
+    converse({refused("MMEM:STOR:DATA CH1,b.csv"), refused("MMEM:STOR:DATA 1x,b.csv"),
+              refused("MMEM:LOAD:DATA 1,a.seq,TAB,NORM"), refused("MMEM:LOAD:DATA 1,a.seq,COMMA,AMPERE")});
+    EXPECT_THAT(namesIn(), ElementsAre("a.bin", "a.seq"));
+}
+
+class SequenceFile : public MassMemory {
+protected:
+    SequenceFile() { put("w.txt", repeated("1,-1,", 31) + "1,-1"); }
+
+    static std::string changed(std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.rfind(from), from.size(), to);
+    }
+
+    /// Loads `text` into channel 2, whose list must be switched off first and on last. Gives the warnings.
+    Lines load(const std::string& text, bool succeeds) {
+        put("in.seq", text);
+        const Lines panel = expectResult("MMEM:LOAD:DATA 2,in.seq", succeeds);
+        const Lines menu = startingWith(panel, "201 2 1800");
+        EXPECT_TRUE(!menu.empty() && menu.front() == "201 2 1800 0" && menu.back() == "201 2 1800 1") << text;
+        return startingWith(panel, "301");
+    }
+
+    std::string stored() {
+        fs::remove(onHost("out.seq"));
+        perform({{"MMEM:STOR:DATA 2,out.seq", during("2707"), true}});
+        return contentOf("out.seq");
+    }
+
+    const std::string DEFAULT_ITEM =
+        "SeqItemId:1,LoopNum:1,WaveType:0,WaveLenth:16384,WaitType:0,EventType:0,JumpType:0,"
+        "JumpSn:0,GotoType:0,GotoSn:0,EmSeparator:0,EmDataType:0,ArbPath:SIN\n";
+    const std::string TWO_ITEMS =
+        "SeqItemId:1,LoopNum:7,WaveType:2,WaveLenth:16384,WaitType:1,EventType:3,JumpType:3,"
+        "JumpSn:2,GotoType:3,GotoSn:0,EmSeparator:0,EmDataType:0,ArbPath:RAMP\n"
+        "SeqItemId:2,LoopNum:256,WaveType:16411,WaveLenth:64,WaitType:2,EventType:0,JumpType:1,"
+        "JumpSn:0,GotoType:4,GotoSn:1,EmSeparator:1,EmDataType:1,ArbPath:INT:/w.txt\n";
+};
+
+TEST_F(SequenceFile, IsAppliedAndStoredAsItWasRead) {
+    EXPECT_THAT(load(TWO_ITEMS, true), ElementsAre("301 2708"));
+    EXPECT_EQ(stored(), TWO_ITEMS);
+    load("", true);
+    EXPECT_EQ(stored(), DEFAULT_ITEM);
+    load(changed(changed(TWO_ITEMS, "\n", ""), "\n", "\r\n"), true);
+    EXPECT_EQ(stored(), TWO_ITEMS);
+}
+
+TEST_F(SequenceFile, AMalformedOneChangesNothing) {
+    load(TWO_ITEMS, true);
+    std::string tooMany;
+    for (int number = 1; number <= 513; ++number)
+        tooMany += changed(DEFAULT_ITEM, "Id:1", "Id:" + std::to_string(number));
+    for (const std::string& text :
+         {changed(DEFAULT_ITEM, "Id:1", "Id:2"), DEFAULT_ITEM + "\n", changed(DEFAULT_ITEM, "SIN", ""),
+          changed(DEFAULT_ITEM, "SIN", std::string(255, 'S')), changed(DEFAULT_ITEM, "LoopNum:1", "LoopNum:1x"),
+          changed(DEFAULT_ITEM, "WaveType:0", "WaveType:99999"), changed(DEFAULT_ITEM, "WaitType:0", "WaitType:4"),
+          changed(DEFAULT_ITEM, "GotoType:0", "GotoType:-1"), changed(DEFAULT_ITEM, "JumpSn:0,", ""), tooMany,
+          std::string(200'000, 'x')})
+        EXPECT_THAT(load(text, false), ElementsAre("301 2457")) << text.substr(0, 300);
+
+    fs::create_directory(onHost("folder.seq"));
+    perform({{"MMEM:LOAD:DATA 2,folder.seq", {"201 2 1800 0", "201 2 1800 1"}}});
+    EXPECT_EQ(stored(), TWO_ITEMS);
+}
+
+TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListCleared) {
+    const std::pair<std::string, Lines> cases[] = {
+        {changed(TWO_ITEMS, "Lenth:64", "Lenth:65"), {}},
+        {changed(TWO_ITEMS, "Lenth:16384", "Lenth:1000"), {}},
+        {changed(TWO_ITEMS, "INT:/w.txt", "INT:/../UserData2/w.txt"), {"301 2891"}},
+    };
+    service.root().write("/data/UserData2/w.txt", contentOf("w.txt"));
+    for (const auto& [text, warnings] : cases) {
+        load(TWO_ITEMS, true);
+        EXPECT_EQ(load(text, false), warnings);
+        EXPECT_EQ(stored(), DEFAULT_ITEM);
+    }
+}
+
+TEST_F(MassMemory, StatesAreStoredInAndRecalledFromUserFiles) {
+    service.run("SOUR2:FREQ 1234");
+    expectResult("MMEM:STOR:STAT \"INT:/mine.sta\"", true);
+    service.run("*RST");
+    expectResult("MMEM:LOAD:STAT mine.sta", true);
+    EXPECT_EQ(std::stod(service.ask("SOUR2:FREQ?")), 1234);
+
+    put("damaged.sta");
+    expectResult("MMEM:LOAD:STAT damaged.sta", false);
+    expectResult("MMEM:STOR:STAT missing/mine.sta", false);
+    perform({
+        {"MMEM:STOR:STAT \"my state.sta\"", {"301 2524"}},
+        {"MMEM:STOR:STAT mine.txt", {"301 2457"}},
+        {"MMEM:STOR:STAT mine", {"301 2457"}, true},
+        {"MMEM:LOAD:STAT mine.STA", {"301 2457"}},
+    });
+    EXPECT_THAT(namesIn(), ElementsAre("damaged.sta", "mine.sta"));
+}
+
+TEST_F(MassMemory, AWaveformArrivesInParts) {
+    using Codes = std::vector<std::int16_t>;
+    const Codes separators(32, 0x0A3B); // ";\n" inside a block ends nothing
+    const std::string first = bytesOf(Codes(32, 7));
+    perform({
+        {"MMEM:ARB:DATA:DAC w.arb,HEAD" + repeated(",1", 31), {}},
+        {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(bytesOf(separators)), {}, true},
+        {"MMEM:TRAC:ARB:DATA v.arb,HEADER," + block(bytesOf(std::vector<float>(32, -0.25F))), {}, true},
+        {"MMEM:ARB:DATA:DAC w.arb,continue,-32768,40000", {}, true},
+        {"MMEM:ARB:DATA v.arb,END,1,0.5,-1,1.5,-1e9", {}, true},
+        {"MMEM:ARB:DATA:DAC w.arb,END,5", {}, true},
+        {"MMEM:ARB:DATA:DAC w.arb,END,5", {}},
+    });
+    EXPECT_EQ(contentOf("w.arb"), bytesOf(separators) + bytesOf(Codes{-32768, 32767, 5}));
+    EXPECT_EQ(contentOf("v.arb"), bytesOf(Codes(32, -8191)) + bytesOf(Codes{32767, 16383, -32767, 32767, -32767}));
+
+    perform({
+        {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(first + first), {}, true},
+        {"MMEM:ARB:DATA:DAC w.arb,HEAD," + block(first), {}, true},
+        {"MMEM:ARB:DATA:DAC \"w 2.arb\",END," + block(first), {"301 2444"}},
+        {"MMEM:ARB:DATA:DAC INT:/,END," + block(first), {}},
+        {"MMEM:ARB:DATA:DAC missing/w.arb,END," + block(first), {}},
+    });
+    converse({refused("MMEM:ARB:DATA:DAC w.arb,LAST," + block(first)), refused("MMEM:ARB:DATA:DAC w.arb,END,#13abc"),
+              refused("MMEM:ARB:DATA w.arb,END" + repeated(",0", 32) + ",x")});
+    EXPECT_EQ(contentOf("w.arb"), first);
+    EXPECT_THAT(namesIn(), ElementsAre("v.arb", "w.arb"));
+}
+
+} // namespace
