@@ -163,7 +163,7 @@ void reportOutput(const CApiOutput& output) {
                               {UI_SYNC_OUTPUT, output.m_bSync},
                               {UI_SYNC_INVERTED, output.m_bSyncPolarity},
                               {UI_TRIGGER_OUTPUT, output.m_bTrig},
-                              {UI_TRIGGER_OUTPUT_SLOPE, output.m_trigSlope == API_TRIG_LEADING ? 1 : 2}});
+                              {UI_TRIGGER_OUTPUT_SLOPE, CApiOutput::shownSlope(output.m_trigSlope)}});
 }
 
 } // namespace

@@ -26,8 +26,6 @@ namespace {
 constexpr s64 RELAY_SETTLING = 3 * platform::MILLISECOND;
 constexpr s64 NCO_RELAY_SETTLING = 6 * platform::MILLISECOND;
 
-/// The front panel shows the skew in nanoseconds.
-constexpr s64 SKEW_RATIO = 10;
 constexpr s64 SKEW_COARSE_STEP = 8; ///< 0.8 ns
 constexpr s64 PICOSECONDS_PER_SKEW_COUNT = 100;
 

@@ -24,6 +24,10 @@ public:
     static constexpr f64 SHOWN_HIGH_Z = 9.9e37; ///< SCPI's number for infinity
     static constexpr s64 SKEW_MAX = 2'000;      ///< 1e-10 s
     static constexpr s64 SKEW_MIN = -SKEW_MAX;
+    static constexpr s64 SKEW_RATIO = 10; ///< the front panel shows nanoseconds
+
+    /// The trigger output's slope as the front panel numbers it.
+    static constexpr s64 shownSlope(TApiTrigSlope slope) { return slope == API_TRIG_LEADING ? 1 : 2; }
 
     /// `card` is the sub-card slot, 1..4. Touches no hardware.
     CApiOutput(RString name, int eId, int card);

@@ -18,10 +18,6 @@
 
 namespace {
 
-// The trigger output's slope as the front panel numbers it.
-constexpr s64 SHOWN_LEADING = 1;
-constexpr s64 SHOWN_TRAILING = 2;
-
 bool playsAdvancedArb(const CApiSource& source) {
     return source.m_s32Mode == API_MODE_ADVANCE && source.m_advance->m_euAdvanceType == API_ADVANCETYPE_ARB;
 }
@@ -164,7 +160,7 @@ ApiStatus CApiOutput::ApiOutput_SetTrigSlope(TApiTrigSlope slope) {
     return applySetting([&](CApiSource& source) {
         m_trigSlope = slope;
         m_btrigSlope = slope != API_TRIG_LEADING;
-        panel(UI_TRIGGER_OUTPUT_SLOPE).report(m_btrigSlope ? SHOWN_TRAILING : SHOWN_LEADING);
+        panel(UI_TRIGGER_OUTPUT_SLOPE).report(shownSlope(slope));
         if (m_bTrig)
             programTriggerOutput(source);
         return API_OK;

@@ -135,6 +135,8 @@ public:
 
     /// Gives the driver all settings of the type when it plays, and otherwise only its disable.
     void handOff(TModTypeEnum type);
+    /// Disables the type in the driver, whatever its state, and gives back what it held if it was playing.
+    void stop(TModTypeEnum type);
     void ApiModAmState2Drv() { handOff(MOD_AM); }
     void ApiModFmState2Drv() { handOff(MOD_FM); }
     void ApiModPmState2Drv() { handOff(MOD_PM); }
@@ -188,7 +190,6 @@ private:
     ApiStatus apply(TModTypeEnum type);
 
     void play(TModTypeEnum type, const CApiSource& source);
-    void stop(TModTypeEnum type);
     void configureWave(TModTypeEnum type, TModShapeEnum shape, const CApiSource& source) const;
     void configureKey(TModTypeEnum type, const CApiSource& source) const;
     void correctAmplitude(TModTypeEnum type, const CApiSource& source) const;

@@ -37,6 +37,8 @@ public:
     Pattern8B10BDisparityEnum GetPatternB8B10Disparity() const { return m_EmPattern8B10BDisparity; }
     RString GetPatternFilePath() const { return m_strPatternPath; }
     FileDataTypeEnum GetPatternFileDataType() const { return m_EmPatternFileDataType; }
+    /// Whether the shown path names a file and not just a drive.
+    bool namesFile() const { return m_strPatternPath != "INT:/" && m_strPatternPath != "USB:/"; }
     /// The text of the present notation.
     RString GetPatternData() const;
     /// The sample rate of the last apply, in µSa/s.
@@ -83,9 +85,6 @@ private:
 
     /// Checks the chosen file and codes it into the import file.
     ApiStatus FileDataTypeVerify(ApiChan channel);
-    /// Whether the shown path names a file and not just a drive.
-    bool namesFile() const { return m_strPatternPath != "INT:/" && m_strPatternPath != "USB:/"; }
-
     /// Writes the bits of the present data source into the bit file.
     ApiStatus getPatternCode(const std::string& bitFileName, ApiChan channel) const;
     /// Line-codes the bit file into the sample file, and takes that as the waveform to load.

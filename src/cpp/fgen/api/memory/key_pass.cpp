@@ -1,0 +1,104 @@
+#include "fgen/api/memory/key_pass.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view SEPARATOR = " = ";
+constexpr ValueRange ANY_S32{std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()};
+
+} // namespace
+
+std::string_view takeLine(std::string_view& text) {
+    const size_t end = text.find('\n');
+    const std::string_view line = end == std::string_view::npos ? std::string_view() : text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return line;
+}
+
+void KeyPass::beginSection(std::string_view heading, int channel) {
+    m_channel = channel;
+    if (writing())
+        m_output.append(heading).push_back('\n');
+    else if (takeLine(m_input).empty())
+        fail(heading);
+}
+
+void KeyPass::endSection() {
+    if (writing())
+        m_output.push_back('\n');
+    while (m_input.starts_with('\n'))
+        m_input.remove_prefix(1);
+}
+
+bool KeyPass::flag(std::string_view key, bool& member, const KeyReport& report) {
+    return number(key, member, ANY_S32, report);
+}
+
+void KeyPass::text(std::string_view key, RString& member) {
+    if (writing()) {
+        if (member.find('\n') != RString::npos)
+            fail(key);
+        writeLine(key, member);
+    } else if (const std::string_view value = readValue(key); restoring()) {
+        member.assign(value);
+    }
+}
+
+s64 KeyPass::exchange(std::string_view key, s64 present, const KeyValues& values) {
+    s64 value = present;
+    if (writing()) {
+        writeLine(key, std::to_string(value));
+    } else {
+        const std::string_view digits = readValue(key);
+        const char* const end = digits.data() + digits.size();
+        if (const auto parsed = std::from_chars(digits.data(), end, value);
+            parsed.ec != std::errc() || parsed.ptr != end)
+            fail(key);
+    }
+    if (!values.contains(value))
+        fail(key);
+    return ok() ? value : values.range.min;
+}
+
+void KeyPass::writeLine(std::string_view key, std::string_view value) {
+    m_output.append(key).append(SEPARATOR).append(value).push_back('\n');
+}
+
+std::string_view KeyPass::readValue(std::string_view key) {
+    const std::string_view line = takeLine(m_input);
+    if (line.starts_with(key) && line.substr(key.size()).starts_with(SEPARATOR))
+        return line.substr(key.size() + SEPARATOR.size());
+    fail(key);
+    return {};
+}
+
+void KeyPass::fail(std::string_view key) {
+    if (ok())
+        m_failedKey = key;
+}
+
+void KeyPass::send(const KeyReport& report, s64 value) const {
+    if (!restoring())
+        return;
+    const auto update = [&](const UiValue& shown) {
+        SyncUI_Parm_Update(report.code, report.serviceBase + m_channel, report.param, shown);
+    };
+    switch (report.form) {
+    case KeyReport::None:
+        return;
+    case KeyReport::Integer:
+        return update(value);
+    case KeyReport::Fixed:
+        return update({value, report.ratio});
+    case KeyReport::Real:
+        return update(static_cast<f64>(value) * (1.0 / static_cast<f64>(report.ratio)));
+    case KeyReport::Digits:
+        return update(std::to_string(value));
+    }
+}
+
+void KeyPass::show(UiParam param, const UiValue& value, int serviceBase) const {
+    if (restoring())
+        SyncUI_Parm_Update(SIGN_UI_UPDATE, serviceBase + m_channel, param, value);
+}
