@@ -1,12 +1,8 @@
 // The pattern and the PRBS, from the channel source down to the samples that the card receives.
 #include "fgen/api/source/advance/advance.h"
-#include "fgen/api/source/source.h"
-#include "fgen/api_factory.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "platform/files.h"
-#include "platform/instrument_lock.h"
-#include "support/awg_memory.h"
-#include "support/temp_root.h"
+#include "services/advance/awg_fixture.h"
 #include "utility/utility.h"
 
 #include <gmock/gmock.h>
@@ -22,32 +18,15 @@ namespace {
 using enum PatternEncodeTypeEnum;
 
 constexpr s64 MEGABIT = 1'000'000'000'000;
-constexpr int BUS = 3; ///< of channels 1 and 3
 constexpr const char* IMPORT_FILE = "/data/PatternData/importFile1.txt";
 
-class BitGenerators : public testing::Test {
+class BitGenerators : public AwgTest {
 protected:
-    void SetUp() override {
-        root.adopt();
-        root.installWaveLibrary();
-        ASSERT_EQ(CApiFactory::Api_Create(), API_OK);
-        lock.emplace();
-        simulation::captureDownloads();
-    }
-
-    static CApiSource& source(ApiChan channel = API_CH1) { return *findSource(channel); }
-    static support::AwgMemory takeMemory(int output) {
-        return support::awgMemoryOf(simulation::takeDownloads(), BUS, output);
-    }
-
     ApiStatus importText(std::string_view content) const {
         root.write("/data/UserData/bits.txt", content);
         source().ApiSourceAdvance_SetPatternDataInputType(INPUT_FILE);
         return source().ApiSourceAdvance_SetPatternFilePath("INT:/bits.txt");
     }
-
-    support::TempRoot root;
-    std::optional<InstrumentLock> lock;
 };
 
 /// Each of '+', '-' and '0' as `repeats` samples at 99 % of full scale, and zeros up to a whole unit.
@@ -57,12 +36,6 @@ std::vector<s16> samplesOf(std::string_view levels, size_t repeats) {
         samples.insert(samples.end(), repeats, static_cast<s16>(level == '0' ? 0 : level == '+' ? 32439 : -32439));
     samples.resize((samples.size() + 23) / 24 * 24);
     return samples;
-}
-
-std::vector<u16> loopDescriptor(size_t length, int output) {
-    return {
-        0, static_cast<u16>(length << 10 | static_cast<size_t>(output) << 8), static_cast<u16>(length >> 6), 0, 2, 0, 0,
-        0};
 }
 
 std::string repeated(std::string_view text, size_t times) {

@@ -1,0 +1,103 @@
+#include "system/service_test.h"
+
+#include <filesystem>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+namespace {
+
+const std::string ARB = ":FUNC:ADV:ARB:";
+
+class Arb : public ServiceTest {
+protected:
+    void store(const std::string& name, std::string_view content) {
+        service.root().write("/data/UserData/" + name, content);
+    }
+};
+
+std::string lines(size_t count) {
+    std::string text;
+    while (count-- > 0)
+        text += "1\n";
+    return text;
+}
+
+TEST_F(Arb, TheClockIsStoredAndAnswered) {
+    converse({
+        {ARB + "SRAT?;FILT?;EDGE?", "+1.000000000000000E+06;NORM;+2.000000000000000E-09"},
+        {ARB + "SRAT 2.5ksa/s;SRAT?", "+2.500000000000000E+03"},
+        refused(ARB + "SRAT 1GSA/S"),
+        {ARB + "SRAT? MIN;SRAT? MAX;EDGE? MAX", "+1.000000000000000E-06;+1.250000000000000E+09;+1.000000000000000E-06"},
+        refused(ARB + "SRAT? DEF"),
+        {ARB + "SRAT DEF;EDGE 1;EDGE?", "+8.000000000000000E-07"},
+        refused(ARB + "EDGE MAX"),
+        {ARB + "FILT insert;FILT?;FILT edg;FILT?", "INS;EDG"},
+        refused(ARB + "FILT EDGE"),
+        refused(ARB + "FILT"),
+    });
+    EXPECT_THAT(service.run(ARB + "SRAT 2e9").panel,
+                ElementsAre("302 1 1828 2893 +1.250000000000000E+09", "202 1 1828 +1.250000000000000E+09",
+                            "302 1 1872 2962 +6.000000000000000E-10", "202 1 1872 +6.000000000000000E-10"));
+}
+
+TEST_F(Arb, TheClockLeavesAnotherKindAlone) {
+    service.run(":FUNC:ADV:SEQ:STAT ON");
+    EXPECT_THAT(service.run(ARB + "SRAT 5e6;FILT EDG;EDGE 9ns").trace, IsEmpty());
+}
+
+TEST_F(Arb, LoadingNeedsTheKindAndForATextFileItsOptions) {
+    store("Wave.txt", lines(240));
+    converse({
+        refused(ARB + "LOAD SINC"),
+        {ARB + "STAT ON"},
+        refused(ARB + "LOAD INT:/Wave.txt"),
+        refused(ARB + "LOAD INT:/Wave.txt,ENT,VOLT"),
+        refused(ARB + "LOAD INT:/Wave.txt,TAB,VOL"),
+    });
+    EXPECT_THAT(service.run(ARB + "LOAD sinc").panel,
+                ElementsAre("202 1 1410 1", "202 1 1410 0", "202 1 1829 8", "301 2844"));
+    const Outcome loaded = service.run(ARB + "LOAD INT:\\Wave.txt,ent,voltage");
+    EXPECT_THAT(loaded.panel, ElementsAre("202 1 1410 1", "202 1 1410 0", "202 1 1829 INT:/Wave.txt", "301 2844"));
+    EXPECT_THAT(startingWith(loaded.trace, "D 3 80000000 492 "), SizeIs(1)); // 6 + 240 words
+}
+
+TEST_F(Arb, ARefusedFileIsExplainedAndNothingIsLoaded) {
+    store("short.arb", std::string(63, 'x'));
+    store("long.csv", lines(1'048'577));
+    store("long.arb", "");
+    std::filesystem::resize_file(service.root().onHost("/data/UserData/long.arb"), 2 * 134'217'729);
+    store("bad.csv", lines(40) + "nan\n");
+    store("wave.ARB", std::string(480, 'x'));
+    service.root().write("/data/outside.arb", std::string(480, 'x'));
+    service.run(ARB + "STAT ON;LOAD Sinc");
+
+    const auto warned = [](const char* warning) { return Lines{"202 1 1829 Sinc", warning}; };
+    const auto limited = [](const char* notice) { return Lines{notice, "202 1 1829 Sinc"}; };
+    const std::pair<std::string, Lines> cases[] = {
+        {"missing.arb", warned("301 2891")},
+        {"../outside.arb", warned("301 2891")},
+        {"wave.ARB", warned("301 2890")},
+        {"bad.csv", warned("301 2890")},
+        {"short.arb", limited("302 1 1857 2896 +3.200000000000000E+01")},
+        {"long.csv", limited("302 1 1857 2991 +1.048576000000000E+06")},
+        {"long.arb", limited("302 1 1857 2895 +1.342177280000000E+08")},
+    };
+    for (const auto& [name, told] : cases) {
+        const Outcome outcome = service.run(ARB + "LOAD INT:/" + name);
+        EXPECT_THAT(outcome.panel, ElementsAre("202 1 1410 1", "202 1 1410 0", told[0], told[1])) << name;
+        EXPECT_THAT(outcome.trace, IsEmpty()) << name;
+    }
+}
+
+TEST_F(Arb, TheLongestCsvFileLoadsInPieces) {
+    store("longest.csv", lines(1'048'576));
+    service.run(ARB + "STAT ON");
+    const Outcome outcome = service.run(ARB + "LOAD INT:/longest.csv");
+    EXPECT_THAT(outcome.panel, Contains("301 2844"));
+    EXPECT_THAT(startingWith(outcome.trace, "D 3 80000000 "), SizeIs(10));
+}
+
+} // namespace
