@@ -96,7 +96,7 @@ TEST_F(Sequence, ARefusedWaveShowsTheItemsOwnAgain) {
     const std::pair<std::string, Lines> cases[] = {
         {"w.ARB", {"202 1 1406 1 w.arb", "301 2890"}},
         {"missing.arb", {"301 2891", "202 1 1406 1 w.arb"}},
-        {"short.arb", {"202 1 1410 0", "302 1 1420 2613 +3.200000000000000E+01", "202 1 1406 1 w.arb"}},
+        {"short.arb", {"202 1 1410 0", "302 1 1420 2613 3.200000000000000e+01", "202 1 1406 1 w.arb"}},
     };
     for (auto [name, told] : cases) {
         told.insert(told.begin(), "202 1 1410 1");
@@ -122,7 +122,7 @@ TEST_F(Sequence, AFullListRefusesMoreAndNeverOverrunsTheReply) {
     service.run(SEQ + "STAT ON");
     for (int item = 2; item <= 512; ++item)
         service.run(SEQ + "ADD;ITEM:WAVE " + std::to_string(item) + ",INT:/" + name);
-    EXPECT_THAT(service.run(SEQ + "ADD").panel, Contains("302 1 1403 2619 +5.120000000000000E+02"));
+    EXPECT_THAT(service.run(SEQ + "ADD").panel, Contains("302 1 1403 2619 5.120000000000000e+02"));
     converse({
         refused(SEQ + "INS 1"),
         {ITEM + "WAVE? ALL"},
