@@ -27,6 +27,8 @@ enum GoToTypeEnum : int { GOTO_NEXT, GOTO_FIRST, GOTO_LAST, GOTO_END, GOTO_SN };
 
 /// Which part of a waveform a chunk of its transfer carries.
 enum DAC16HeaderTypeEnum : int { DAC_HEADER, DAC_CONT, DAC_END };
+/// How its samples are written: as codes or voltages in text, or as a block.
+enum DAC16TypeEnum : int { DAC_CODE, DAC_VOLTAGE, DAC_BIN };
 
 /// What separates the values of a text waveform file.
 enum StorWaveDataSeparatorEu : int { STOR_WAVE_DATA_SEP_ENTER, STOR_WAVE_DATA_SEP_COMMA, STOR_WAVE_DATA_SEP_SEMICOLON };

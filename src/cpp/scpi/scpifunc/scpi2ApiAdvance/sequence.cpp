@@ -5,11 +5,13 @@
 #include "fgen/api/source/advance/sequence/sequence.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
+#include "scpi/scpifunc/sample_chunk.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
 
 namespace {
 
 constexpr Keyword<TriggerTypeEnum> TRIGGER_EDGES[] = {{"LEADing", TRIGGER_LEADING}, {"TRAiling", TRIGGER_TRAILING}};
+constexpr Keyword<DAC16TypeEnum> SAMPLE_FORMS[] = {{"CODE", DAC_CODE}, {"VOLTage", DAC_VOLTAGE}, {"BINary", DAC_BIN}};
 
 /// Unlike all other keywords, these are known in capitals only.
 Limits timerLimits(Param param) {
@@ -34,6 +36,15 @@ s32 setTrigger(const Command& command, const std::optional<T>& value) {
         whileLoading(command.channel, [&] { return (source.*Setter)(*value); });
         return ADAPTER_DONE;
     });
+}
+
+std::optional<std::vector<f64>> readChunk(DAC16TypeEnum form, std::span<const std::string_view> texts) {
+    if (form == DAC_BIN)
+        return isBlock(texts[0]) ? readBlock<s16, f64>(texts[0]) : std::nullopt;
+    std::vector<f64> values;
+    for (const std::string_view text : texts)
+        values.push_back(leadingReal(text).value_or(0));
+    return values;
 }
 
 } // namespace
@@ -118,4 +129,16 @@ s32 SCPISourFuncAdvSeqHasManQuery(const Command& command) {
 
 s32 SCPISourFuncAdvSeqClear(const Command& command) {
     return with<CApiSource>(command, [](CApiSource& source) { return source.ApiSourceAdvanceSequence_ClearItems(); });
+}
+
+s32 SCPITracDataDAC16Val(const Command& command) {
+    return with<CApiSource>(command, [&](CApiSource& source) -> s32 {
+        const auto form = matchKeyword(command[0], SAMPLE_FORMS);
+        const auto part = matchKeyword(command[1], CHUNK_PARTS);
+        auto values = form && part && command[2] ? readChunk(*form, command.params.subspan(2)) : std::nullopt;
+        if (!values)
+            return ADAPTER_REFUSED;
+        return source.ApiSourceAdvance_SetSequenceDAC16Data(
+            {*form, *part, static_cast<s64>(values->size()), static_cast<void*>(values->data())});
+    });
 }

@@ -5,8 +5,7 @@
 #include "io/client/ui_ids.h"
 #include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
-
-#include <cstring>
+#include "scpi/scpifunc/sample_chunk.h"
 
 namespace {
 
@@ -21,7 +20,6 @@ constexpr Keyword<StorWaveDataTypeEu> DATA_TYPES[] = {
     {"NORMal", STOR_WAVE_DATA_TYPE_NORM},
     {"VOLTAGE", STOR_WAVE_DATA_TYPE_VOL},
 };
-constexpr Keyword<DAC16HeaderTypeEnum> PARTS[] = {{"HEADer", DAC_HEADER}, {"CONTinue", DAC_CONT}, {"END", DAC_END}};
 
 /// Nothing for a parameter that is absent or empty.
 Param readPath(Param param) {
@@ -54,22 +52,11 @@ s32 replyCatalog(const Command& command, Param folder, DATA_BLOCK_FMT_TYPE_EN fo
     return SCP_RspFmtDataBlock(text, format, false) == SCP_OK ? ADAPTER_DONE : ADAPTER_FAILED;
 }
 
-/// The little-endian words of a definite-length block, whose form the parser has checked.
-template <class Word, class Sample>
-std::optional<std::vector<Sample>> readBlock(std::string_view block) {
-    const std::string_view bytes = block.substr(std::min(block.size(), 2 + static_cast<size_t>(block[1] - '0')));
-    if (bytes.empty() || bytes.size() % sizeof(Word) != 0)
-        return std::nullopt;
-    std::vector<Word> words(bytes.size() / sizeof(Word));
-    std::memcpy(words.data(), bytes.data(), bytes.size());
-    return std::vector<Sample>(words.begin(), words.end());
-}
-
 /// What follows the file name and the part: one block of `Word`s, or a list of numbers.
 template <class Word, class Sample>
 std::optional<std::vector<Sample>> readSamples(const Command& command) {
     const auto texts = command.params.subspan(2);
-    if (texts.size() == 1 && texts[0].size() > 2 && texts[0][0] == '#' && texts[0][1] >= '1' && texts[0][1] <= '9')
+    if (texts.size() == 1 && isBlock(texts[0]))
         return readBlock<Word, Sample>(texts[0]);
     std::vector<Sample> samples;
     for (const std::string_view text : texts) {
@@ -161,11 +148,11 @@ s32 SCPIMmemStorState(const Command& command) {
 }
 
 s32 SCPIMmemTracArbData(const Command& command) {
-    return call(command, &CApiMMemory::SetArbData, readPath(command[0]), matchKeyword(command[1], PARTS),
+    return call(command, &CApiMMemory::SetArbData, readPath(command[0]), matchKeyword(command[1], CHUNK_PARTS),
                 readSamples<f32, f64>(command));
 }
 
 s32 SCPIMmemTracArbDataDAC(const Command& command) {
-    return call(command, &CApiMMemory::SetArbDACData, readPath(command[0]), matchKeyword(command[1], PARTS),
+    return call(command, &CApiMMemory::SetArbDACData, readPath(command[0]), matchKeyword(command[1], CHUNK_PARTS),
                 readSamples<s16, s16>(command));
 }
