@@ -4,6 +4,7 @@
 
 #include "fgen/api/fem/api_base.h"
 #include "include/type/numeric.h"
+#include "include/type/rstring.h"
 #include "misc/leading_number.h"
 #include "scpi/common/scp_error_info.h"
 #include "scpi/scpifunc/keywords.h"
@@ -99,6 +100,12 @@ std::optional<s64> plainNumber(std::string_view text) {
     return leadingNumber(text, Ratio);
 }
 
+/// The same for the commands that read any other text as 0.
+template <s64 Ratio>
+std::optional<s64> numberOrZero(std::string_view text) {
+    return leadingNumber(text, Ratio).value_or(0);
+}
+
 /// What MINimum, MAXimum and DEFault stand for. A command lacks the keywords that are left out.
 struct Limits {
     std::optional<s64> min = {};
@@ -123,7 +130,9 @@ std::string_view unquoted(std::string_view text);
 
 // ---- Replies. Each gives ADAPTER_DONE, or ADAPTER_FAILED when the text does not fit the format buffer.
 
-/// `tail` carries the blank with which some replies end.
+/// The `tail` with which some replies end.
+inline constexpr std::string_view BLANK = " ";
+
 s32 replyText(std::string_view text, std::string_view tail = {});
 s32 replyInteger(s64 value, std::string_view tail = {});
 /// value / ratio as "+1.500000000000000E+03", from the integer's own digits.
@@ -143,6 +152,12 @@ s32 asFixed(s64 value) {
 template <s64 Ratio>
 s32 asReal(s64 value) {
     return replyReal(static_cast<f64>(value) * (1.0 / Ratio));
+}
+
+/// The same with six decimals and no plus sign: "1.500000E+03".
+template <s64 Ratio>
+s32 asShortReal(s64 value) {
+    return replyText(formatText("%E", static_cast<f64>(value) * (1.0 / Ratio)));
 }
 
 inline s32 asInteger(s64 value) { return replyInteger(value); }

@@ -13,3 +13,5 @@ bool isKeyword(Param param, std::string_view keyword) {
         return false;
     return upperCase(*param) == (param->size() == keyword.size() ? upperCase(keyword) : shortForm(keyword));
 }
+
+Param inCapitals(Param param) { return param && upperCase(*param) == *param ? param : std::nullopt; }

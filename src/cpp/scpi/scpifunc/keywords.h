@@ -10,6 +10,9 @@ std::string shortForm(std::string_view keyword);
 
 bool isKeyword(Param param, std::string_view keyword);
 
+/// For the commands that know their keywords only in capitals: nothing for a parameter with a small letter.
+Param inCapitals(Param param);
+
 /// One row of a keyword table. Further rows with the same value are further spellings; replies use the first.
 template <class T>
 struct Keyword {

@@ -13,9 +13,6 @@ using enum PatternDataTypeEnum;
 using enum PatternEncodeTypeEnum;
 using enum PatternVoltageTypeEnum;
 
-/// Every reply that is a text ends with it.
-constexpr std::string_view BLANK = " ";
-
 constexpr Keyword<PatternVoltageTypeEnum> PRESETS[] = {
     {"USER", USER},       {"TTL", TTL},         {"CMOS5.0", CMOS_50}, {"CMOS3.3", CMOS_33},
     {"CMOS2.5", CMOS_25}, {"CMOS1.8", CMOS_18}, {"ECL", ECL},         {"PECL", PECL},
@@ -108,8 +105,7 @@ s32 SCPISourFuncAdvPatternBaudSet(const Command& command) {
 }
 
 s32 SCPISourFuncAdvPatternBaudQuery(const Command& command) {
-    return queryNumber<&CApiSource::ApiSourceAdvance_GetPatternBaud>(
-        command, [](s64 rate) { return replyText(formatText("%E", static_cast<f64>(rate) * (1.0 / FREQ_RATIO))); });
+    return queryNumber<&CApiSource::ApiSourceAdvance_GetPatternBaud>(command, asShortReal<FREQ_RATIO>);
 }
 
 s32 SCPISourFuncAdvPatternSourceSet(const Command& command) {
