@@ -21,10 +21,10 @@ namespace {
 
 constexpr int MAIN_BOARD = MAX_CARDS;
 
-// The trigger threshold's DAC. Its nominal line spreads the levels over all codes.
+// The trigger threshold's DAC. Its nominal line gives the default level the code that the boards come up with.
 constexpr int TRIGGER_CODE_MAX = 0x3FFF;
 constexpr s32 NOMINAL_ZERO_CODE = 0x2000;
-constexpr f64 NOMINAL_CODES_PER_VOLT = 1024;
+constexpr f64 NOMINAL_CODES_PER_VOLT = 445;
 
 ConfigFile outputTypeFile(int& type) {
     return {"/tarvo/data/output_type.ini", {{"Output Type", &type}}};

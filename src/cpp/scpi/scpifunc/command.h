@@ -27,6 +27,8 @@ inline constexpr ApiChan NO_SUCH_CHANNEL = API_CH_DEF;
 inline constexpr s32 ADAPTER_DONE = 0;
 /// A parameter is missing or unusable, or the present state does not allow the command. Queues -109.
 inline constexpr s32 ADAPTER_REFUSED = 2;
+/// What a few commands give in its place when the parameter is missing.
+inline constexpr s32 ADAPTER_NO_PARAMETER = 1;
 /// A service is missing or has refused. Like every negative result, it queues no error.
 inline constexpr s32 ADAPTER_FAILED = -1;
 
