@@ -1,4 +1,5 @@
 #include "fgen/api/source/function/wavegenerate/wavegenerate.h"
+#include "include/type/units.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <numeric>
 
 namespace {
-
-constexpr s64 KILOHERTZ = 1'000'000'000;
 
 using Words = std::array<s64, 1024>;
 

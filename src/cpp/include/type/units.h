@@ -13,5 +13,8 @@ inline constexpr s64 DUTY_RATIO = 100;                   ///< duty in 0.01 %
 inline constexpr s64 SYMMETRY_RATIO = 10;                ///< ramp symmetry in 0.1 %
 inline constexpr s64 AM_DEPTH_RATIO = 1'000;             ///< AM depth in 0.001 %
 
+inline constexpr s64 KILOHERTZ = 1'000 * FREQ_RATIO;
+inline constexpr s64 MEGAHERTZ = 1'000 * KILOHERTZ;
+
 inline constexpr s32 SOURCE_IMPEDANCE = 50; ///< ohms
 inline constexpr s32 LOAD_HIGH_Z = -1;      ///< the load value that stands for high impedance

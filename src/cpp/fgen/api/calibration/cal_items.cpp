@@ -53,7 +53,7 @@ constexpr RangeItem RANGE_ITEMS[] = {
 
 constexpr s32 ANY = -1;
 constexpr std::nullopt_t KEEP = std::nullopt;
-constexpr s64 KHZ = cal::KILOHERTZ;
+constexpr s64 KHZ = KILOHERTZ;
 constexpr s64 MV = cal::MILLIVOLT;
 
 struct StimulusItem {

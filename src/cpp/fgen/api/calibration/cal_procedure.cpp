@@ -21,7 +21,7 @@ constexpr s32 STIMULUS_NCO_AMPLITUDE = 21;
 constexpr s32 STIMULUS_NCO_FLATNESS = 22;
 constexpr s32 STIMULUS_NCO_OFFSET = 24;
 
-constexpr s64 NCO_AMPLITUDE_CARRIER = 505 * cal::MEGAHERTZ;
+constexpr s64 NCO_AMPLITUDE_CARRIER = 505 * MEGAHERTZ;
 constexpr s64 NCO_FLATNESS_AMPLITUDE = 800 * cal::MILLIVOLT;
 
 /// The two points of an offset range, as codes of the front end's offset register.
@@ -114,7 +114,7 @@ ApiStatus CApiCalibration::ApiCalibration_SetWaveform(s32 item, CalKeys keys) {
 
     switch (item) {
     case STIMULUS_NCO_AMPLITUDE:
-        source->ApiSourceFrequency_SetFrequency(cal::KILOHERTZ);
+        source->ApiSourceFrequency_SetFrequency(KILOHERTZ);
         source->ApiSourceFunction_SetType(BASIC_WAVE_SIN);
         source->ApiSourceVoltage_SetOffset(0);
         source->ApiSourceFrequency_SetFrequency(NCO_AMPLITUDE_CARRIER);
@@ -127,7 +127,7 @@ ApiStatus CApiCalibration::ApiCalibration_SetWaveform(s32 item, CalKeys keys) {
             source->ApiSourceVoltage_SetVoltage(NCO_FLATNESS_AMPLITUDE);
         break;
     case STIMULUS_NCO_OFFSET:
-        source->ApiSourceFrequency_SetFrequency(cal::KILOHERTZ);
+        source->ApiSourceFrequency_SetFrequency(KILOHERTZ);
         source->ApiSourceFunction_SetType(BASIC_WAVE_SIN);
         if (beginNcoCalibration())
             source->ApiSourceVoltage_SetVoltage(calitem::AMPLITUDE_0_DBM);

@@ -8,8 +8,6 @@
 
 namespace cal {
 
-inline constexpr s64 KILOHERTZ = 1'000 * FREQ_RATIO;
-inline constexpr s64 MEGAHERTZ = 1'000 * KILOHERTZ;
 inline constexpr s64 MILLIVOLT = VOLT_RATIO / 1'000;
 
 /// Above this frequency the carrier comes from the DAC's NCO.

@@ -96,7 +96,7 @@ public:
     // The card
 
     /// The frequency at which the NCO runs for its calibration.
-    static constexpr s64 NCO_CAL_FREQUENCY = cal::KILOHERTZ;
+    static constexpr s64 NCO_CAL_FREQUENCY = KILOHERTZ;
     /// While it is on, the NCO path is used at every frequency.
     ApiStatus ApiCalibration_SetNcoState(bool on);
     ApiStatus ApiCalibration_SetPpuCal();

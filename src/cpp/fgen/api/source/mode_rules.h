@@ -12,6 +12,11 @@ class CApiSource;
 /// The warning that says why `mode` cannot play `wave`; nothing if it can.
 std::optional<UiText> modeConflict(TApiSysModeEnum mode, TBasicWaveTypeEnum wave);
 
+/// Modulation, sweep and burst play a square from the carrier table, which has no fast transitions.
+constexpr bool allowsFastTransition(TApiSysModeEnum mode) {
+    return mode == API_MODE_CONT || mode == API_MODE_ADVANCE;
+}
+
 /// A burst of noise idles at the user level in the middle of the range.
 bool idlesAsNoiseMust(const CApiSource& source);
 void notifyNoiseIdle(const CApiSource& source);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr s64 MEGAHERTZ = 1'000'000 * FREQ_RATIO;
-
 /// The sine maximum that marks the faster of the two models.
 constexpr s64 FAST_MODEL_SINE_MAX = 1000 * MEGAHERTZ;
 

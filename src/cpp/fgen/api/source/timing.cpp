@@ -22,6 +22,18 @@ s64 rounded(f64 value, Rounding rounding) {
     return toInteger<s64>(rounding == Rounding::Nearest ? std::round(value) : value);
 }
 
+f64 exactResolution(s64 period) {
+    return std::max(FINEST_RESOLUTION, static_cast<f64>(period) / STEPS_PER_PERIOD);
+}
+
+ValueRange widthsBesideEdges(s64 period, f64 resolution, f64 edgeFloor, f64 bothEdges, Rounding rounding) {
+    const f64 whole = static_cast<f64>(period);
+    const f64 shortest = std::max<f64>(SHORTEST_PULSE, FINEST_RESOLUTION + EDGE_SPAN * edgeFloor);
+    const f64 edges = HALF_EDGE_SPAN * bothEdges;
+    return {rounded(std::max(shortest, resolution + edges), rounding),
+            toInteger<s64>(std::min(whole - shortest, whole - edges - resolution))};
+}
+
 } // namespace
 
 f64 freq2Per(s64 frequency) {
@@ -76,8 +88,7 @@ ValueRange rampSymmetryLimits(s64 frequency) {
 }
 
 PulseTiming::PulseTiming(s64 period, bool widthHeld)
-    : m_period(period), m_widthHeld(widthHeld),
-      m_resolution(std::max(FINEST_RESOLUTION, std::ceil(static_cast<f64>(period) / STEPS_PER_PERIOD))) {}
+    : m_period(period), m_widthHeld(widthHeld), m_resolution(std::ceil(exactResolution(period))) {}
 
 f64 PulseTiming::exactShortestEdge() const {
     return std::max<f64>(SHORTEST_EDGE, 2 * static_cast<f64>(m_period) / (EDGE_SPAN * STEPS_PER_PERIOD));
@@ -88,15 +99,21 @@ s64 PulseTiming::shortestEdge() const {
 }
 
 ValueRange PulseTiming::widthsFor(f64 edgeFloor, s64 leading, s64 trailing, Rounding rounding) const {
-    const f64 period = static_cast<f64>(m_period);
-    const f64 shortest = std::max<f64>(SHORTEST_PULSE, FINEST_RESOLUTION + EDGE_SPAN * edgeFloor);
-    const f64 edges = HALF_EDGE_SPAN * static_cast<f64>(saturatingAdd(leading, trailing));
-    const ValueRange widths{rounded(std::max(shortest, m_resolution + edges), rounding),
-                            toInteger<s64>(std::min(period - shortest, period - edges - m_resolution))};
-    if (m_widthHeld)
-        return widths;
+    const f64 bothEdges = static_cast<f64>(saturatingAdd(leading, trailing));
+    const ValueRange widths = widthsBesideEdges(m_period, m_resolution, edgeFloor, bothEdges, rounding);
+    return m_widthHeld ? widths : widths.intersect(widthsOfDuties());
+}
+
+ValueRange PulseTiming::widthsOfDuties() const {
     constexpr f64 LARGEST_SHARE = static_cast<f64>(DUTY_LIMITS.max) / FULL_DUTY;
-    return widths.intersect({rounded(period / FULL_DUTY, Rounding::Up), toInteger<s64>(LARGEST_SHARE * period)});
+    const f64 period = static_cast<f64>(m_period);
+    return {rounded(period / FULL_DUTY, Rounding::Up), toInteger<s64>(LARGEST_SHARE * period)};
+}
+
+ValueRange PulseTiming::widthsAtShortestEdges() const {
+    const f64 edge = exactShortestEdge();
+    const ValueRange widths = widthsBesideEdges(m_period, exactResolution(m_period), edge, 2 * edge, Rounding::Down);
+    return {widths.min, std::max(widths.min, widths.max)};
 }
 
 ValueRange PulseTiming::widthLimits(s64 leading, s64 trailing) const {

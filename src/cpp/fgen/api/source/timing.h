@@ -44,6 +44,11 @@ public:
     s64 shortestEdge() const;
     /// Never below SHORTEST_PULSE. Where the limits would cross, both are the upper one.
     ValueRange widthLimits(s64 leading, s64 trailing) const;
+    /// The most that the period allows, whatever the edges are now. Where the limits would cross, both are the lower
+    /// one.
+    ValueRange widthsAtShortestEdges() const;
+    /// The widths that DUTY_LIMITS allow.
+    ValueRange widthsOfDuties() const;
     /// The longest edge that fits into `room`, the pulse or its pause, beside the other edge; may be negative.
     s64 longestEdge(s64 room, s64 otherEdge) const;
     ValueRange edgeLimits(s64 width, s64 otherEdge) const;

@@ -1,4 +1,6 @@
 // FUNCtion:ADVance:STATe and :TYPE, and the STATe commands of the seven kinds.
+#include "scpi/scpifunc/scpi2ApiAdvance/advance_state.h"
+
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance.h"
@@ -199,6 +201,11 @@ s32 queryKindState(const Command& command, TApiAdvanceTypeEnum kind) {
 
 } // namespace
 
+std::string advancedKindName(TApiAdvanceTypeEnum kind) {
+    const std::string name = keywordOf(kind, KINDS);
+    return name.empty() ? keywordOf(API_ADVANCETYPE_SEQ, KINDS) : name;
+}
+
 s32 SCPISourAdvStateSet(const Command& command) {
     return setState(command, [](const Card& card, bool on) {
         if (on)
@@ -231,8 +238,7 @@ s32 SCPISourAdvTypeSet(const Command& command) {
 
 s32 SCPISourAdvTypeQuery(const Command& command) {
     return with<CApiSource>(command, [](const CApiSource& source) {
-        const std::string name = keywordOf(source.m_advance->m_euAdvanceType, KINDS);
-        return replyText(name.empty() ? keywordOf(API_ADVANCETYPE_SEQ, KINDS) : name);
+        return replyText(advancedKindName(source.m_advance->m_euAdvanceType));
     });
 }
 

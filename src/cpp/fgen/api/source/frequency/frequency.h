@@ -7,6 +7,12 @@
 /// changing nothing, when a service that it needs is missing.
 class CApiFrequency {
 public:
+    static constexpr s64 DEFAULT_CARRIER = 1'000'000'000;
+    static constexpr s64 DEFAULT_START = 100'000'000;
+    static constexpr s64 DEFAULT_STOP = 1'000'000'000;
+    static constexpr s64 DEFAULT_CENTRE = (DEFAULT_START + DEFAULT_STOP) / 2;
+    static constexpr s64 DEFAULT_SPAN = DEFAULT_STOP - DEFAULT_START;
+
     ApiStatus ApiSourceBaseFrequency_SetFrequency(s64 frequency, ApiChan channel);
     ApiStatus ApiSourceBaseFrequency_SetPeriod(s64 period, ApiChan channel);
     /// Stores nothing: it only tells whether the channel can be calibrated.
@@ -36,7 +42,7 @@ public:
     static inline s64 m_s64BasicChanFreqMin = 1;
     static inline s64 m_s64BasicChanFreqMax = 1'000'000'000'000'000;
 
-    s64 m_s64Freq = 1'000'000'000;
+    s64 m_s64Freq = DEFAULT_CARRIER;
     s64 m_s64Period = 10'000'000;
 
     // What the design allows at most. The range checks enforce the model's limits, which CApiSource holds.
@@ -49,8 +55,8 @@ public:
     s64 m_s64FreqMin = 1;
     s64 m_s64HarmFreqMin = 1'000;
 
-    s64 m_s64SweepStartFreq = 100'000'000;
-    s64 m_s64SweepStopFreq = 1'000'000'000;
-    s64 m_s64SweepCenterFreq = 550'000'000;
-    s64 m_s64SweepSpanFreq = 900'000'000; ///< negative for a downward sweep
+    s64 m_s64SweepStartFreq = DEFAULT_START;
+    s64 m_s64SweepStopFreq = DEFAULT_STOP;
+    s64 m_s64SweepCenterFreq = DEFAULT_CENTRE;
+    s64 m_s64SweepSpanFreq = DEFAULT_SPAN; ///< negative for a downward sweep
 };

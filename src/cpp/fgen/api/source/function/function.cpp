@@ -19,7 +19,6 @@ namespace {
 
 /// In 1e-11 s. Only the high-bandwidth output has faster edges, and only at high frequencies.
 ValueRange transitionLimits(s64 frequency) {
-    constexpr s64 MEGAHERTZ = 1'000'000 * FREQ_RATIO;
     constexpr s64 SLOWEST = 100;
     if (CApiUtility::getOutputType() != OUTPUT_TYPE_HBW)
         return {80, SLOWEST};

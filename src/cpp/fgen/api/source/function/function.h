@@ -19,6 +19,8 @@ using CarrierTable = std::array<s16, CARRIER_POINTS>;
 /// missing.
 class CApiFunction {
 public:
+    static constexpr s64 DEFAULT_TRANSITION = 80; ///< 1e-11 s
+
     /// Puts the output on sub-card `slot` into table playback and loads a sine.
     CApiFunction(ApiChan channel, int slot);
 
@@ -88,7 +90,7 @@ public:
     s64 m_s64SquWidthMax = 0; ///< 1e-10 s
     s64 m_s64SquWidthMin = 0;
     bool m_bSquFastTranStatus = false;
-    s64 m_s64SquTranTime = 80; ///< 1e-11 s
+    s64 m_s64SquTranTime = DEFAULT_TRANSITION; ///< 1e-11 s
 
     s32 m_s32RampSymm = 500; ///< 0.1 %
 

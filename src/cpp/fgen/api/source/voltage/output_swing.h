@@ -6,10 +6,9 @@
 #include "fgen/api/source/range_check.h"
 #include "include/type/units.h"
 
-inline constexpr s64 MEGAHERTZ = 1'000'000 * FREQ_RATIO;
-
 // Peak-to-peak, of one single-ended output.
 inline constexpr s64 FULL_SWING = 20 * VOLT_RATIO;
+inline constexpr s64 TOP_BAND_SWING = 2 * VOLT_RATIO;
 inline constexpr s64 NOISE_SWING = 2 * VOLT_RATIO;
 inline constexpr s64 SMALLEST_AMPLITUDE = 2 * VOLT_RATIO / 1000;
 

@@ -28,27 +28,6 @@ bool noiseIsPlayable(const CApiSource& source) {
            (source.m_s32Mode == API_MODE_BURST && source.m_burst->m_emBurstType == BURST_GATE);
 }
 
-/// The highest frequency that the channel produces. Of the advanced signals only the tones count; the rest get 0.
-s64 effectiveCarrier(const CApiSource& source) {
-    const CApiFrequency& freq = *source.m_freq;
-    const CApiMod& mod = *source.m_mod;
-    if (source.m_s32Mode == API_MODE_ADVANCE) {
-        s64 highestTone = 0;
-        if (source.playsAdvanced(API_ADVANCETYPE_MTONE))
-            source.ApiSourceAdvance_GetMToneMaxFreq(highestTone);
-        return highestTone;
-    }
-    if (playsHarmonics(source))
-        return highestHarmonicFrequency(source);
-    if (source.m_s32Mode == API_MODE_SWEEP)
-        return std::max(freq.m_s64SweepStartFreq, freq.m_s64SweepStopFreq);
-    if (source.m_s32Mode == API_MODE_MOD && mod.m_fm->m_bFmState)
-        return saturatingAdd(freq.m_s64Freq, mod.m_fm->m_s64FmFreqDeviation);
-    if (source.m_s32Mode == API_MODE_MOD && mod.m_fsk->m_bFskState)
-        return std::max(freq.m_s64Freq, mod.m_fsk->m_s64FskHopFreq);
-    return freq.m_s64Freq;
-}
-
 /// The swing that the signal leaves to amplitude and offset; none where the output is not specified.
 std::optional<s64> swingAt(const CApiSource& source, s64 carrier) {
     if (!playsBasic(source, BASIC_WAVE_NOISE))
@@ -129,6 +108,26 @@ void reportOffset(const CApiSource& source, const CheckedValue& offset, CheckOri
 }
 
 } // namespace
+
+s64 effectiveCarrier(const CApiSource& source) {
+    const CApiFrequency& freq = *source.m_freq;
+    const CApiMod& mod = *source.m_mod;
+    if (source.m_s32Mode == API_MODE_ADVANCE) {
+        s64 highestTone = 0;
+        if (source.playsAdvanced(API_ADVANCETYPE_MTONE))
+            source.ApiSourceAdvance_GetMToneMaxFreq(highestTone);
+        return highestTone;
+    }
+    if (playsHarmonics(source))
+        return highestHarmonicFrequency(source);
+    if (source.m_s32Mode == API_MODE_SWEEP)
+        return std::max(freq.m_s64SweepStartFreq, freq.m_s64SweepStopFreq);
+    if (source.m_s32Mode == API_MODE_MOD && mod.m_fm->m_bFmState)
+        return saturatingAdd(freq.m_s64Freq, mod.m_fm->m_s64FmFreqDeviation);
+    if (source.m_s32Mode == API_MODE_MOD && mod.m_fsk->m_bFskState)
+        return std::max(freq.m_s64Freq, mod.m_fsk->m_s64FskHopFreq);
+    return freq.m_s64Freq;
+}
 
 CheckedValue verifyVoltage(CApiSource& source, s64 amplitude, CheckOrigin origin) {
     CApiVoltage& vol = *source.m_vol;

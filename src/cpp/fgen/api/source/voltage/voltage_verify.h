@@ -7,6 +7,9 @@
 
 class CApiSource;
 
+/// The highest frequency that the channel produces. Of the advanced signals only the tones count; the rest get 0.
+s64 effectiveCarrier(const CApiSource& source);
+
 /// Stores the amplitude limits and the clamped amplitude; reports nothing.
 /// For CheckOrigin::Voltage coupling may stop the value inside the limits.
 CheckedValue verifyVoltage(CApiSource& source, s64 amplitude, CheckOrigin origin);
