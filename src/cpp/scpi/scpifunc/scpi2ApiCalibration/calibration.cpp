@@ -1,0 +1,156 @@
+// The CALibration commands. As factory scripts expect, a text that is no number counts as 0 and a channel without a
+// calibration service is passed over.
+
+#include "fgen/api/calibration/calibration.h"
+#include "fgen/api/memory/memory.h"
+#include "fgen/dev/Runtime/fgen_dev.h"
+#include "scpi/scpifunc/adapter_frame.h"
+
+#include <algorithm>
+
+namespace {
+
+using Cal = CApiCalibration;
+
+s32 integer(Param param) { return leadingInteger<s32>(param.value_or("")).value_or(0); }
+f64 real(Param param) { return leadingReal(param.value_or("")).value_or(0); }
+
+/// The three keys that stand from parameter `first` on.
+CalKeys keys(const Command& c, size_t first) {
+    return {static_cast<TCalVpeakSeekType>(integer(c[first])), static_cast<TCalAmplSeekType>(integer(c[first + 1])),
+            static_cast<TCalLoadSeekType>(integer(c[first + 2]))};
+}
+
+/// Calls an operation of the channel's calibration service.
+template <class Operation, class... Arguments>
+s32 call(const Command& c, Operation operation, Arguments... arguments) {
+    return with<Cal>(
+        c, [&](Cal& cal) { return (cal.*operation)(arguments...) == API_OK ? ADAPTER_DONE : ADAPTER_FAILED; },
+        ADAPTER_DONE);
+}
+
+template <class Body>
+s32 withCalibration(const Command& c, Body body) {
+    return with<Cal>(c, body, ADAPTER_DONE);
+}
+
+Command onChannel(const Command& c, s64 channel) {
+    return {c.params, channel >= API_CH1 && channel <= API_CH8 ? static_cast<ApiChan>(channel) : NO_SUCH_CHANNEL};
+}
+
+/// The models whose card `n` carries channel n; on the others it carries channel 2n.
+bool numbersChannelsByCard() {
+    constexpr std::string_view MODELS[] = {"WX3512", "WX3514", "WX3712", "WX3714"};
+    return std::ranges::count(MODELS, std::string_view(CApiMemory::getModel())) != 0;
+}
+
+/// The number by which ApiCalibration_SetDDRData() knows card `n`; 0 for none.
+s32 ddrNumberOf(s32 n) {
+    switch (CApiMemory::getMaxChanNum() * (numbersChannelsByCard() ? 2 : 1)) {
+    case 2:
+        return numbersChannelsByCard() ? 0 : 7;
+    case 4:
+        return n + 5;
+    case 8:
+        return 2 * n;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+s32 SCPICalRange(const Command& c) {
+    return call(c, &Cal::ApiCalibration_SetItemRange, integer(c[0]), integer(c[1]), real(c[2]), real(c[3]),
+                static_cast<TCalIncludeSeekType>(integer(c[4])), keys(c, 5));
+}
+
+s32 SCPICalMeasValSet(const Command& c) {
+    return call(c, &Cal::ApiCalibration_SetMeasVal, integer(c[0]), integer(c[1]), real(c[2]), real(c[3]), keys(c, 4));
+}
+
+// clang-format off
+s32 SCPICalWaveSet(const Command& c)      { return call(c, &Cal::ApiCalibration_SetWaveform, integer(c[0]), keys(c, 2)); }
+s32 SCPICalValSet(const Command& c)       { return call(c, &Cal::ApiCalibration_SetValue, integer(c[0]), integer(c[1]), real(c[2])); }
+s32 SCPICalSaveData(const Command& c)     { return call(c, &Cal::ApiCalibration_SetDataSave, integer(c[0])); }
+s32 SCPICalDataClr(const Command& c)      { return call(c, &Cal::ApiCalibration_SetCalDataClear, integer(c[0])); }
+s32 SCPICalExtModSet(const Command& c)    { return call(c, &Cal::ApiCalibration_SetXadcPwmDuty, static_cast<f32>(real(c[0]))); }
+s32 SCPICalExtModSave(const Command& c)   { return call(c, &Cal::ApiCalibration_SetExtModData, static_cast<f32>(real(c[0]))); }
+s32 SCPICalOTSet(const Command& c)        { return call(c, &Cal::ApiCalibration_SetOtPwm, static_cast<f32>(real(c[0]))); }
+s32 SCPICalOTSave(const Command& c)       { return call(c, &Cal::ApiCalibration_SetOTData, static_cast<f32>(real(c[0]))); }
+s32 SCPICalEdge(const Command& c)         { return call(c, &Cal::ApiCalibration_SetSquEdgeValue, real(c[0])); }
+s32 SCPICalSquOffset(const Command& c)    { return call(c, &Cal::ApiCalibration_SetSquOffsetValue, real(c[0])); }
+s32 SCPICalPpuTest(const Command& c)      { return call(c, &Cal::ApiCalibration_SetPpuCal); }
+s32 SCPICalPhaseCalSync(const Command& c) { return call(c, &Cal::ApiCalibration_GetPhaseFineDelayData); }
+// clang-format on
+
+s32 SCPICalPhaseCalDataSave(const Command& c) {
+    return call(c, &Cal::ApiCalibration_SetPhaseDelayData, integer(c[0]), integer(c[1]), integer(c[2]));
+}
+
+/// The instrument has no counter to calibrate.
+s32 SCPICalCounterSet(const Command& /*command*/) { return ADAPTER_DONE; }
+
+s32 SCPICalDacValSett(const Command& c) {
+    call(c, &Cal::ApiCalibration_SetAdcValue, integer(c[0]));
+    return call(c, &Cal::ApiCalibration_SaveAdcValue, integer(c[0]));
+}
+
+s32 SCPICalDDRSet(const Command& c) {
+    const s32 n = integer(c[0]);
+    const Command card = onChannel(c, numbersChannelsByCard() ? n : 2 * s64{n});
+    if (card.channel == NO_SUCH_CHANNEL)
+        return ADAPTER_DONE;
+    const s32 result = call(card, &Cal::ApiCalibration_SetDDRData, ddrNumberOf(n));
+    return result == ADAPTER_DONE ? call(card, &Cal::ApiCalibration_SetDDRDataSave) : result;
+}
+
+s32 SCPICalModeSet(const Command& c) {
+    const auto on = matchKeyword(c[0], ON_OFF);
+    return on ? call(c, &Cal::ApiCalibration_SetCalMode, *on) : ADAPTER_REFUSED;
+}
+
+s32 SCPICalCardSet(const Command& c) {
+    return withCalibration(c, [&](Cal& cal) {
+        const ApiStatus status = cal.ApiCalibration_SetCardDna(c.params[0]);
+        return status == API_OK ? ADAPTER_DONE : status == API_ERR_INVALID_CONFIG ? ADAPTER_REFUSED : ADAPTER_FAILED;
+    });
+}
+
+s32 SCPICalCardQuery(const Command& c) {
+    return withCalibration(c, [](Cal& cal) {
+        // The file's line feed would end the reply early and leave an empty one behind.
+        const RString line = get<&Cal::ApiCalibration_GetCardDna>(cal);
+        return replyText(line.substr(0, line.find_first_of("\r\n")));
+    });
+}
+
+s32 SCPICalExtModQuery(const Command& c) {
+    return queryNumber<&Cal::ApiCalibration_GetXadcData>(c, asFixed<1>, Limits{}, ADAPTER_DONE);
+}
+
+s32 SCPICalOTQuery(const Command& c) {
+    return withCalibration(c, [](Cal& cal) {
+        bool overTemperature = false;
+        bool overVoltage = false;
+        cal.ApiCalibration_GetOxpState(overTemperature, overVoltage);
+        return replyText(keywordOf(overTemperature, ON_OFF));
+    });
+}
+
+// These two take no channel, and so reach channel 1's service.
+
+s32 SCPICalExtDacQuery(const Command& c) {
+    return queryNumber<&Cal::ApiCalibration_GetExtDacData>(c, asInteger, Limits{}, ADAPTER_DONE);
+}
+
+s32 SCPICalExtDacDataSave(const Command& c) {
+    return call(c, &Cal::ApiCalibration_SetExtDacDataSave, real(c[0]), integer(c[1]));
+}
+
+s32 SCPICalConstValueSet(const Command& c) {
+    return withCalibration(c, [&](const Cal& cal) {
+        Dev_SetConstantValue(cal.m_s32ViCard, static_cast<u16>(integer(c[0])));
+        return ADAPTER_DONE;
+    });
+}

@@ -1,0 +1,112 @@
+// The commands of the synchronised group: its members and reference, tracking, copying and phase alignment.
+
+#include "fgen/api/multichannel/sync_track.h"
+#include "fgen/api/output/output.h"
+#include "fgen/api/source/advance/advance_mode.h"
+#include "fgen/api/source/source.h"
+#include "io/client/sync_ui.h"
+#include "io/client/ui_ids.h"
+#include "io/client/ui_warnings.h"
+#include "scpi/scpifunc/adapter_frame.h"
+
+namespace {
+
+constexpr std::string_view BLANK = " ";
+constexpr Keyword<ApiChan> CHANNELS[] = {{"CH1", API_CH1}, {"CH2", API_CH2}, {"CH3", API_CH3}, {"CH4", API_CH4},
+                                         {"CH5", API_CH5}, {"CH6", API_CH6}, {"CH7", API_CH7}, {"CH8", API_CH8}};
+constexpr Keyword<TApiSyncTrackModeEnum> TRACK_MODES[] = {{"ON", SYNC_TRACK_ON},
+                                                          {"OFF", SYNC_TRACK_OFF},
+                                                          {"INVerted", SYNC_TRACK_INVERT},
+                                                          {"1", SYNC_TRACK_ON},
+                                                          {"0", SYNC_TRACK_OFF}};
+
+/// The result of `body` for the service of the channel that the first parameter names.
+template <class Body>
+s32 withNamedChannel(const Command& c, Body body) {
+    const auto channel = matchKeyword(c[0], CHANNELS);
+    if (!channel || *channel > CApiSyncTrack::channelCount())
+        return ADAPTER_REFUSED;
+    return with<CApiSyncTrack>({c.params, *channel}, body);
+}
+
+UiText alignmentObstacle(TApiSysModeEnum mode) {
+    if (mode == API_MODE_MOD)
+        return LIMIT_NO_ALIGNMENT_IN_MODULATION;
+    return mode == API_MODE_ADVANCE ? LIMIT_NO_ALIGNMENT_IN_ADVANCED : LIMIT_NO_ALIGNMENT_IN_SWEEP_OR_BURST;
+}
+
+} // namespace
+
+s32 SCPISourSyncTrackSet(const Command& c) {
+    const auto track = [&](CApiSyncTrack& syncTrack) {
+        if (const auto* source = serviceOf<CApiSource>(c.channel); source != nullptr && refusesAsIqPartner(*source))
+            return ADAPTER_FAILED;
+        return store<&CApiSyncTrack::ApiSyncTrack_SetSyncTrackMode>(syncTrack, matchKeyword(c[0], TRACK_MODES));
+    };
+    return with<CApiSyncTrack>(c, track, ADAPTER_DONE);
+}
+
+s32 SCPISourSyncTrackQuery(const Command& c) {
+    if (CApiSyncTrack::channelCount() == 1 && c.channel == API_CH2)
+        return ADAPTER_REFUSED;
+    return with<CApiSyncTrack>(c, [](const CApiSyncTrack& syncTrack) {
+        return replyText(keywordOf(syncTrack.m_emSyncTrackType, TRACK_MODES), BLANK);
+    });
+}
+
+s32 SCPISourParameterCopy(const Command& c) {
+    return withNamedChannel(c, [&](const CApiSyncTrack& target) {
+        return with<CApiSyncTrack>(c, [&](CApiSyncTrack& origin) {
+            return origin.ApiSyncTrack_CopyTo(target.m_s32ApiChannel) == API_OK ? ADAPTER_DONE : ADAPTER_FAILED;
+        });
+    });
+}
+
+s32 SCPISynchroBaseChannelSet(const Command& c) {
+    return withNamedChannel(c, [](CApiSyncTrack& syncTrack) {
+        if (!syncTrack.isReference())
+            syncTrack.ApiSyncTrack_SetSyncReferenceChan();
+        return ADAPTER_DONE;
+    });
+}
+
+s32 SCPISynchroBaseChannelQuery(const Command& /*command*/) {
+    return replyText(keywordOf(CApiSyncTrack::m_euReferenceChan, CHANNELS), BLANK);
+}
+
+s32 SCPISynchroBundleChannelSet(const Command& c) {
+    // Two channels are always one group.
+    if (CApiSyncTrack::channelCount() == 2)
+        return ADAPTER_DONE;
+    return withNamedChannel(c, [&](CApiSyncTrack& syncTrack) {
+        if (!c[1])
+            syncTrack.ApiSyncTrack_SetChannelSync(true);
+        // This state alone must be given in capitals.
+        const Param state = c[1] && upperCase(*c[1]) == *c[1] ? c[1] : std::nullopt;
+        return store<&CApiSyncTrack::ApiSyncTrack_SetChannelSync>(syncTrack, matchKeyword(state, ON_OFF));
+    });
+}
+
+s32 SCPISynchroBundleChannelQuery(const Command& c) {
+    return withNamedChannel(c, [](const CApiSyncTrack& syncTrack) {
+        return replyText(keywordOf(syncTrack.m_bChannelSync, ON_OFF), BLANK);
+    });
+}
+
+s32 SCPISourSyncPhaseSync(const Command& c) {
+    for (int number = API_CH1; number <= CApiSyncTrack::channelCount(); ++number) {
+        const auto channel = static_cast<ApiChan>(number);
+        const auto* syncTrack = serviceOf<CApiSyncTrack>(channel);
+        const auto* source = serviceOf<CApiSource>(channel);
+        const auto* output = serviceOf<CApiOutput>(channel);
+        if (syncTrack == nullptr || source == nullptr || output == nullptr)
+            return ADAPTER_FAILED;
+        if (syncTrack->m_bChannelSync && output->m_bOnOff && source->m_s32Mode != API_MODE_CONT) {
+            SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, channel, UI_PHASE, alignmentObstacle(source->m_s32Mode), channel);
+            return ADAPTER_DONE;
+        }
+    }
+    serviceOf<CApiSyncTrack>(API_CH1)->ApiSyncTrack_PhaseSync(c.channel);
+    SyncUI_Warning(SIGN_UI_WARNING, WARN_PHASES_ALIGNED);
+    return ADAPTER_DONE;
+}
