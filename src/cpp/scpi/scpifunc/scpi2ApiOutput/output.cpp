@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::string_view BLANK = " ";
 constexpr Keyword<bool> POLARITIES[] = {{"NORMal", false}, {"INVerted", true}};
 constexpr Keyword<TApiTrigSlope> SLOPES[] = {{"POSitive", API_TRIG_LEADING}, {"NEGative", API_TRIG_TRIALING}};
 constexpr Limits LOADS{CApiOutput::LOAD_MIN, CApiOutput::LOAD_MAX, CApiOutput::LOAD_DEFAULT};

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::string_view BLANK = " ";
 constexpr Keyword<ApiChan> CHANNELS[] = {{"CH1", API_CH1}, {"CH2", API_CH2}, {"CH3", API_CH3}, {"CH4", API_CH4},
                                          {"CH5", API_CH5}, {"CH6", API_CH6}, {"CH7", API_CH7}, {"CH8", API_CH8}};
 constexpr Keyword<TApiSyncTrackModeEnum> TRACK_MODES[] = {{"ON", SYNC_TRACK_ON},
