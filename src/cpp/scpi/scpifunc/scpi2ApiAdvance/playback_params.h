@@ -17,6 +17,13 @@ s32 replyFilter(TListFilterEnum filter);
 /// 0, or the result with which the command ends.
 s32 readSampleRate(Param param, s64& rate);
 
+inline constexpr Keyword<StorWaveDataSeparatorEu> WAVE_FILE_SEPARATORS[] = {
+    {"ENTer", STOR_WAVE_DATA_SEP_ENTER},
+    {"COMMa", STOR_WAVE_DATA_SEP_COMMA},
+    {"SEMicolon", STOR_WAVE_DATA_SEP_SEMICOLON}};
+inline constexpr Keyword<StorWaveDataTypeEu> WAVE_FILE_DATA_TYPES[] = {{"VOLtage", STOR_WAVE_DATA_TYPE_VOL},
+                                                                       {"NORMal", STOR_WAVE_DATA_TYPE_NORM}};
+
 struct WaveFileOptions {
     StorWaveDataSeparatorEu separator = STOR_WAVE_DATA_SEP_ENTER;
     StorWaveDataTypeEu dataType = STOR_WAVE_DATA_TYPE_VOL;

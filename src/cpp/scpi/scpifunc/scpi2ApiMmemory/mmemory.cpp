@@ -6,20 +6,11 @@
 #include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "scpi/scpifunc/sample_chunk.h"
+#include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
 
 namespace {
 
 constexpr std::string_view CURRENT_FOLDER = "DEF:/";
-
-constexpr Keyword<StorWaveDataSeparatorEu> SEPARATORS[] = {
-    {"ENTER", STOR_WAVE_DATA_SEP_ENTER},
-    {"COMMa", STOR_WAVE_DATA_SEP_COMMA},
-    {"SEMICOLON", STOR_WAVE_DATA_SEP_SEMICOLON},
-};
-constexpr Keyword<StorWaveDataTypeEu> DATA_TYPES[] = {
-    {"NORMal", STOR_WAVE_DATA_TYPE_NORM},
-    {"VOLTAGE", STOR_WAVE_DATA_TYPE_VOL},
-};
 
 /// Nothing for a parameter that is absent or empty.
 Param readPath(Param param) {
@@ -131,8 +122,8 @@ s32 SCPIMmemMove(const Command& command) {
 
 s32 SCPIMmemLoadData(const Command& command) {
     return call(command, &CApiMMemory::ApiMMemory_LoadData, readChannel(command[0]), readPath(command[1]),
-                matchKeyword(command[2].value_or("ENTER"), SEPARATORS),
-                matchKeyword(command[3].value_or("VOLTAGE"), DATA_TYPES));
+                matchKeyword(command[2].value_or("ENTER"), WAVE_FILE_SEPARATORS),
+                matchKeyword(command[3].value_or("VOLTAGE"), WAVE_FILE_DATA_TYPES));
 }
 
 s32 SCPIMmemStorData(const Command& command) {
