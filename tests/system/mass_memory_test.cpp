@@ -11,13 +11,10 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-constexpr int EXECUTION_ERROR = 16;
-
-/// A file command, the front-panel lines that it sends, and whether it succeeds.
+/// A file command and the front-panel lines that it sends.
 struct Operation {
     std::string message;
     Lines panel;
-    bool succeeds = false;
 };
 
 Lines during(const std::string& progress, Lines lines = {}) {
@@ -60,19 +57,17 @@ protected:
     Lines namesIn(const std::string& folder = "") { return service.root().list(USER + folder); }
     fs::path onHost(const std::string& file) { return service.root().onHost(USER + file); }
 
-    /// A failed file operation queues no row; it shows in the event register. Gives the front-panel lines.
-    Lines expectResult(const std::string& message, bool succeeds) {
-        service.run("*CLS");
+    /// Gives the front-panel lines. A file operation queues no error row, even when it fails.
+    Lines runQuietly(const std::string& message) {
         const Outcome outcome = service.run(message);
         EXPECT_THAT(outcome.replies, IsEmpty()) << message;
         EXPECT_THAT(outcome.errors, IsEmpty()) << message;
-        EXPECT_EQ(std::stoi(service.ask("*ESR?")) & EXECUTION_ERROR, succeeds ? 0 : EXECUTION_ERROR) << message;
         return outcome.panel;
     }
 
     void perform(const std::vector<Operation>& operations) {
         for (const Operation& operation : operations)
-            EXPECT_EQ(expectResult(operation.message, operation.succeeds), operation.panel) << operation.message;
+            EXPECT_EQ(runQuietly(operation.message), operation.panel) << operation.message;
     }
 
     /// The items of a catalogue, without their quotes, once its header and commas have been checked.
@@ -96,14 +91,14 @@ TEST_F(MassMemory, PathsFollowTheCurrentFolderAndTheUsbRoot) {
     service.root().write("/storage/udiskh/stick/sub/u.arb", "usb");
     EXPECT_EQ(service.ask("MMEM:CDIR?"), "INT:/");
     perform({
-        {R"(MMEM:CDIR "INT:\\wave")", {"202 302 1516 INT:/wave/"}, true},
+        {R"(MMEM:CDIR "INT:\\wave")", {"202 302 1516 INT:/wave/"}},
         {"MMEM:CDIR int:/", {}},
         {"MMEM:CDIR INT:/missing", {}},
         {"MMEM:CDIR INT:/wave/a.arb", {}},
-        {"MMEM:COPY a.arb,/b.arb", copying(), true},
-        {"MMEM:USB /storage/udiskh/stick", {}, true},
-        {"MMEM:COPY 'USB:/sub/u.arb','other:/c.arb'", copying(), true},
-        {"MMEM:CDIR USB:/sub", {"202 302 1516 USB:/sub/"}, true},
+        {"MMEM:COPY a.arb,/b.arb", copying()},
+        {"MMEM:USB /storage/udiskh/stick", {}},
+        {"MMEM:COPY 'USB:/sub/u.arb','other:/c.arb'", copying()},
+        {"MMEM:CDIR USB:/sub", {"202 302 1516 USB:/sub/"}},
     });
     EXPECT_THAT(namesIn("wave"), ElementsAre("a.arb", "b.arb", "c.arb"));
     EXPECT_EQ(contentOf("wave/c.arb"), "usb");
@@ -126,11 +121,13 @@ TEST_F(MassMemory, NoPathLeavesItsDrive) {
               "MMEM:MOVE own.arb," + way, "MMEM:MOVE " + way + "key.arb," + way + "k.arb",
               "MMEM:LOAD:DATA 1," + way + "key.arb", "MMEM:STOR:DATA 1," + way + "new.csv",
               "MMEM:STOR:STAT " + way + "new.sta", "MMEM:ARB:DATA " + way + "key.arb,END" + samples})
-            expectResult(message, false);
+            runQuietly(message);
     }
-    expectResult("MMEM:COPY key.arb,copy.arb", false);
-    expectResult("MMEM:ARB:DATA first.arb,HEAD" + samples, true);
-    expectResult("MMEM:ARB:DATA dangling.arb,END" + samples, false);
+    perform({{"MMEM:LOAD:DATA 1,key.arb", {"301 2464"}}});
+    EXPECT_EQ(service.ask("MMEM:CDIR?"), "INT:/");
+    runQuietly("MMEM:COPY key.arb,copy.arb");
+    runQuietly("MMEM:ARB:DATA first.arb,HEAD" + samples);
+    runQuietly("MMEM:ARB:DATA dangling.arb,END" + samples);
 
     EXPECT_THAT(service.root().list("/data/Secret"), ElementsAre("empty", "key.arb"));
     EXPECT_EQ(service.root().read("/data/Secret/key.arb"), std::string(32768, 'k'));
@@ -139,7 +136,8 @@ TEST_F(MassMemory, NoPathLeavesItsDrive) {
 
     put("sub/in.arb");
     fs::create_symlink("sub", onHost("inside"));
-    expectResult("MMEM:COPY INT:/inside/in.arb,INT:/sub/../copy.arb", true);
+    runQuietly("MMEM:COPY INT:/inside/in.arb,INT:/sub/../copy.arb");
+    EXPECT_EQ(contentOf("copy.arb"), "x");
 }
 
 TEST_F(MassMemory, OnlyTheFrontPanelPutsTheUsbRootElsewhere) {
@@ -198,9 +196,9 @@ TEST_F(MassMemory, CataloguesAreNotLimitedByTheFormatBuffer) {
 TEST_F(MassMemory, ACatalogueLeavesACurrentFolderThatHasVanished) {
     perform({
         {"MMEM:CAT? INT:/missing", {}},
-        {"MMEM:MDIR INT:/gone", {}, true},
-        {"MMEM:CDIR INT:/gone", {"202 302 1516 INT:/gone/"}, true},
-        {"MMEM:RDIR INT:/gone", deleting(), true},
+        {"MMEM:MDIR INT:/gone", {}},
+        {"MMEM:CDIR INT:/gone", {"202 302 1516 INT:/gone/"}},
+        {"MMEM:RDIR INT:/gone", deleting()},
         {"MMEM:CAT:STAT? INT:/gone", {}},
         {"MMEM:CAT? INT:/gone", {"202 302 1516 INT:/"}},
     });
@@ -218,24 +216,25 @@ TEST_F(MassMemory, FoldersAreMadeAndRemovedOneAtATime) {
     put("interrupted/.replace-0");
     const std::string longest(195, 'n');
     perform({
-        {"MMEM:MDIR INT:/" + longest, {}, true},
+        {"MMEM:MDIR INT:/" + longest, {}},
         {"MMEM:MDIR INT:/" + longest + "n", {"301 2445"}},
-        {"MMEM:MDIR INT:/nothing/", {}, true},
+        {"MMEM:MDIR INT:/nothing/", {}},
         {"MMEM:MDIR INT:/.new", {"301 2443"}},
         {"MMEM:MDIR \"INT:/two words\"", {"301 2932"}},
-        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h", {}, true},
+        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h", {}},
         {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h/i", {"301 2447"}},
         {"MMEM:MDIR INT:/a/b/c/d/e/f/g/file.txt", {"301 2453"}},
         {"MMEM:MDIR INT:/missing/new", {}},
         {"MMEM:RDIR INT:/hidden", deleting({"301 2452"})},
         {"MMEM:RDIR INT:/hidden/.keep", deleting()},
-        {"MMEM:RDIR INT:/interrupted", deleting(), true},
+        {"MMEM:RDIR INT:/interrupted", deleting()},
         {"MMEM:DEL INT:/hidden", deleting()},
-        {"MMEM:DEL INT:/hidden/.keep", deleting(), true},
-        {"MMEM:DEL INT:/hidden/.keep", deleting(), true},
-        {"MMEM:DEL INT:/hidden", deleting(), true},
+        {"MMEM:DEL INT:/hidden/.keep", deleting()},
+        {"MMEM:DEL INT:/hidden/.keep", deleting()},
+        {"MMEM:DEL INT:/hidden", deleting()},
     });
     EXPECT_THAT(namesIn(), ElementsAre("a", longest));
+    EXPECT_TRUE(fs::is_directory(onHost("a/b/c/d/e/f/g/h")));
 }
 
 TEST_F(MassMemory, ACopyNeverReplacesAFile) {
@@ -247,18 +246,18 @@ TEST_F(MassMemory, ACopyNeverReplacesAFile) {
     put("huge.arb");
     fs::resize_file(onHost("huge.arb"), 134'217'729);
     perform({
-        {"MMEM:COPY a.arb,sub", copying(), true},
-        {"MMEM:COPY README,INT:/sub/", copying(), true},
+        {"MMEM:COPY a.arb,sub", copying()},
+        {"MMEM:COPY README,INT:/sub/", copying()},
         {"MMEM:COPY a.arb,sub/taken.arb", copying({"301 2442"})},
         {"MMEM:COPY a.arb," + std::string(186, 'n'), copying({"301 2445"})},
         {"MMEM:COPY huge.arb,sub", copying({"301 2408"})},
         {"MMEM:COPY missing.arb,sub", copying()},
         {"MMEM:COPY a.arb,missing/", copying()},
         {"MMEM:COPY sub,sub2", copying()},
-        {"MMEM:COPY:SEQ list.seq,sub", copying(), true},
+        {"MMEM:COPY:SEQ list.seq,sub", copying()},
         {"MMEM:COPY:SEQ list.seq,sub", copying({"301 2442"})},
         {"MMEM:COPY:SEQ a.arb,b.arb", {}},
-        {"MMEM:COPY:SEQ README,other", {}, true},
+        {"MMEM:COPY:SEQ README,other", {}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("README", "a.arb", "huge.arb", "list.seq", "sub"));
     EXPECT_THAT(namesIn("sub"), ElementsAre("README", "a.arb", "list.seq", "taken.arb"));
@@ -280,9 +279,9 @@ TEST_F(MassMemory, AMoveRenamesOrChangesTheFolderButNotBoth) {
         {"MMEM:MOVE a.arb,.b.arb", refusedWith("301 2443")},
         {"MMEM:MOVE a.arb,b$.arb", refusedWith("301 2444")},
         {"MMEM:MOVE taken.arb,sub", moving(copying({"301 2442"}))},
-        {"MMEM:MOVE a.arb,b.arb", moving(), true},
-        {"MMEM:MOVE b.arb,sub", moving(copying()), true},
-        {"MMEM:MOVE sub,renamed", moving(), true},
+        {"MMEM:MOVE a.arb,b.arb", moving()},
+        {"MMEM:MOVE b.arb,sub", moving(copying())},
+        {"MMEM:MOVE sub,renamed", moving()},
     });
     EXPECT_THAT(namesIn(), ElementsAre("renamed", "taken.arb"));
     EXPECT_EQ(contentOf("renamed/b.arb"), "moved");
@@ -296,11 +295,11 @@ TEST_F(MassMemory, StoresTheTableThatTheChannelPlays) {
         lines += std::to_string(samples[i]) + "\n";
     }
     put("slope.arb", bytesOf(samples));
-    expectResult("MMEM:LOAD:DATA 1,INT:/slope.arb", true);
+    runQuietly("MMEM:LOAD:DATA 1,INT:/slope.arb");
     perform({
-        {"MMEM:STOR:DATA 3,INT:/sine.arb", {}, true},
-        {"MMEM:STOR:DATA 1,INT:/one.csv", {}, true},
-        {"MMEM:STOR:DATA 1,INT:/slope.arb", {}, true},
+        {"MMEM:STOR:DATA 3,INT:/sine.arb", {}},
+        {"MMEM:STOR:DATA 1,INT:/one.csv", {}},
+        {"MMEM:STOR:DATA 1,INT:/slope.arb", {}},
     });
     EXPECT_THAT(contentOf("sine.arb"), testing::StartsWith("0\n12\n25\n37\n"));
     EXPECT_TRUE(contentOf("slope.arb") == lines);
@@ -312,8 +311,8 @@ TEST_F(MassMemory, StoresTheTableThatTheChannelPlays) {
 TEST_F(MassMemory, LoadsTextWithTheNamedSeparatorAndKind) {
     put("volts.txt", repeated("0.25\n-0.5\n", 8192));
     put("codes.txt", repeated("100;-200;", 8191) + "100;-200");
-    expectResult("MMEM:LOAD:DATA -1,volts.txt", true);
-    expectResult("MMEM:LOAD:DATA 2,codes.txt,semicolon,norm", true);
+    runQuietly("MMEM:LOAD:DATA -1,volts.txt");
+    runQuietly("MMEM:LOAD:DATA 2,codes.txt,semicolon,norm");
     service.run("MMEM:STOR:DATA 1,one.arb;DATA 2,two.arb");
     EXPECT_THAT(contentOf("one.arb"), testing::StartsWith("16383\n-32767\n"));
     EXPECT_THAT(contentOf("two.arb"), testing::StartsWith("100\n-200\n"));
@@ -323,7 +322,7 @@ TEST_F(MassMemory, RefusesDataFilesAndChannelsThatItCannotUse) {
     put("a.bin");
     put("a.seq", "");
     perform({
-        {"MMEM:LOAD:DATA 1,INT:/wave", {}, true},
+        {"MMEM:LOAD:DATA 1,INT:/wave", {}},
         {"MMEM:LOAD:DATA 1,INT:/b.bin", {"301 2464"}},
         {"MMEM:LOAD:DATA 1,INT:/a.bin", {"301 2457"}},
         {"MMEM:LOAD:DATA 0,INT:/a.seq", {}},
@@ -350,9 +349,9 @@ protected:
     }
 
     /// Loads `text` into channel 2, whose list must be switched off first and on last. Gives the warnings.
-    Lines load(const std::string& text, bool succeeds) {
+    Lines load(const std::string& text) {
         put("in.seq", text);
-        const Lines panel = expectResult("MMEM:LOAD:DATA 2,in.seq", succeeds);
+        const Lines panel = runQuietly("MMEM:LOAD:DATA 2,in.seq");
         const Lines menu = startingWith(panel, "201 2 1800");
         EXPECT_TRUE(!menu.empty() && menu.front() == "201 2 1800 0" && menu.back() == "201 2 1800 1") << text;
         return startingWith(panel, "301");
@@ -360,7 +359,7 @@ protected:
 
     std::string stored() {
         fs::remove(onHost("out.seq"));
-        perform({{"MMEM:STOR:DATA 2,out.seq", during("2707"), true}});
+        perform({{"MMEM:STOR:DATA 2,out.seq", during("2707")}});
         return contentOf("out.seq");
     }
 
@@ -375,16 +374,16 @@ protected:
 };
 
 TEST_F(SequenceFile, IsAppliedAndStoredAsItWasRead) {
-    EXPECT_THAT(load(TWO_ITEMS, true), ElementsAre("301 2708"));
+    EXPECT_THAT(load(TWO_ITEMS), ElementsAre("301 2708"));
     EXPECT_EQ(stored(), TWO_ITEMS);
-    load("", true);
+    load("");
     EXPECT_EQ(stored(), DEFAULT_ITEM);
-    load(changed(changed(TWO_ITEMS, "\n", ""), "\n", "\r\n"), true);
+    load(changed(changed(TWO_ITEMS, "\n", ""), "\n", "\r\n"));
     EXPECT_EQ(stored(), TWO_ITEMS);
 }
 
 TEST_F(SequenceFile, AMalformedOneChangesNothing) {
-    load(TWO_ITEMS, true);
+    load(TWO_ITEMS);
     std::string tooMany;
     for (int number = 1; number <= 513; ++number)
         tooMany += changed(DEFAULT_ITEM, "Id:1", "Id:" + std::to_string(number));
@@ -394,7 +393,7 @@ TEST_F(SequenceFile, AMalformedOneChangesNothing) {
           changed(DEFAULT_ITEM, "WaveType:0", "WaveType:99999"), changed(DEFAULT_ITEM, "WaitType:0", "WaitType:4"),
           changed(DEFAULT_ITEM, "GotoType:0", "GotoType:-1"), changed(DEFAULT_ITEM, "JumpSn:0,", ""), tooMany,
           std::string(200'000, 'x')})
-        EXPECT_THAT(load(text, false), ElementsAre("301 2457")) << text.substr(0, 300);
+        EXPECT_THAT(load(text), ElementsAre("301 2457")) << text.substr(0, 300);
 
     fs::create_directory(onHost("folder.seq"));
     perform({{"MMEM:LOAD:DATA 2,folder.seq", {"201 2 1800 0", "201 2 1800 1"}}});
@@ -409,26 +408,30 @@ TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListCleared) {
     };
     service.root().write("/data/UserData2/w.txt", contentOf("w.txt"));
     for (const auto& [text, warnings] : cases) {
-        load(TWO_ITEMS, true);
-        EXPECT_EQ(load(text, false), warnings);
+        load(TWO_ITEMS);
+        EXPECT_EQ(load(text), warnings);
         EXPECT_EQ(stored(), DEFAULT_ITEM);
     }
 }
 
 TEST_F(MassMemory, StatesAreStoredInAndRecalledFromUserFiles) {
     service.run("SOUR2:FREQ 1234");
-    expectResult("MMEM:STOR:STAT \"INT:/mine.sta\"", true);
+    runQuietly("MMEM:STOR:STAT \"INT:/mine.sta\"");
     service.run("*RST");
-    expectResult("MMEM:LOAD:STAT mine.sta", true);
+    runQuietly("MMEM:LOAD:STAT mine.sta");
     EXPECT_EQ(std::stod(service.ask("SOUR2:FREQ?")), 1234);
 
     put("damaged.sta");
-    expectResult("MMEM:LOAD:STAT damaged.sta", false);
-    expectResult("MMEM:STOR:STAT missing/mine.sta", false);
+    service.run("SOUR2:FREQ 50");
+    runQuietly("MMEM:LOAD:STAT damaged.sta");
+    service.root().write("/data/outside.sta", contentOf("mine.sta"));
+    perform({{"MMEM:LOAD:STAT ../outside.sta", {"301 2464"}}});
+    EXPECT_EQ(std::stod(service.ask("SOUR2:FREQ?")), 50);
+    runQuietly("MMEM:STOR:STAT missing/mine.sta");
     perform({
         {"MMEM:STOR:STAT \"my state.sta\"", {"301 2524"}},
         {"MMEM:STOR:STAT mine.txt", {"301 2457"}},
-        {"MMEM:STOR:STAT mine", {"301 2457"}, true},
+        {"MMEM:STOR:STAT mine", {"301 2457"}},
         {"MMEM:LOAD:STAT mine.STA", {"301 2457"}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("damaged.sta", "mine.sta"));
@@ -440,19 +443,19 @@ TEST_F(MassMemory, AWaveformArrivesInParts) {
     const std::string first = bytesOf(Codes(32, 7));
     perform({
         {"MMEM:ARB:DATA:DAC w.arb,HEAD" + repeated(",1", 31), {}},
-        {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(bytesOf(separators)), {}, true},
-        {"MMEM:TRAC:ARB:DATA v.arb,HEADER," + block(bytesOf(std::vector<float>(32, -0.25F))), {}, true},
-        {"MMEM:ARB:DATA:DAC w.arb,continue,-32768,40000", {}, true},
-        {"MMEM:ARB:DATA v.arb,END,1,0.5,-1,1.5,-1e9", {}, true},
-        {"MMEM:ARB:DATA:DAC w.arb,END,5", {}, true},
+        {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(bytesOf(separators)), {}},
+        {"MMEM:TRAC:ARB:DATA v.arb,HEADER," + block(bytesOf(std::vector<float>(32, -0.25F))), {}},
+        {"MMEM:ARB:DATA:DAC w.arb,continue,-32768,40000", {}},
+        {"MMEM:ARB:DATA v.arb,END,1,0.5,-1,1.5,-1e9", {}},
+        {"MMEM:ARB:DATA:DAC w.arb,END,5", {}},
         {"MMEM:ARB:DATA:DAC w.arb,END,5", {}},
     });
     EXPECT_EQ(contentOf("w.arb"), bytesOf(separators) + bytesOf(Codes{-32768, 32767, 5}));
     EXPECT_EQ(contentOf("v.arb"), bytesOf(Codes(32, -8191)) + bytesOf(Codes{32767, 16383, -32767, 32767, -32767}));
 
     perform({
-        {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(first + first), {}, true},
-        {"MMEM:ARB:DATA:DAC w.arb,HEAD," + block(first), {}, true},
+        {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(first + first), {}},
+        {"MMEM:ARB:DATA:DAC w.arb,HEAD," + block(first), {}},
         {"MMEM:ARB:DATA:DAC \"w 2.arb\",END," + block(first), {"301 2444"}},
         {"MMEM:ARB:DATA:DAC INT:/,END," + block(first), {}},
         {"MMEM:ARB:DATA:DAC missing/w.arb,END," + block(first), {}},

@@ -65,6 +65,16 @@ TEST_F(StorageFailure, AFailedRenameOrRemovalIsReported) {
     EXPECT_EQ(files->ApiMMemory_RemoveDirectory("sub"), API_ERROR);
 }
 
+TEST_F(StorageFailure, CopiesLoadsAndStoresPassTheirFailureOn) {
+    root.write("/data/UserData/a.seq", "");
+    root.write("/data/UserData/damaged.sta", "x");
+    EXPECT_EQ(files->ApiMMemory_CopySeqFile("a.seq", "a.seq"), API_ERR_LIMIT);
+    EXPECT_EQ(files->ApiMMemory_StoreData(API_CH1, "a.seq"), API_ERR_INVALID_CONFIG);
+    EXPECT_EQ(files->ApiMMemory_StoreData(API_CH1, "missing/a.csv"), API_ERROR);
+    EXPECT_EQ(files->ApiMMemory_LoadState("damaged.sta"), API_ERR_FILE_SAVE_FAIL);
+    EXPECT_EQ(files->ApiMMemory_StoreState("missing/a.sta"), API_ERR_FILE_SAVE_FAIL);
+}
+
 TEST_F(StorageFailure, AChunkThatFailedCanBeSentAgainUpToTheLongestWave) {
     const std::vector<s16> chunk(32, 0x4141);
     findSource(API_CH1)->ApiSourceAdvance_SetSequenceWaveMax(64);
