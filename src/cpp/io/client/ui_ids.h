@@ -3,6 +3,7 @@
 
 enum SourceParamId : int {
     UI_MODE = 1281,
+    UI_MOD_STATE = 1282,
     UI_FREQUENCY = 1286,
     UI_PERIOD = 1287,
     UI_AMPLITUDE = 1288,
