@@ -24,10 +24,12 @@ void echo(const platform::Descriptor& listener) {
         ::send(peer.get(), buffer.data(), static_cast<size_t>(count), MSG_NOSIGNAL);
 }
 
-double secondsPerQuery(support::ScpiClient& client) {
+using MessageOf = std::string (*)(int step);
+
+double secondsPerQuery(support::ScpiClient& client, MessageOf message) {
     const auto queries = [&] {
         for (int i = 0; i < ROUND_TRIPS; ++i)
-            client.ask("*IDN?");
+            client.ask(message(i));
     };
     return bench::bestSeconds(1, queries) / ROUND_TRIPS;
 }
@@ -38,8 +40,8 @@ double median(std::vector<double> values) {
 }
 
 /// The two take turns, so that both meet the same load on the machine.
-void measureRoundTrips() {
-    support::RunningService service;
+void measureRoundTrips(const std::string& what, MessageOf message, double target) {
+    support::RunningService service({.settings = {{"HARROWMERE_TRACE", ""}}});
     const platform::Descriptor listener = platform::listenTcp(platform::LOOPBACK, 0);
     const std::jthread echoServer(echo, std::cref(listener));
     support::ScpiClient echoClient(platform::localPort(listener));
@@ -47,11 +49,11 @@ void measureRoundTrips() {
     std::vector<double> seconds;
     std::vector<double> ratios;
     for (int i = 0; i < REPEATS; ++i) {
-        seconds.push_back(secondsPerQuery(service.client()));
-        ratios.push_back(secondsPerQuery(echoClient) / seconds.back());
+        seconds.push_back(secondsPerQuery(service.client(), message));
+        ratios.push_back(secondsPerQuery(echoClient, message) / seconds.back());
     }
-    bench::reportAtLeast("*IDN? round trips, as a share of a bare echo's rate", median(ratios), 0.6);
-    bench::reportFigure("*IDN? round trip, microseconds", median(seconds) * 1e6);
+    bench::reportAtLeast((what + " round trips, as a share of a bare echo's rate").c_str(), median(ratios), target);
+    bench::reportFigure((what + " round trip, microseconds").c_str(), median(seconds) * 1e6);
 }
 
 std::string repeated(std::string_view text, size_t count) {
@@ -76,7 +78,10 @@ void measureParsing(s32 slot, const std::string& what, size_t size, MakeMessage 
 } // namespace
 
 int main() {
-    measureRoundTrips();
+    measureRoundTrips(
+        "*IDN?", [](int) { return std::string("*IDN?"); }, 0.6);
+    measureRoundTrips(
+        "FREQ x;*OPC?", [](int step) { return "FREQ " + std::to_string(1000 + step) + ";*OPC?"; }, 0.4);
 
     support::SmallInstrument instrument;
     instrument.recordsCalls = false;

@@ -1,5 +1,6 @@
 #include "io/client/sync_ui.h"
 
+#include "io/client/ui_batch.h"
 #include "io/client/ui_cache.h"
 #include "platform/sockets.h"
 
@@ -11,6 +12,7 @@
 
 namespace {
 
+constexpr size_t USUAL_LINE = 128;
 constexpr size_t MAX_LINE = 22'527;
 constexpr std::chrono::milliseconds RETRY_PERIOD{10};
 /// Both are spent under the link's mutex. On the loopback interface a listening peer answers at once.
@@ -24,6 +26,8 @@ struct UiLink {
     u16 u16Port = 0;
     platform::Descriptor m_sock;
     CSyncUICache m_SyncUIcache;
+    std::string unsent;
+    int batches = 0;
 
     bool bSockValid() const { return static_cast<bool>(m_sock); }
 
@@ -41,10 +45,19 @@ struct UiLink {
     }
 
     void SendMsg(std::string_view line) {
-        if (line.size() > MAX_LINE || deliver(line) || (connect() && deliver(line)))
+        if (line.size() <= MAX_LINE)
+            unsent += line;
+        flush();
+    }
+
+    void flush() {
+        if (batches > 0 || unsent.empty())
             return;
-        m_sock.reset();
-        lost.notify_one();
+        if (!deliver(unsent) && !(connect() && deliver(unsent))) {
+            m_sock.reset();
+            lost.notify_one();
+        }
+        unsent.clear();
     }
 };
 
@@ -70,6 +83,7 @@ using Field = std::optional<UiValue>;
 
 std::string formater(std::initializer_list<Field> fields) {
     std::string line = "[";
+    line.reserve(USUAL_LINE);
     for (const Field& field : fields) {
         if (field)
             line.append(line.size() > 1 ? ",\"" : "\"").append(field->lineText()).append("\"");
@@ -103,6 +117,17 @@ void changeCache(Change change) {
 std::atomic<int (*)()> servedConnectionProbe{nullptr};
 
 } // namespace
+
+UiBatch::UiBatch() {
+    const std::lock_guard lock(uiLink().mutex);
+    ++uiLink().batches;
+}
+
+UiBatch::~UiBatch() {
+    const std::lock_guard lock(uiLink().mutex);
+    --uiLink().batches;
+    uiLink().flush();
+}
 
 void SocketClientThredCreate(int /*s32Prior*/, int s32SockPort) {
     uiLink().u16Port = static_cast<u16>(s32SockPort);

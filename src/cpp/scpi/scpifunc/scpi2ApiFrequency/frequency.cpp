@@ -8,6 +8,7 @@
 #include "fgen/api/source/timing.h"
 #include "fgen/api/trigger/trigger.h"
 #include "include/type/units.h"
+#include "io/client/ui_batch.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
 #include <cstdlib>
@@ -91,6 +92,7 @@ s32 setCarrier(const Command& command, NumberReader reader, Limits (*limits)(con
         const auto value = readNumber(command[0], reader, limits(source));
         if (!value)
             return ADAPTER_REFUSED;
+        const UiBatch reports; // programs step the carrier at a high rate, and each step makes ten lines
         (source.*Setter)(*value);
         if (source.m_s32Mode == API_MODE_BURST)
             recheckBurst(source);
