@@ -10,12 +10,6 @@ const std::string PRBS = ":FUNC:ADV:PRBS:";
 
 using Prbs = ServiceTest;
 
-/// The value last written to a register such as "3 21000020"; empty when there is none.
-std::string lastWrite(const Outcome& outcome, const std::string& busAndAddress) {
-    const Lines writes = startingWith(outcome.trace, "W " + busAndAddress);
-    return writes.empty() ? "" : writes.back().substr(writes.back().rfind(' ') + 1);
-}
-
 TEST_F(Prbs, SettingsAreStoredAndAnswered) {
     converse({
         {PRBS + "RATE?", "+1.000000000000000E+06"},

@@ -35,6 +35,12 @@ inline Lines startingWith(Lines lines, std::string_view start) {
     return lines;
 }
 
+/// The value last written to a register such as "3 21000020"; empty when there is none.
+inline std::string lastWrite(const Outcome& outcome, const std::string& busAndAddress) {
+    const Lines writes = startingWith(outcome.trace, "W " + busAndAddress);
+    return writes.empty() ? "" : writes.back().substr(writes.back().rfind(' ') + 1);
+}
+
 class ServiceTest : public testing::Test {
 protected:
     void converse(const std::vector<Step>& steps) { ::converse(service, steps); }

@@ -6,6 +6,7 @@
 #include "platform/instrument_lock.h"
 #include "support/awg_memory.h"
 #include "support/temp_root.h"
+#include "utility/utility.h"
 
 #include <gmock/gmock.h>
 
@@ -24,6 +25,9 @@ protected:
     static CApiSource& source(ApiChan channel = API_CH1) { return *findSource(channel); }
     static support::AwgMemory takeMemory(int output) {
         return support::awgMemoryOf(simulation::takeDownloads(), BUS, output);
+    }
+    static void useOutputType(TOutputTypeEnum type) {
+        ASSERT_EQ(CApiBase::findService<CApiUtility>(SERV_ID_UTILITY)->ApiUtility_SetOutputType(type, false), API_OK);
     }
 
     support::TempRoot root;

@@ -3,7 +3,6 @@
 #include "fgen/ivifgen/ivifgen.h"
 #include "platform/files.h"
 #include "services/advance/awg_fixture.h"
-#include "utility/utility.h"
 
 #include <gmock/gmock.h>
 
@@ -161,8 +160,7 @@ TEST_F(BitGenerators, ThePrbsRunsOverOnePeriodOfASineOnEitherOutput) {
 }
 
 TEST_F(BitGenerators, BothHalvesOfAnAmplifiedChannelGetEverythingAlsoWhileItIsStopped) {
-    ASSERT_EQ(CApiBase::findService<CApiUtility>(SERV_ID_UTILITY)->ApiUtility_SetOutputType(OUTPUT_TYPE_AMP, false),
-              API_OK);
+    useOutputType(OUTPUT_TYPE_AMP);
     source().ApiSourceAdvance_SetPatternState(true);
     EXPECT_EQ(takeMemory(1).samples, samplesOf("----------------", 1000));
 
