@@ -1,7 +1,7 @@
 # Shared by ./run, ./test and .ci/run, which source it from the top of the checkout.
 
 BUILD_PACKAGES=(g++ cmake ninja-build ccache mold)
-TEST_PACKAGES=(libgtest-dev libgmock-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev python3-pyvisa python3-pyvisa-py)
 
 # install_packages NAME...: installs the Debian packages that are missing.
 install_packages() {
@@ -25,4 +25,9 @@ build() {
         cmake --preset "$preset" --log-level=WARNING -DHARROWMERE_WERROR="${CI:-OFF}" >/dev/null
     fi
     cmake --build "build/$preset" "$@"
+}
+
+# run_tests PRESET [ctest option]...
+run_tests() {
+    ctest --test-dir "build/$1" --parallel "$(nproc)" --output-on-failure --no-tests=error "${@:2}"
 }

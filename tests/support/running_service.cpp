@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -30,6 +31,14 @@ platform::Descriptor reservePort() {
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         throw std::runtime_error("no free port");
     return socket;
+}
+
+std::vector<std::string> serviceCommand() {
+    const char* other = std::getenv("HARROWMERE_TEST_SERVICE");
+    if (other == nullptr)
+        return {builtFile("harrowmere_service")};
+    std::istringstream words(other);
+    return {std::istream_iterator<std::string>(words), {}};
 }
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
@@ -77,7 +86,7 @@ void RunningService::spawn() {
         if (!std::string_view(*variable).starts_with("HARROWMERE_"))
             environment.emplace_back(*variable);
     }
-    std::vector<std::string> command{builtFile("harrowmere_service")};
+    std::vector<std::string> command = serviceCommand();
     const std::vector<char*> argv = pointersTo(command);
     const std::vector<char*> envp = pointersTo(environment);
     const platform::Descriptor log(
@@ -174,6 +183,10 @@ Lines RunningService::takeTrace() {
     std::string text = rest.str();
     m_traceRead += text.rfind('\n') + 1;
     return takeLinesOf(text);
+}
+
+size_t RunningService::openDescriptors() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/" + std::to_string(m_pid) + "/fd"), {}));
 }
 
 std::uint16_t RunningService::portOf(const std::string& setting) const {

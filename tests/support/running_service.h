@@ -29,6 +29,8 @@ struct ServiceOptions {
 
 /// The real service on a temporary root and free ports, with simulated cards in slots 3 and 4 and no pauses. Channels 1
 /// and 3 are then on bus 3, channels 2 and 4 on bus 4. If the service dies by itself, the test aborts with its log.
+///
+/// HARROWMERE_TEST_SERVICE gives the command line of another build to test, such as the instrument's own under qemu.
 class RunningService {
 public:
     explicit RunningService(ServiceOptions options = {});
@@ -53,6 +55,7 @@ public:
     std::uint16_t localPort() const { return portOf("HARROWMERE_LOCAL_PORT"); }
     std::uint16_t vxiPort() const { return portOf("HARROWMERE_VXI_PORT"); }
     pid_t pid() const { return m_pid; }
+    size_t openDescriptors() const;
     const TempRoot& root() const { return m_root; }
 
     /// Since the last call, or the last message that was run.

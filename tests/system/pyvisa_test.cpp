@@ -1,0 +1,44 @@
+// A client that we did not write.
+
+#include "system/service_test.h"
+
+#include <cstdio>
+
+namespace {
+
+/// Runs the script, which checks the replies itself and then prints the bytes that it uploaded.
+std::string runSession(const std::string& transport, std::uint16_t port) {
+    const std::string command = "/usr/bin/python3 '" PYVISA_SCRIPT "' " + transport + " " + std::to_string(port);
+    std::FILE* script = ::popen(command.c_str(), "r");
+    std::string printed(1 << 16, '\0');
+    printed.resize(std::fread(printed.data(), 1, printed.size(), script));
+    EXPECT_EQ(::pclose(script), 0) << command;
+    return printed;
+}
+
+constexpr size_t BLOCK_HEADER_BYTES = 12;
+
+/// The size of the last download into the sample memory of channel 1's card.
+size_t lastBlockBytes(const Lines& trace) {
+    size_t bytes = 0;
+    for (const std::string& batch : startingWith(trace, "D 3 8"))
+        bytes = (batch.starts_with("D 3 80000000") ? 0 : bytes) + std::stoul(batch.substr(batch.find(' ', 4)));
+    return bytes;
+}
+
+class PyVisa : public ServiceTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(PyVisa, SetsSavesRecallsAndPlaysAnUpload) {
+    const std::string uploaded =
+        runSession(GetParam(), GetParam() == "socket" ? service.scpiPort() : service.vxiPort());
+    EXPECT_EQ(uploaded.size(), 9600U);
+    EXPECT_EQ(service.root().read("/data/UserData/upload.arb"), uploaded);
+
+    EXPECT_THAT(service.takePanelLines(), testing::Contains("301 2844")) << "waveform loaded";
+    EXPECT_EQ(lastBlockBytes(service.takeTrace()), BLOCK_HEADER_BYTES + uploaded.size());
+    converse({{"FUNC:ADV:ARB:STAT?", "1"}, {"OUTP1?", "1 "}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Over, PyVisa, testing::Values("socket", "vxi11"), [](const auto& info) { return info.param; });
+
+} // namespace

@@ -1,0 +1,78 @@
+// Writes the command reference from the command table.
+//
+//     make_command_reference commands.md
+
+#include <fstream>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+// What each rule of the table means to a user.
+constexpr std::string_view Ignored = "none", ZeroOrOne = "0 or 1", One = "1", OneOrTwo = "1 or 2", Two = "2",
+                           Three = "3", Five = "5", Seven = "7", Eight = "8", UpToFour = "0 to 4", TwoOrFour = "2 or 4",
+                           OneOrThree = "1 or 3", ThreeOrMore = "3 or more", OneOrMore = "1 or more";
+constexpr std::string_view NoChannel = "", Suffix = "n", SuffixOfSeveralCards = "n; needs two cards",
+                           Suffix1To8 = "n, 1 to 8", AnySuffix = "n, unchecked", NoSuffix = "all; takes no n";
+
+constexpr struct Row {
+    std::string_view path;
+    std::string_view count;
+    std::string_view channel;
+    std::string_view adapter;
+} ROWS[] = {
+#define COMMAND(handler, path, count, channel, adapter) {path, count, channel, #adapter},
+#define SPECIAL COMMAND
+#include "scpi/scpifunc/commands.def"
+};
+
+constexpr std::string_view INTRODUCTION = R"(# Command reference
+
+Generated from [`commands.def`](../src/cpp/scpi/scpifunc/commands.def). After a change there, run `./test`, then
+`cp build/asan/commands.md docs/`.
+
+A keyword is sent in its short form (the capitals) or in full, in any case. `[ ]` marks what may be left out, and `<n>`
+is the channel, 1 when left out. A wrong number of parameters, a value that cannot be read and a channel that does not
+exist all queue error -109; a value out of range is set to the nearest limit. The last column names the function that
+carries the command out, with its keywords and limits. A *stub* is accepted, does nothing and answers nothing.
+)";
+
+std::string_view takeKeyword(std::string_view& path) {
+    path.remove_prefix(std::min(path.size(), path.find_first_not_of("[]:<n>?")));
+    const std::string_view keyword = path.substr(0, path.find_first_of("[]:<?"));
+    path.remove_prefix(keyword.size());
+    return keyword;
+}
+
+/// A section for each root, and for each keyword below SOURce.
+std::string sectionOf(std::string_view path) {
+    if (path.starts_with('*'))
+        return "Common commands";
+    const std::string root(takeKeyword(path));
+    return root == "SOURce" ? root + ":" + std::string(takeKeyword(path)) : root;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_command_reference FILE\n";
+        return 1;
+    }
+    std::ofstream out(argv[1]);
+    out << INTRODUCTION;
+    std::string section;
+    std::string_view lastPath;
+    for (const Row& row : ROWS) {
+        if (row.path.empty() || row.path == lastPath)
+            continue;
+        lastPath = row.path;
+        if (sectionOf(row.path) != section) {
+            section = sectionOf(row.path);
+            out << "\n## " << section << "\n\n| Command | Parameters | Channel | Function |\n|---|---|---|---|\n";
+        }
+        out << "| `" << row.path << "` | " << row.count << " | " << row.channel << " | "
+            << (row.adapter == "Stub" ? "*stub*" : "`" + std::string(row.adapter) + "`") << " |\n";
+    }
+    return out.flush() ? 0 : 1;
+}
