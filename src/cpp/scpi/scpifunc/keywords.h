@@ -40,3 +40,6 @@ std::string keywordOf(std::type_identity_t<T> value, const Keyword<T> (&table)[N
 }
 
 inline constexpr Keyword<bool> ON_OFF[] = {{"1", true}, {"0", false}, {"ON", true}, {"OFF", false}};
+inline constexpr Keyword<ApiChan> CHANNEL_NAMES[] = {{"CH1", API_CH1}, {"CH2", API_CH2}, {"CH3", API_CH3},
+                                                     {"CH4", API_CH4}, {"CH5", API_CH5}, {"CH6", API_CH6},
+                                                     {"CH7", API_CH7}, {"CH8", API_CH8}};

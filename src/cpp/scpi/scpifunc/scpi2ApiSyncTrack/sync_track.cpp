@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr Keyword<ApiChan> CHANNELS[] = {{"CH1", API_CH1}, {"CH2", API_CH2}, {"CH3", API_CH3}, {"CH4", API_CH4},
-                                         {"CH5", API_CH5}, {"CH6", API_CH6}, {"CH7", API_CH7}, {"CH8", API_CH8}};
 constexpr Keyword<TApiSyncTrackModeEnum> TRACK_MODES[] = {{"ON", SYNC_TRACK_ON},
                                                           {"OFF", SYNC_TRACK_OFF},
                                                           {"INVerted", SYNC_TRACK_INVERT},
@@ -22,7 +20,7 @@ constexpr Keyword<TApiSyncTrackModeEnum> TRACK_MODES[] = {{"ON", SYNC_TRACK_ON},
 /// The result of `body` for the service of the channel that the first parameter names.
 template <class Body>
 s32 withNamedChannel(const Command& c, Body body) {
-    const auto channel = matchKeyword(c[0], CHANNELS);
+    const auto channel = matchKeyword(c[0], CHANNEL_NAMES);
     if (!channel || *channel > CApiSyncTrack::channelCount())
         return ADAPTER_REFUSED;
     return with<CApiSyncTrack>({c.params, *channel}, body);
@@ -70,7 +68,7 @@ s32 SCPISynchroBaseChannelSet(const Command& c) {
 }
 
 s32 SCPISynchroBaseChannelQuery(const Command& /*command*/) {
-    return replyText(keywordOf(CApiSyncTrack::m_euReferenceChan, CHANNELS), BLANK);
+    return replyText(keywordOf(CApiSyncTrack::m_euReferenceChan, CHANNEL_NAMES), BLANK);
 }
 
 s32 SCPISynchroBundleChannelSet(const Command& c) {

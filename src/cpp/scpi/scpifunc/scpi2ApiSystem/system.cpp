@@ -33,8 +33,6 @@ constexpr Keyword<SystemLanguage> LANGUAGES[] = {
 constexpr Limits TRIGGER_LEVELS = {-Utility::TRIGGER_LEVEL_MAX, Utility::TRIGGER_LEVEL_MAX,
                                    Utility::TRIGGER_LEVEL_DEFAULT};
 
-RString channelName(int channel) { return formatText("CH%d", channel); }
-
 /// Passes three integers on; a text without digits counts as 0.
 s32 setClock(const Command& command, ApiStatus (Utility::*setter)(int, int, int)) {
     if (!command[2])
@@ -43,23 +41,17 @@ s32 setClock(const Command& command, ApiStatus (Utility::*setter)(int, int, int)
     return perform(command, setter, number(0), number(1), number(2));
 }
 
-s32 replyCurrentChannel(const Utility& utility) {
-    return replyText(channelName(get<&Utility::ApiUtility_GetChannelCurrent>(utility)));
-}
-
 } // namespace
 
 std::optional<ApiChan> channelToFocus(Param name) {
     const int count = CApiSyncTrack::channelCount();
     if (count != API_CH2 && count != API_CH4 && count != API_CH8)
         return API_CH1;
-    for (int channel = API_CH1; channel <= count; ++channel) {
-        if (!isKeyword(name, channelName(channel)))
-            continue;
-        const CApiSource* source = findSource(channel);
-        return source && refusesAsIqPartner(*source) ? cardPartnerOf(channel) : static_cast<ApiChan>(channel);
-    }
-    return std::nullopt;
+    const auto channel = matchKeyword(name, CHANNEL_NAMES);
+    if (!channel || *channel > count)
+        return std::nullopt;
+    const CApiSource* source = findSource(*channel);
+    return source && refusesAsIqPartner(*source) ? cardPartnerOf(*channel) : channel;
 }
 
 // clang-format off
@@ -96,7 +88,7 @@ s32 SCPISystDateQuery(const Command& c)           { return queryText<&Utility::A
 s32 SCPISystTimeSet(const Command& c)             { return setClock(c, &Utility::ApiUtility_SetTime); }
 s32 SCPISystTimeQuery(const Command& c)           { return queryText<&Utility::ApiUtility_GetTime>(c); }
 
-s32 SCPISystChannelCurrentQuery(const Command& c) { return with<Utility>(c, replyCurrentChannel); }
+s32 SCPISystChannelCurrentQuery(const Command& c) { return queryKeyword<&Utility::ApiUtility_GetChannelCurrent>(c, CHANNEL_NAMES); }
 s32 SCPISystChannelNumberQuery(const Command& c)  { return queryNumber<&Utility::ApiUtility_GetChannelNumber>(c, asInteger); }
 s32 SCPISystRestartSet(const Command& c)          { return perform(c, &Utility::ApiUtility_Restart); }
 s32 SCPISystFactoryExit(const Command& c)         { return perform(c, &Utility::ApiUtility_ExitFactoryMode); }
