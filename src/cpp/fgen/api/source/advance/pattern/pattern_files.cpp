@@ -57,7 +57,7 @@ private:
     void extendField(std::string text) {
         // Any field may repeat the file's own kind letter. Another letter is data: a digit, or a fault.
         const char kindLetter = KIND_LETTERS[static_cast<size_t>(m_notation)];
-        if (!text.empty() && std::exchange(m_atFieldStart, false) && text.front() == kindLetter)
+        if (!text.empty() && std::exchange(m_atFieldStart, false) && text.starts_with(kindLetter))
             text.erase(0, 1);
         removeCRandLF(text);
         if (m_notation != PatternDataTypeEnum::SYMBOL) {
