@@ -28,7 +28,7 @@ TEST_F(AdvancedMode, TheKindIsChosenOnlyInsideTheModeAndKeptOutsideIt) {
         refused(advance(1, ":TYPE PRBS")),
         refused(advance(1, "")),
         refused(advance(1, " ONN")),
-        {":OUTP1 ON;" + advance(1, " on;") + advance(1, "?;:OUTP1?"), "1;0"},
+        {":OUTP1 ON;" + advance(1, " on;") + advance(1, "?;:OUTP1?"), "1;0 "},
         {advance(1, ":TYPE mtone;TYPE?;MTON:STAT?"), "MTON;1"},
         {advance(1, ":TYPE PATT;TYPE?;MTON:STAT?"), "PATT;0"},
         {advance(1, ":SEQ:STAT 1;") + advance(1, ":TYPE?"), "SEQ"},
@@ -57,7 +57,7 @@ TEST_F(AdvancedMode, EnteringEndsTrackingAndAnRmsUnit) {
     EXPECT_THAT(Lines(outcome.panel.begin(), outcome.panel.begin() + 2), ElementsAre("301 2755", "202 2 1558 2"));
     EXPECT_THAT(outcome.panel, Contains("201 1 1541 0"));
     EXPECT_EQ(outcome.panel.back(), "202 1 1281 4");
-    converse({{":SOUR1:VOLT:UNIT?;:SOUR2:TRAC?", "VPP;OFF"}});
+    converse({{":SOUR1:VOLT:UNIT?;:SOUR2:TRAC?", "VPP;OFF "}});
 }
 
 TEST_F(AdvancedMode, TheQChannelOfAPairCannotBeSwitched) {
@@ -76,11 +76,11 @@ TEST_F(AdvancedMode, TheQChannelOfAPairCannotBeSwitched) {
 }
 
 TEST_F(AdvancedMode, AnotherKindHandsThePartnerBackWhatItPlayed) {
-    service.run(":SOUR4:BURS:STAT ON;" + advance(2, ":IQ:STAT ON;STAT ON"));
+    service.run(":SOUR4:MODE BURS;" + advance(2, ":IQ:STAT ON;STAT ON"));
     const Outcome released = service.run(advance(2, ":SEQ:STAT ON"));
     EXPECT_THAT(released.panel, IsSupersetOf({"201 2 1541 1", "201 4 1541 1", "202 4 1281 3", "202 4 1398 0"}));
     converse({
-        {advance(4, ":STAT?;TYPE?;:SOUR4:BURS:STAT?"), "0;ARB;1"},
+        {advance(4, ":STAT?;TYPE?;:SOUR4:MODE?"), "0;ARB;BURS "},
         {advance(4, ":PRBS:STAT ON;") + advance(2, ":TYPE IQ;TYPE IQ;") + advance(4, ":TYPE?"), "IQ"},
         {advance(2, ":TYPE ARB;") + advance(4, ":PRBS:STAT?"), "1"},
     });
@@ -98,7 +98,7 @@ TEST_F(AdvancedMode, LeavingIqMakesBothChannelsContinuousWithTheirOwnWaveforms) 
 }
 
 TEST_F(AdvancedMode, BothOutputsOfAPairRunAtOneSampleRate) {
-    // 1.25 GHz over the rate, rounded down to a power of two; the PRBS's default rate would give 0x400.
+    // 1.25 GHz over the rate, rounded down to a power of two and at most 4, as for the default rate of the PRBS.
     const auto expectDividers = [&](const std::string& message, const std::string& divider) {
         const Lines trace = service.run(message).trace;
         for (const std::string output : {"W 4 20800008 ", "W 4 24800008 "}) {
@@ -108,11 +108,11 @@ TEST_F(AdvancedMode, BothOutputsOfAPairRunAtOneSampleRate) {
         }
         EXPECT_THAT(startingWith(trace, "W 3 20800008"), IsEmpty()) << message;
     };
-    service.run(advance(2, ":IQ:SIGN:RATE 25e6"));
-    expectDividers(advance(2, ":IQ:STAT ON"), "00000008");
-    expectDividers(advance(2, ":SEQ:SRAT 250e6"), "00000004");
+    service.run(advance(2, ":IQ:SIGN:RATE 100e6"));
+    expectDividers(advance(2, ":IQ:STAT ON"), "00000002");
+    expectDividers(advance(2, ":SEQ:SRAT 1e9"), "00000001");
     service.run(advance(2, " OFF"));
-    expectDividers(advance(2, " ON"), "00000008");
+    expectDividers(advance(2, " ON"), "00000002");
 }
 
 TEST_F(AdvancedMode, TheFrontPanelMayNameAChannelThatDoesNotExist) {
