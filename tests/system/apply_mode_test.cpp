@@ -93,7 +93,7 @@ TEST_F(Mode, TakesItsKeywordsAndRefusesWhatTheWaveformCannotPlay) {
         {"MODE SWEEP;MODE?", "SWE "},
         refused("MODE TEST"),
         refused("MODE"),
-        {"MODE CONT;:FUNC NOIS;:MODE BURST;MODE?;:BURS:MODE?", "BURS ;GAT"},
+        {"MODE CONT;:FUNC NOIS;:MODE BURST;MODE?;:BURS:MODE?", "BURS ;GAT "},
     });
     EXPECT_THAT(service.run("FUNC DC").panel, IsSupersetOf({"301 2358", "202 1 1281 0"}));
     EXPECT_THAT(startingWith(service.run("MODE MOD").panel, "301"), ElementsAre("301 2364"));

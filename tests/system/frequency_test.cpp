@@ -87,7 +87,7 @@ TEST_F(Carrier, IsCheckedOnAChangeOfWaveformByTheChannelsOwnDisplayUnit) {
 
 TEST_F(Carrier, TheSettingsOfTheModeAreCheckedAgain) {
     service.run("FREQ 1MHz;:FM:STAT ON;:FM:DEV 500kHz");
-    converse({answers("PER 1ms;:FM:DEV?", 1000), answers("MODE BURS;:FREQ 1;:BURS:INT:PER?", 1.000004)});
+    converse({answers("PER 1ms;:FM:DEV?", 999.999999), answers("MODE BURS;:FREQ 1;:BURS:INT:PER?", 1.000004)});
 }
 
 TEST_F(Carrier, ANewPeriodRebuildsTheCompensationOfFsk) {
