@@ -50,8 +50,13 @@ ApiStatus CApiUtility::start() {
     return API_OK;
 }
 
+ApiStatus CApiUtility::storeIdentity(RString& field, const RString& text) {
+    return CApiMemory::fitsSetupRecord(text) ? copyOut(field, text) : API_ERR_INVALID_CONFIG;
+}
+
 ApiStatus CApiUtility::ApiUtility_SetCalTimeScpi(const RString& text) {
-    ApiUtility_SetCalTime(text);
+    if (const ApiStatus status = ApiUtility_SetCalTime(text); status != API_OK)
+        return status;
     auto* memory = findService<CApiMemory>(SERV_ID_MEMORY);
     return memory ? memory->ApiMemory_UpdateSetupFile() : API_ERROR;
 }

@@ -34,12 +34,13 @@ public:
     static RString getSystemSerial() { return strStaticSerial; }
     static RString getSystemVersion() { return strStaticVersion; }
 
-    // Identity. It is kept in memory; the setup record supplies it at the next start.
+    // Identity. It is kept in memory; the setup record supplies it at the next start. A text that the
+    // record could not hold is refused.
 
-    ApiStatus ApiUtility_SetVendor(const RString& text) { return copyOut(strStaticVendor, text); }
-    ApiStatus ApiUtility_SetModel(const RString& text) { return copyOut(strStaticModel, text); }
-    ApiStatus ApiUtility_SetSerial(const RString& text) { return copyOut(strStaticSerial, text); }
-    ApiStatus ApiUtility_SetCalTime(const RString& text) { return copyOut(strStaticCalTime, text); }
+    ApiStatus ApiUtility_SetVendor(const RString& text) { return storeIdentity(strStaticVendor, text); }
+    ApiStatus ApiUtility_SetModel(const RString& text) { return storeIdentity(strStaticModel, text); }
+    ApiStatus ApiUtility_SetSerial(const RString& text) { return storeIdentity(strStaticSerial, text); }
+    ApiStatus ApiUtility_SetCalTime(const RString& text) { return storeIdentity(strStaticCalTime, text); }
     ApiStatus ApiUtility_SetSoftVer(const RString& text) { return copyOut(strStaticVersion, text); }
     /// Also writes the setup record, with the whole present identity.
     ApiStatus ApiUtility_SetCalTimeScpi(const RString& text);
@@ -138,6 +139,7 @@ private:
     void loadMac();
     void programOutputPaths() const;
     void programTriggerLevel() const;
+    static ApiStatus storeIdentity(RString& field, const RString& text);
     void restartClocking() const;
     /// The cards that answered the probe, as the driver numbers them.
     std::vector<int> presentCards() const;

@@ -36,7 +36,7 @@ public:
 
     /// Hands the record's limits to the sources and its identity to the utility service.
     int LoadSetupFile();
-    /// Writes the record from the present values. API_ERR_INVALID_CONFIG for a text that it cannot hold.
+    /// Writes the record from the present values.
     ApiStatus ApiMemory_UpdateSetupFile(int unused = 0);
     ApiStatus ApiMemory_QuerySysConfig(int& s32ChanNum) const { return copyOut(s32ChanNum, getMaxChanNum()); }
     ApiStatus ApiMemory_SetSysConfig(const RString& /*config*/) { return API_OK; }

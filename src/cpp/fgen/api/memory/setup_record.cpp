@@ -192,11 +192,8 @@ ApiStatus CApiMemory::ApiMemory_UpdateSetupFile(int /*unused*/) {
 
     INSTRUMENT_INFO_STRU record = presentRecord(*utility, *source);
     std::string line;
-    for (const RString* field : record.fields()) {
-        if (!fitsSetupRecord(*field))
-            return API_ERR_INVALID_CONFIG;
+    for (const RString* field : record.fields())
         line += *field + ',';
-    }
     line.back() = '\n';
     if (!platform::replaceFile(SETUP_PATH, cipher(line))) {
         LOG("Cannot write the setup record\n");

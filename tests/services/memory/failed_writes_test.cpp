@@ -1,0 +1,115 @@
+// Whichever file operation fails, nothing stored is lost and the failure is reported.
+#include "fgen/api/memory/memory.h"
+#include "fgen/api/source/source.h"
+#include "fgen/api_factory.h"
+#include "platform/files.h"
+#include "platform/instrument_lock.h"
+#include "support/setup_record.h"
+#include "utility/utility.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr auto TABLE = "/tarvo/data/memory.ini";
+
+class FailedWrites : public testing::Test {
+protected:
+    void SetUp() override {
+        root.adopt();
+        support::writeSetupRecord(root, 1);
+        ASSERT_EQ(CApiFactory::Api_Create(), API_OK);
+        memory = CApiBase::findService<CApiMemory>(SERV_ID_MEMORY);
+    }
+
+    /// Fails the first, the second, ... file operation of `change`, until it has none left to fail.
+    template <class Change, class Check>
+    void failEachOperation(Change change, Check check) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            platform::failFileOperation(n);
+            const ApiStatus status = change();
+            const bool failed = !platform::fileFailurePending();
+            platform::failFileOperation(0);
+            check(status, failed);
+            if (!failed) {
+                EXPECT_EQ(status, API_OK);
+                EXPECT_GT(n, 3);
+                return;
+            }
+        }
+    }
+
+    s64 recalledFrequency(int slot) {
+        s64 frequency = 0;
+        if (memory->ApiMemory_LoadMemConfig(slot) == API_OK)
+            findSource(API_CH1)->ApiSourceFrequency_GetFrequency(frequency);
+        return frequency;
+    }
+
+    const support::TempRoot root;
+    const InstrumentLock lock;
+    CApiMemory* memory = nullptr;
+};
+
+TEST_F(FailedWrites, ASaveLeavesTheOldOrTheNewState) {
+    ASSERT_EQ(memory->ApiMemory_SaveSysConfig(1), API_OK);
+    const auto files = root.list("/tarvo/data");
+    const std::string table = root.read(TABLE);
+    s64 stored = recalledFrequency(1);
+    failEachOperation(
+        [&] {
+            findSource(API_CH1)->ApiSourceFrequency_SetFrequency(stored + 1);
+            return memory->ApiMemory_SaveSysConfig(1);
+        },
+        [&](ApiStatus status, bool failed) {
+            EXPECT_EQ(status, failed ? API_ERR_FILE_SAVE_FAIL : API_OK);
+            const s64 before = std::exchange(stored, recalledFrequency(1));
+            EXPECT_TRUE(stored == before + 1 || (failed && stored == before));
+            EXPECT_EQ(root.read(TABLE), table);
+            EXPECT_EQ(root.list("/tarvo/data"), files);
+        });
+}
+
+TEST_F(FailedWrites, ARenamedStateStaysWhereBothTheServiceAndTheStoredTableLookForIt) {
+    ASSERT_EQ(memory->ApiMemory_SaveSysConfig(1), API_OK);
+    const std::string state = root.read("/tarvo/data/STATE_1.sta");
+    int round = 0;
+    failEachOperation(
+        [&] {
+            return memory->ApiMemory_SetStateName({1, formatText("Name%d", ++round)});
+        },
+        [&](ApiStatus, bool) {
+            EXPECT_NE(recalledFrequency(1), 0);
+            const std::string slotLine = RString(root.read(TABLE)).split("\n").at(4);
+            EXPECT_TRUE(root.read("/tarvo/data/" + RString(slotLine).split(" ").at(2) + ".sta") == state);
+        });
+}
+
+TEST_F(FailedWrites, TheSetupRecordStaysWholeAndTakesNoTextThatWouldShiftItsFields) {
+    failEachOperation([&] { return memory->ApiMemory_UpdateSetupFile(); },
+                      [&](ApiStatus status, bool failed) {
+                          EXPECT_EQ(status, failed ? API_ERR_FILE_SAVE_FAIL : API_OK);
+                          EXPECT_THAT(support::readSetupText(root),
+                                      testing::EndsWith(",1,1250000000000000,false,2000,-2000\n"));
+                      });
+
+    const std::string record = support::readSetupText(root);
+    for (const RString& vendor : {RString("A,B"), RString("A\nB"), RString(64, 'A')}) {
+        CApiBase::findService<CApiUtility>(SERV_ID_UTILITY)->ApiUtility_SetVendor(vendor);
+        memory->ApiMemory_UpdateSetupFile();
+        EXPECT_EQ(support::readSetupText(root), record);
+    }
+}
+
+TEST_F(FailedWrites, AResetWorksEvenWhenTheDefaultCannotBeWrittenAnew) {
+    root.write(CApiMemory::DEFAULT_STATE_PATH, "");
+    findSource(API_CH1)->ApiSourceFrequency_SetFrequency(5);
+    platform::failFileOperation(1);
+    EXPECT_EQ(memory->ApiMemory_LoadMemConfig(CApiMemory::DEFAULT_STATE), API_ERR_INVALID_CONFIG);
+    s64 frequency = 0;
+    findSource(API_CH1)->ApiSourceFrequency_GetFrequency(frequency);
+    EXPECT_EQ(frequency, 1'000'000'000);
+}
+
+} // namespace

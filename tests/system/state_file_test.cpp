@@ -1,0 +1,283 @@
+// What a state file holds, which files a recall refuses, and what it restores.
+#include "system/service_test.h"
+
+#include "platform/crc32.h"
+
+#include <iomanip>
+#include <random>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+/// The keys of a channel with one sequence item, two pulses and two tones, each followed by a line feed. The files
+/// that users hold have these keys in this order.
+constexpr size_t CHANNEL_KEY_COUNT = 257;
+constexpr std::uint32_t CHANNEL_KEYS_CRC = 0xeba15c85;
+
+constexpr auto SLOT_1 = "/tarvo/data/STATE_1.sta";
+constexpr auto DEFAULT_FILE = "/tarvo/data/default.sta";
+
+std::uint32_t crcOf(std::string_view text) {
+    return platform::crc32(std::as_bytes(std::span(text)));
+}
+
+Lines linesOf(std::string text) {
+    return support::takeLinesOf(text);
+}
+
+std::string keyOf(const std::string& line) {
+    return line.substr(0, line.find(" = "));
+}
+
+/// With the right hash on its second line.
+std::string rehashed(std::string text) {
+    const size_t start = text.find('\n') + 1;
+    text.erase(start, text.find('\n', start) + 1 - start);
+    std::ostringstream line;
+    line << "File Hash :" << std::hex << std::setw(8) << std::setfill('0') << crcOf(text) << '\n';
+    return text.insert(start, line.str());
+}
+
+/// Replaces the rest of the last line that begins with `start`, which is thus one of the last channel.
+std::string withValue(std::string text, const std::string& start, const std::string& value) {
+    const size_t line = text.rfind('\n' + start) + 1;
+    EXPECT_TRUE(text.compare(line, start.size(), start) == 0) << start;
+    const size_t position = line + start.size();
+    return text.replace(position, text.find('\n', position) - position, value);
+}
+
+class StateFile : public ServiceTest {
+protected:
+    std::string saved() {
+        converse({{"*SAV 1"}});
+        return service.root().read(SLOT_1);
+    }
+
+    Outcome recall(const std::string& text) {
+        service.root().write(SLOT_1, text);
+        return service.run("*RCL 1");
+    }
+};
+
+TEST_F(StateFile, HasItsHeaderItsHashAndItsKeysInOrder) {
+    service.run("SOUR2:FREQ 2000;VOLT 1");
+    const std::string text = saved();
+    EXPECT_EQ(text, rehashed(text));
+    const Lines lines = linesOf(text);
+    constexpr size_t FIRST_KEY = 13;
+    ASSERT_EQ(lines.size(), FIRST_KEY - 1 + 4 * (CHANNEL_KEY_COUNT + 2));
+    EXPECT_THAT(lines[0], testing::StartsWith("Version ="));
+    EXPECT_EQ(lines[2], "Model :WX3512");
+    EXPECT_THAT(Lines(&lines[5], &lines[FIRST_KEY]),
+                ElementsAre("", "Utility Setting", "CLK Src = 0", testing::StartsWith("Beeper State = "),
+                            "Print Screen Format = 1", "Output Type = 0", "", "Channel1 Setting"));
+    std::string keys;
+    for (size_t i = 0; i < CHANNEL_KEY_COUNT; ++i)
+        keys += keyOf(lines[FIRST_KEY + i]) + '\n';
+    EXPECT_EQ(crcOf(keys), CHANNEL_KEYS_CRC) << keys;
+    EXPECT_THAT(text, HasSubstr("\n\nChannel2 Setting\nFunction Mode = 0\nBase Waveform = 0\n"
+                                "Frequency Value = 2000000000\nPeriod Value = 5000000\nFrequency Unit = 0\n"
+                                "Voltage Amplitude Value = 10000000\n"));
+}
+
+TEST_F(StateFile, ARefusedFileChangesNothingAndStaysAsItIs) {
+    service.run("SYST:BEEP:STAT OFF");
+    const std::string good = saved();
+    service.run("SYST:BEEP:STAT ON;:FREQ 2000");
+    const std::string before = saved();
+
+    const auto forged = [&](const std::string& key, const std::string& value) {
+        return rehashed(withValue(good, key + " = ", value));
+    };
+    const Lines silence;
+    const Lines damaged{"301 2457"};
+    const std::pair<std::string, Lines> cases[] = {
+        {"", silence},
+        {std::string(5000, '\xff'), silence},
+        {rehashed("Version =0.0" + good.substr(good.find('\n'))), silence},
+        {withValue(good, "Frequency Value = ", "1000000001"), damaged},
+        {withValue(good, "File Hash :", ""), damaged},
+        {good.substr(0, good.size() / 2), damaged},
+        {rehashed(withValue(good, "Model :", "WX3511")), damaged},
+        {rehashed(good.substr(0, good.find("Channel4"))), damaged},
+        {rehashed(withValue(good, "Sweep Time", "r = 1")), damaged},
+        {forged("Frequency Value", "0"), damaged},
+        {forged("Period Value", "99999999999999999999"), damaged},
+        {forged("Phase Value", "1x"), damaged},
+        {forged("Function Mode", "5"), damaged},
+        {forged("Base Waveform", "16000"), damaged},
+        {forged("Standard Harmonic Order", "21"), damaged},
+        {forged("Sequence Item Count", "513"), damaged},
+        {forged("MultiPulse Num", "31"), damaged},
+        {forged("MultiTone Num", "17"), damaged},
+        {forged("SyncTrack ReferenceChan", "5"), damaged},
+        {forged("Output Type", "1"), {"202 301 1503 0", "202 301 1503 100", "301 2993"}},
+    };
+    for (const auto& [text, panel] : cases) {
+        SCOPED_TRACE(&text - &cases[0].first);
+        const Outcome outcome = recall(text);
+        EXPECT_THAT(outcome.errors, ElementsAre(-200));
+        EXPECT_EQ(outcome.panel, panel);
+        EXPECT_EQ(startingWith(outcome.trace, "W"), Lines{});
+        EXPECT_TRUE(service.root().read(SLOT_1) == text);
+        EXPECT_TRUE(saved() == before);
+    }
+}
+
+TEST_F(StateFile, ARefusedDefaultIsRebuiltFromTheFactoryStateNotFromTheRunningOne) {
+    const std::string original = service.root().read(DEFAULT_FILE);
+    service.run("FREQ 2000");
+    service.root().write(DEFAULT_FILE, withValue(original, "Phase Value = ", "1"));
+    const Lines panel = service.run("*RST").panel;
+    EXPECT_THAT(panel, testing::IsSupersetOf({"301 2457", "202 301 1482 1"}));
+    converse({{"FREQ?", "+1.000000000000000E+03"}});
+    EXPECT_TRUE(service.root().read(DEFAULT_FILE) == original);
+}
+
+TEST_F(StateFile, ARecallReportsEachValueInItsForm) {
+    std::string text = saved();
+    for (const auto& [key, value] : std::initializer_list<std::pair<std::string, const char*>>{
+             {"User Harmonic Combine", "6"},
+             {"3st Harmonic Phase Value", "4500"},
+             {"AM Modulation Depth", "500000"}, // beyond the setter's limit
+             {"ASK Modulation Source", "1"},
+             {"Burst N Cycle", "-1"},
+             {"Sweep Mark State", "-7"},
+             {"Output Trig Polarity", "1"},
+             {"Pattern Data Hex", "A5"},
+             {"Pattern Data Type", "1"},
+             {"Pattern Data Bin", "INT:/two words.txt"},
+             {"SyncTrack ReferenceChan", "3"},
+         })
+        text = withValue(text, key + " = ", value);
+    const Outcome outcome = recall(rehashed(text));
+    EXPECT_EQ(outcome.panel.front(), "202 301 1503 0");
+    EXPECT_EQ(outcome.panel.back(), "202 301 1503 100");
+    for (const char* line :
+         {"202 4 1315 X1100000000000000000", "202 4 1318 3 45.000000", "202 4 1328 +5.000000000000000E+02",
+          "202 4 1348 1", "202 104 1372 1", "202 104 1538 50", "202 104 1554 2", "201 4 1845 0", "202 4 1786 A5",
+          "202 4 1792 INT:/two words.txt", "202 701 1801 2", "202 4 1558 2", "202 104 1537 0", "201 4 1286 1"})
+        EXPECT_THAT(outcome.panel, Contains(line));
+    EXPECT_THAT(outcome.trace, Contains("P 700000").Times(4));
+}
+
+TEST_F(StateFile, ARecallEndsWithOutputsSyncAndTrackingOffAndTheLoadForced) {
+    converse({
+        {"OUTP1:LOAD 50;SYNC ON;:SOUR2:TRAC ON;:OUTP1 ON;*SAV 1;*RCL 1"},
+        {"OUTP1?", "0 "},
+        {"OUTP1:SYNC?", "0 "},
+        {"SOUR2:FREQ 2000;FREQ?", "+2.000000000000000E+03"},
+    });
+    EXPECT_THAT(saved(), HasSubstr("Output Load = -1\nOutput Load Value = 50\n"));
+}
+
+TEST_F(StateFile, AResetOpensTheRelayOfAFastSquare) {
+    service.run("FUNC SQU;:FUNC:SQU:TRAN ON;:OUTP ON");
+    const Lines disconnecting = startingWith(service.run("OUTP OFF").trace, "W");
+    ASSERT_FALSE(disconnecting.empty());
+    service.run("OUTP ON");
+    const Lines reset = startingWith(service.run("*RST").trace, "W");
+    EXPECT_EQ(Lines(reset.begin(), reset.begin() + std::ssize(disconnecting)), disconnecting);
+}
+
+TEST_F(StateFile, ARecallLoadsTheTablesThatTheCommandsLoaded) {
+    for (const char* commands : {"FUNC RAMP;:FUNC:RAMP:SYMM 20", "FUNC HARM;:HARM:ORD 5", "FSK:STAT ON", "ASK:STAT ON",
+                                 "AM:STAT ON;INT:FUNC TRI", "FUNC:ADV:ARB:STAT ON;LOAD RAMP"}) {
+        service.run("*RST");
+        const Lines downloads = startingWith(service.run(commands).trace, "D");
+        ASSERT_FALSE(downloads.empty()) << commands;
+        service.run("*SAV 1;*RST");
+        EXPECT_THAT(service.run("*RCL 1").trace, Contains(downloads.back())) << commands;
+    }
+}
+
+TEST_F(StateFile, AHighBandwidthRecallLowersOnlyTheAmplitudesAboveFourVolts) {
+    service.run("HARM:ORD:AMPL 1");
+    const std::string text = rehashed(withValue(saved(), "Output Type = ", "1"));
+    service.run("SYST:MODE HBW");
+    EXPECT_EQ(recall(text).errors, std::vector<int>{});
+    EXPECT_THAT(saved(),
+                testing::AllOf(HasSubstr("User Harmonic Order Ampl = 10000000\n"),
+                               HasSubstr("2st Harmonic Amplitude Value = 40000000\n"), HasSubstr("Output Load = 50\n"),
+                               testing::Not(HasSubstr("Voltage Amplitude Value = 50000000"))));
+}
+
+// ---- Random states
+
+/// '#' stands for a channel, and a list in braces for one of its entries.
+constexpr std::string_view RANDOM_COMMANDS[] = {
+    "SOUR#:FUNC {SIN|SQU|RAMP|PULS|NOIS|HARM|DC}",
+    "SOUR#:FREQ {MIN|0.37|1234.5|4e6|9e7|MAX}",
+    "SOUR#:VOLT{|:OFFS|:HIGH|:LOW} {-3|0.01|0.7|2|9}",
+    "SOUR#:VOLT:UNIT {VPP|VRMS}",
+    "SOUR#:PHAS {-360|12.34|200}",
+    "SOUR#:FUNC:{SQU:DCYC|RAMP:SYMM|PULS:DCYC} {0|12.3|80|100}",
+    "SOUR#:FUNC:SQU:TRAN {ON|OFF}",
+    "SOUR#:FUNC:PULS:{WIDT|TRAN:LEAD|TRAN:TRA} {1e-9|3e-7|1e-4}",
+    "SOUR#:HARM:{ORD|ORD:AMPL|ORD:PHAS} {3|7|20}",
+    "SOUR#:HARM:COMB:{AMPL|PHAS} {2|9|20},{0.5|3}",
+    "SOUR#:{AM|FM|PM|ASK|FSK|PSK|PWM|SUM|SWE|BURS}:STAT {ON|ON|OFF}",
+    "SOUR#:{AM|FM|PM|PWM|SUM}:INT:{FREQ 3|FREQ 2e5|FUNC SQU|FUNC NOIS}",
+    "SOUR#:{ASK|FSK|PSK}:{INT:RATE 77|POL NEG|SOUR EXT|PORT REAR}",
+    "SOUR#:{AM|FM|PM:DEV|ASK:AMPL|FSK:FREQ|PSK:PHAS|SUM:AMPL|PWM:DEV:DCYC} {0|3|110}",
+    "SOUR#:FREQ:{STAR|STOP|CENT|SPAN} {MIN|40|3e6|MAX}",
+    "SOUR#:SWE:{TIME|RTIM|HTIM|HTIM:STAR|STEP} {0|3|900}",
+    "SOUR#:SWE:SPAC {LIN|LOG|STEP}",
+    "SOUR#:BURS:{NCYC 9|NCYC INF|PHAS 30|INT:PER 2|MODE GAT|MODE TRIG|GATE:POL INV}",
+    "TRIG#:{SOUR EXT|SOUR BUS|SOUR TIM|TIM 3|DEL 1e-3|SLOP NEG|COUN 5}",
+    "OUTP#:{POL INV|SYNC:POL INV|TRIG ON|TRIG:SLOP NEG|IDLE TOP|IDLE 1234|STAT ON}",
+    "SOUR#:{FREQ|VOLT|PHAS}:COUP{ ON|:MODE RAT|:RAT 0.5|:OFFS 1}",
+    "SOUR#:FUNC:ADV:{SEQ|MPUL|MTON|IQ|PRBS|PATT|ARB}:STAT ON",
+    "SOUR#:FUNC:ADV:SEQ:{ADD|ADD|SRAT 2e6|TIM 3|ITEM:WAVE 1,RAMP|ITEM:PER 2,7|ITEM:LENG 1,100|ITEM:WAIT 1,MAN}",
+    "SOUR#:FUNC:ADV:MPUL:{NUMB 5|HWID 2,1e-6|LWID 1,2e-6|DEL 1e-3|IDLE TOP}",
+    "SOUR#:FUNC:ADV:MTON:{NUMB 4|LOW 2e6|SPAC 3e6|TONE:POW 2,-3|TONE:PHAS 1,45}",
+    "SOUR#:FUNC:ADV:IQ:{SIGN:LENG 200|SIGN:RATE 2e6|SOUR:TYPE QPSK|SOUR:OVER 8|SOUR:ALPH 0.5}",
+    "SOUR#:FUNC:ADV:{PRBS:RATE 3e6|PRBS:TYPE PRBS9|PATT:RATE 1e6|PATT:UID 0110|ARB:SRAT 5e6|ARB:LOAD SQU}",
+    "DISP:UNIT:{RATE PER|VOLT HIGH|PULS DUTY|SWE CENT}",
+};
+
+std::string randomCommand(std::mt19937& random) {
+    std::string command(RANDOM_COMMANDS[random() % std::size(RANDOM_COMMANDS)]);
+    std::ranges::replace(command, '#', static_cast<char>('1' + random() % 4));
+    for (size_t open = 0; (open = command.find('{')) != std::string::npos;) {
+        const size_t length = command.find('}') + 1 - open;
+        std::istringstream list(command.substr(open + 1, length - 2));
+        Lines choices;
+        for (std::string choice; std::getline(list, choice, '|');)
+            choices.push_back(choice);
+        command.replace(open, length, choices[random() % choices.size()]);
+    }
+    return command;
+}
+
+/// What a recall forces (the load, the idle level of noise) or works out anew: the voltages that the check for the
+/// forced load derives or clamps, and whether a generator is loaded.
+bool isDerived(const std::string& line) {
+    const std::string key = keyOf(line);
+    const auto endings = {"Output Load", "Idle Level Type", "Max Value",  "Min Value",
+                          "Level Value", "Hop Amplitude",   "Apply State"};
+    return key.starts_with("File Hash") ||
+           std::ranges::any_of(endings, [&](const char* ending) { return key.ends_with(ending); });
+}
+
+TEST_F(StateFile, RandomStatesComeBackAsTheyWereSaved) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::mt19937 random(seed);
+        service.run("*RST");
+        for (int i = 0; i < 120; ++i)
+            service.run(randomCommand(random));
+        const Lines first = linesOf(saved());
+        converse({{"*RST;*RCL 1"}});
+        const Lines second = linesOf(saved());
+
+        ASSERT_EQ(first.size(), second.size()) << "seed " << seed;
+        for (size_t i = 0; i < first.size(); ++i)
+            EXPECT_TRUE(first[i] == second[i] || isDerived(first[i]))
+                << "seed " << seed << ", line " << i << ": " << first[i] << " became " << second[i];
+    }
+}
+
+} // namespace

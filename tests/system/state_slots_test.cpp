@@ -1,0 +1,151 @@
+// The state slots, power-on recall and the setup record.
+#include "system/service_test.h"
+
+#include "support/setup_record.h"
+
+#include <random>
+#include <thread>
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+using StateSlots = ServiceTest;
+
+constexpr auto ONE_KILOHERTZ = "+1.000000000000000E+03";
+constexpr auto TWO_KILOHERTZ = "+2.000000000000000E+03";
+constexpr auto DEFAULT_NAMES = R"("AUTO_RECALL","STATE_1","STATE_2","STATE_3","STATE_4","STATE_5")";
+
+std::string slotTable(std::string_view firstSlot, std::string_view powerOn) {
+    return "[System]\n[State File]\nMax State File Num = 6\nStateName = " + std::string(firstSlot) +
+           "\nStateName = STATE_1 , State Valid = false\nStateName = STATE_2 , State Valid = false\n"
+           "StateName = STATE_3 , State Valid = false\nStateName = STATE_4 , State Valid = false\n"
+           "StateName = STATE_5 , State Valid = false\n[Power On]\nFrist Load File Addr = " +
+           std::string(powerOn) + "\n";
+}
+
+TEST_F(StateSlots, StartEmptyAndRefuseNumbersThatAreNoSlot) {
+    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"),
+              slotTable("AUTO_RECALL , State Valid = false", "/tarvo/data/default.sta\nAuto Save State = false"));
+    EXPECT_TRUE(service.root().has("/tarvo/data/STATE_5.sta"));
+    converse({
+        {"MEM:NST?", "6"},
+        {"MEM:STAT:CAT?", DEFAULT_NAMES},
+        {"MEM:STAT:NAME? 3", "\"STATE_3\""},
+        {"MEM:STAT:VAL? 5", "0 "},
+        {"MEM:STAT:REC:AUTO?", "0"},
+        {"*RCL 1", std::nullopt, {-200}},
+        refused("MEM:STAT:VAL? 6"),
+        refused("MEM:STAT:VAL?"),
+        refused("MEM:STAT:DEL -1"),
+        refused("MEM:STAT:NAME 6,A"),
+        refused("MEM:STAT:NAME? -1"),
+        refused("MEM:STAT:NAME 1," + std::string(257, 'a')),
+        refused("MEM:STAT:REC:AUTO MAYBE"),
+    });
+}
+
+TEST_F(StateSlots, AStateFollowsItsSlotThroughRenamingAndRestartUntilItIsDeleted) {
+    service.run("SOUR3:FREQ 2000");
+    EXPECT_THAT(service.run("*SAV 2;*SAV 0").panel, ElementsAre("202 301 1478 2 1", "202 301 1478 0 1"));
+    EXPECT_THAT(service.run("MEM:STAT:NAME 2,\"Bench_1\"").panel,
+                ElementsAre("202 301 1476 AUTO_RECALL,STATE_1,Bench_1,STATE_3,STATE_4,STATE_5"));
+    EXPECT_FALSE(service.root().has("/tarvo/data/STATE_2.sta"));
+    converse({{"MEM:STAT:NAME 0,Mine"}, {"*RST"}, {"*RCL 0"}, {"SOUR3:FREQ?", TWO_KILOHERTZ}});
+
+    service.restart();
+    converse({
+        {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench_1","STATE_3","STATE_4","STATE_5")"},
+        {"SOUR3:FREQ?", ONE_KILOHERTZ},
+        {"*RCL 0;:SOUR3:FREQ?", TWO_KILOHERTZ},
+        {"*RST;*RCL 2;:SOUR3:FREQ?", TWO_KILOHERTZ},
+        {"MEM:STAT:VAL? 2", "1 "},
+        {"MEM:STAT:DEL 2;VAL? 2", "0 "},
+        {"MEM:STAT:CAT?", DEFAULT_NAMES},
+        {"*RCL 2", std::nullopt, {-200}},
+    });
+}
+
+TEST_F(StateSlots, ANameIsRefusedWhenItIsMalformedOrWouldTakeAnotherFile) {
+    service.run("MEM:STAT:NAME 2,Twelve_chars");
+    const Lines files = service.root().list("/tarvo/data");
+    for (const std::string name : {"\"\"", "1a", "_a", "\"a b\"", "a-b", "Thirteen_char", "\"a/../b\"", "default",
+                                   "Twelve_chars", "STATE_2", "AUTO_RECALL"})
+        EXPECT_THAT(startingWith(service.run("MEM:STAT:NAME 1," + name).panel, "301"), ElementsAre("301 2524")) << name;
+    EXPECT_EQ(service.root().list("/tarvo/data"), files);
+    converse({{"MEM:STAT:NAME 2;CAT?", DEFAULT_NAMES}});
+}
+
+TEST_F(StateSlots, ADamagedTableIsRebuiltWithoutDestroyingTheStates) {
+    service.run("*SAV 1");
+    const std::string state = service.root().read("/tarvo/data/STATE_1.sta");
+    for (const std::string& table :
+         {std::string(), slotTable("../../x , State Valid = true", "/tarvo/data/default.sta\nAuto Save State = false"),
+          std::string("[System]\n[State File]\nMax State File Num = 2000000000\n")}) {
+        service.root().write("/tarvo/data/memory.ini", table);
+        service.restart();
+        converse({{"MEM:STAT:CAT?", DEFAULT_NAMES}});
+        EXPECT_EQ(service.root().read("/tarvo/data/STATE_1.sta"), state);
+    }
+}
+
+TEST_F(StateSlots, PowerOnRecallBringsBackWhatWasSavedAutomatically) {
+    converse({{"FREQ 2000;:OUTP ON;:MEM:STAT:NAME 0,Mine;REC:AUTO ON;AUTO?", "1"}});
+    while (service.ask("MEM:STAT:VAL? 0") != "1 ")
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"),
+              slotTable("AUTO_RECALL , State Valid = true", "/tarvo/data/AUTO_RECALL.sta\nAuto Save State = true"));
+    service.restart();
+    converse({{"FREQ?", TWO_KILOHERTZ}, {"OUTP?", "0 "}});
+
+    service.kill();
+    service.root().write("/tarvo/data/AUTO_RECALL.sta", "junk");
+    service.start();
+    converse({{"FREQ?", ONE_KILOHERTZ}, {"FREQ 2000;:MEM:STAT:REC:AUTO OFF;*SAV 0"}});
+    service.restart();
+    converse({{"FREQ?", ONE_KILOHERTZ}});
+}
+
+TEST_F(StateSlots, APowerCutLeavesTheOldOrTheNewStateWhole) {
+    service.run("*SAV 1");
+    std::mt19937 random(1);
+    std::string saves;
+    for (int i = 0; i < 20; ++i)
+        saves += "FREQ 2000;*SAV 1;:MEM:STAT:NAME 1,Two\nFREQ 1000;*SAV 1;:MEM:STAT:NAME 1,One\n";
+    for (int cut = 0; cut < 12; ++cut) {
+        service.client().send(saves);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20'000));
+        service.restart();
+        converse({{"*RCL 1"}});
+        EXPECT_THAT(service.ask("FREQ?"), testing::AnyOf(ONE_KILOHERTZ, TWO_KILOHERTZ));
+    }
+}
+
+TEST(SetupRecord, SetsTheChannelsUnlessItIsDamaged) {
+    const struct {
+        int positions;
+        int channels;
+    } cases[] = {{1, 2}, {4, 8}, {0, 4}, {5, 4}};
+    for (const auto& c : cases) {
+        RunningService service({.prepare = [&](const auto& root) { support::writeSetupRecord(root, c.positions); }});
+        const std::string state = service.root().read("/tarvo/data/default.sta");
+        EXPECT_THAT(state, HasSubstr("Channel" + std::to_string(c.channels) + " Setting")) << c.positions;
+        EXPECT_THAT(state, testing::Not(HasSubstr("Channel" + std::to_string(c.channels + 1)))) << c.positions;
+    }
+}
+
+TEST(SetupRecord, IsAppliedAndCarriedIntoARewriteEvenWithoutCards) {
+    const std::string limits = ",400000000000000,200000000000000,4000000000000,110000000000000,90000000000000,";
+    const std::string rest = ",2,2000,kept,1,1000000000000000,true,1500,-1500\n";
+    RunningService service({.settings = {{"HARROWMERE_CARDS", "none"}}, .prepare = [&](const auto& root) {
+                                support::writeSetupText(root, "ACME,WX3512,S1,2020-01-02" + limits + "7" + rest);
+                            }});
+    EXPECT_THAT(service.ask("*IDN?"), testing::StartsWith("ACME,WX3512,S1,"));
+    converse(service, {{"FUNC RAMP;:FREQ 1e9;FREQ?", "+4.000000000000000E+06"}, {"SYST:CALT:FAC 2026-03-04"}});
+    EXPECT_THAT(support::readSetupText(service.root()),
+                testing::AllOf(testing::StartsWith("ACME,WX3512,S1,2026-03-04" + limits), testing::EndsWith(rest)));
+}
+
+} // namespace
