@@ -148,7 +148,7 @@ TEST_F(Pattern, RefusedDataIsNotStoredAndBadCharactersLeaveNothingToPlay) {
 TEST_F(Pattern, OneThatCannotBeBuiltWhenItIsSelectedSwitchesOffAndReturnsToTheDefaults) {
     service.run("OUTP ON;" + PATT + "RATE 5;DATA HEX,XY");
     EXPECT_THAT(warningsOf("STAT ON"), ElementsAre("301 2943", "301 2927", "301 2850"));
-    converse({{"OUTP?", "0"}, {PATT + "RATE?", "9.600000E+03"}, {PATT + "DATA?", "0 "}, {PATT + "STAT?", "1"}});
+    converse({{"OUTP?", "0 "}, {PATT + "RATE?", "9.600000E+03"}, {PATT + "DATA?", "0 "}, {PATT + "STAT?", "1"}});
 }
 
 TEST_F(Pattern, AFileIsImportedAgainWhenItsCodingChanges) {
