@@ -445,10 +445,11 @@ void prbsKeys(KeyPass& pass, CApiPrbs& prbs) {
 }
 
 void multiToneKeys(KeyPass& pass, CApiMTone& comb) {
-    constexpr ValueRange COUNT{1, CApiMTone::MAX_TONES};
+    constexpr ValueRange COUNT{CApiMTone::MIN_TONES, CApiMTone::MAX_TONES};
+    constexpr ValueRange TONE{CApiMTone::MIN_FREQ, CApiMTone::MAX_FREQ - CApiMTone::MIN_FREQ};
     pass.flag  ("MultiTone State", comb.m_bMToneEnState);
-    pass.number("MultiTone Start Freq", comb.m_s64LowFreq, RATE, hertz(UI_MTONE_LOW_FREQUENCY));
-    pass.number("MultiTone Spacing Freq", comb.m_s64SpacingFreq, RATE, hertz(UI_MTONE_SPACING));
+    pass.number("MultiTone Start Freq", comb.m_s64LowFreq, TONE, hertz(UI_MTONE_LOW_FREQUENCY));
+    pass.number("MultiTone Spacing Freq", comb.m_s64SpacingFreq, TONE, hertz(UI_MTONE_SPACING));
     pass.number("MultiTone Rate", comb.m_s64MToneRate, RATE);
     pass.flag  ("MultiTone Apply State", comb.m_bIsApply, menuState(UI_MTONE_APPLIED));
     const s32 count = pass.number("MultiTone Num", comb.m_s32MToneNum, COUNT, plain(UI_MTONE_COUNT));
@@ -492,6 +493,7 @@ void iqKeys(KeyPass& pass, CApiIQMod& iq, StateValues values) {
     s64 constructedPower = 0;
     s64& power = values == StateValues::ForDefaultFile ? constructedPower : iq.m_s64IqPower;
     constexpr ValueRange LENGTH = CApiIQMod::CODE_LENGTH_RANGE;
+    constexpr ValueRange SYMBOL_RATE = CApiIQMod::CODE_RATE_RANGE;
     constexpr ValueRange OVERSAMPLING = CApiIQMod::OVERSAMPLE_RANGE;
     constexpr ValueRange CENTER = within(RATE.max / FREQ_RATIO);
     constexpr KeyReport ROLL_OFF = real(UI_IQ_ROLL_OFF, CApiIQMod::ALPHA_RATIO);
@@ -501,7 +503,7 @@ void iqKeys(KeyPass& pass, CApiIQMod& iq, StateValues values) {
     pass.number("IQ Code Length",      iq.m_s64CodeLength,     LENGTH,                     plain(UI_IQ_CODE_LENGTH));
     pass.number("IQ Code Type",        iq.m_enCodeType,        upTo(IQ_CODETYPE_FILE),     plain(UI_IQ_BIT_SOURCE));
     pass.number("IQ Center Freq",      iq.m_s64Center,         CENTER,                     plain(UI_IQ_CENTER));
-    pass.number("IQ Code Rate",        iq.m_s64CodeRate,       DIVISOR,                    plain(UI_IQ_SYMBOL_RATE));
+    pass.number("IQ Code Rate",        iq.m_s64CodeRate,       SYMBOL_RATE,                plain(UI_IQ_SYMBOL_RATE));
     pass.number("IQ Mod Type",         iq.m_enModType,         upTo(IQ_MODTYPE_MFSK),      plain(UI_IQ_MODULATION));
     pass.number("IQ Encoding Type",    iq.m_enEncodingType,    upTo(IQ_ENCODINGTYPE_GRAY), plain(UI_IQ_ENCODING));
     pass.number("IQ Over Sample Rate", iq.m_s64OverSampleRate, OVERSAMPLING,               plain(UI_IQ_OVERSAMPLING));

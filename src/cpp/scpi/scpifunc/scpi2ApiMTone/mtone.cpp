@@ -45,6 +45,18 @@ s32 queryAllTones(const Command& command, std::string (CApiMToneItem::*text)() c
         command, [text](CApiSource& source) { return replyText(commaList(generatorOf(source).comb(), text)); });
 }
 
+s32 SCPISourFuncAdvMToneItemStateQueryALL(const Command& command) {
+    return queryAllTones(command, &CApiMToneItem::stateText);
+}
+
+s32 SCPISourFuncAdvMToneItemPowerQueryALL(const Command& command) {
+    return queryAllTones(command, &CApiMToneItem::powerText);
+}
+
+s32 SCPISourFuncAdvMToneItemPhaseQueryAll(const Command& command) {
+    return queryAllTones(command, &CApiMToneItem::phaseText);
+}
+
 /// A second parameter that is no limit keyword is ignored.
 s32 queryTone(const Command& command, ApiStatus (CApiSource::*getter)(s32&, s32) const, const Limits& limits,
               s64 ratio) {
@@ -103,7 +115,7 @@ s32 SCPISourFuncAdvMToneItemStateSet(const Command& command) {
 /// Unlike its siblings, it knows its keywords only in capitals.
 s32 SCPISourFuncAdvMToneItemStateQuery(const Command& command) {
     if (command[0] == "ALL")
-        return queryAllTones(command, &CApiMToneItem::stateText);
+        return SCPISourFuncAdvMToneItemStateQueryALL(command);
     return with<CApiSource>(command, [&](CApiSource& source) {
         const auto tone = readTone(command[0], inCapitals(command[0]) ? TONE_LIMITS : Limits{});
         bool on = false;
@@ -119,7 +131,7 @@ s32 SCPISourFuncAdvMToneItemPowerSet(const Command& command) {
 
 s32 SCPISourFuncAdvMToneItemPowerQuery(const Command& command) {
     if (isKeyword(command[0], "ALL"))
-        return queryAllTones(command, &CApiMToneItem::powerText);
+        return SCPISourFuncAdvMToneItemPowerQueryALL(command);
     return queryTone(command, &CApiSource::ApiSourceAdvance_GetMToneItemPower, POWER_LIMITS, CApiMTone::POWER_RATIO);
 }
 
@@ -130,6 +142,6 @@ s32 SCPISourFuncAdvMToneItemPhaseSet(const Command& command) {
 
 s32 SCPISourFuncAdvMToneItemPhaseQuery(const Command& command) {
     if (isKeyword(command[0], "ALL"))
-        return queryAllTones(command, &CApiMToneItem::phaseText);
+        return SCPISourFuncAdvMToneItemPhaseQueryAll(command);
     return queryTone(command, &CApiSource::ApiSourceAdvance_GetMToneItemPhase, PHASE_LIMITS, PHASE_RATIO);
 }

@@ -59,7 +59,7 @@ ValueRange CApiMTone::lowFreqRange() const {
 
 ApiStatus CApiMTone::SetMToneNum(s32 count, ApiChan channel) {
     const s32 before = m_s32MToneNum;
-    const s64 most = std::min<s64>((MAX_FREQ - m_s64LowFreq) / m_s64SpacingFreq + 1, MAX_TONES);
+    const s64 most = std::clamp<s64>((MAX_FREQ - m_s64LowFreq) / m_s64SpacingFreq + 1, MIN_TONES, MAX_TONES);
     changeWithin(m_s32MToneNum, count, {MIN_TONES, most}, {channel, UI_MTONE_COUNT, 1}, COUNT_NOTICES);
     for (s32 tone = m_s32MToneNum + 1; tone <= before; ++tone) {
         item(tone).InitItem();
