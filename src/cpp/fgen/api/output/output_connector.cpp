@@ -32,29 +32,9 @@ bool hasArbitrarySync(const CApiSource& source) {
 }
 
 /// The source of a sum plays no part in the sync signal.
-bool isExternal(const CApiMod& mod) {
-    switch (mod.m_euModType) {
-    case MOD_AM:
-        return mod.m_am->m_euAmModSource == MOD_SOURCE_EXTERNAL;
-    case MOD_FM:
-        return mod.m_fm->m_euFmModSource == MOD_SOURCE_EXTERNAL;
-    case MOD_PM:
-        return mod.m_pm->m_euPmModSource == MOD_SOURCE_EXTERNAL;
-    case MOD_PWM:
-        return mod.m_pwm->m_euPwmModSource == MOD_SOURCE_EXTERNAL;
-    case MOD_ASK:
-        return mod.m_ask->m_euAskModSource == MOD_SOURCE_EXTERNAL;
-    case MOD_FSK:
-        return mod.m_fsk->m_euFskModSource == MOD_SOURCE_EXTERNAL;
-    case MOD_PSK:
-        return mod.m_psk->m_euPskModSource == MOD_SOURCE_EXTERNAL;
-    default:
-        return false;
-    }
-}
-
 bool modulationHasSync(const CApiMod& mod) {
-    return mod.m_euModType == MOD_NONE || (!isExternal(mod) && mod.shapeOf(mod.m_euModType) != MOD_WAVE_NOISE);
+    const TModTypeEnum type = mod.m_euModType;
+    return (type == MOD_SUM || mod.sourceOf(type) != MOD_SOURCE_EXTERNAL) && mod.shapeOf(type) != MOD_WAVE_NOISE;
 }
 
 /// Only a signal whose period the instrument itself sets has a sync signal.

@@ -1,19 +1,22 @@
 // The CALibration commands. As factory scripts expect, a text that is no number counts as 0 and a channel without a
-// calibration service is passed over.
+// calibration service is passed over. A step that fails queues an error, so that a script cannot take it for done.
 
 #include "fgen/api/calibration/calibration.h"
 #include "fgen/api/memory/memory.h"
 #include "fgen/dev/Runtime/fgen_dev.h"
+#include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 using Cal = CApiCalibration;
 
 s32 integer(Param param) { return leadingInteger<s32>(param.value_or("")).value_or(0); }
-f64 real(Param param) { return leadingReal(param.value_or("")).value_or(0); }
+/// A meter's "inf" or "nan" stays what it is, for the service to refuse.
+f64 real(Param param) { return std::strtod(std::string(param.value_or("")).c_str(), nullptr); }
 
 /// The three keys that stand from parameter `first` on.
 CalKeys keys(const Command& c, size_t first) {
@@ -21,17 +24,29 @@ CalKeys keys(const Command& c, size_t first) {
             static_cast<TCalLoadSeekType>(integer(c[first + 2]))};
 }
 
-/// Calls an operation of the channel's calibration service.
-template <class Operation, class... Arguments>
-s32 call(const Command& c, Operation operation, Arguments... arguments) {
-    return with<Cal>(
-        c, [&](Cal& cal) { return (cal.*operation)(arguments...) == API_OK ? ADAPTER_DONE : ADAPTER_FAILED; },
-        ADAPTER_DONE);
-}
-
 template <class Body>
 s32 withCalibration(const Command& c, Body body) {
     return with<Cal>(c, body, ADAPTER_DONE);
+}
+
+s32 resultOf(ApiStatus status, SCP_ERR_DEF_EN failure = E200_EXECUTION_ERROR) {
+    if (status == API_OK)
+        return ADAPTER_DONE;
+    SCP_RaiseError(failure, SCP_EVT_EXECUTION_ERROR);
+    return ADAPTER_FAILED;
+}
+
+/// Calls an operation of the channel's calibration service.
+template <class Operation, class... Arguments>
+s32 call(const Command& c, Operation operation, Arguments... arguments) {
+    return withCalibration(c, [&](Cal& cal) { return resultOf((cal.*operation)(arguments...)); });
+}
+
+/// The same for one that writes or removes files.
+template <class Operation, class... Arguments>
+s32 persist(const Command& c, Operation operation, Arguments... arguments) {
+    return withCalibration(c,
+                           [&](Cal& cal) { return resultOf((cal.*operation)(arguments...), E250_MASS_STORAGE_ERROR); });
 }
 
 Command onChannel(const Command& c, s64 channel) {
@@ -46,16 +61,10 @@ bool numbersChannelsByCard() {
 
 /// The number by which ApiCalibration_SetDDRData() knows card `n`; 0 for none.
 s32 ddrNumberOf(s32 n) {
-    switch (CApiMemory::getMaxChanNum() * (numbersChannelsByCard() ? 2 : 1)) {
-    case 2:
-        return numbersChannelsByCard() ? 0 : 7;
-    case 4:
-        return n + 5;
-    case 8:
-        return 2 * n;
-    default:
-        return 0;
-    }
+    const s32 positions = CApiMemory::getMaxChanNum();
+    if (numbersChannelsByCard())
+        return positions == 2 ? n + 5 : positions == 4 ? 2 * n : 0;
+    return positions == 2 ? 7 : positions == 4 ? n + 5 : 0;
 }
 
 } // namespace
@@ -72,8 +81,8 @@ s32 SCPICalMeasValSet(const Command& c) {
 // clang-format off
 s32 SCPICalWaveSet(const Command& c)      { return call(c, &Cal::ApiCalibration_SetWaveform, integer(c[0]), keys(c, 2)); }
 s32 SCPICalValSet(const Command& c)       { return call(c, &Cal::ApiCalibration_SetValue, integer(c[0]), integer(c[1]), real(c[2])); }
-s32 SCPICalSaveData(const Command& c)     { return call(c, &Cal::ApiCalibration_SetDataSave, integer(c[0])); }
-s32 SCPICalDataClr(const Command& c)      { return call(c, &Cal::ApiCalibration_SetCalDataClear, integer(c[0])); }
+s32 SCPICalSaveData(const Command& c)     { return persist(c, &Cal::ApiCalibration_SetDataSave, integer(c[0])); }
+s32 SCPICalDataClr(const Command& c)      { return persist(c, &Cal::ApiCalibration_SetCalDataClear, integer(c[0])); }
 s32 SCPICalExtModSet(const Command& c)    { return call(c, &Cal::ApiCalibration_SetXadcPwmDuty, static_cast<f32>(real(c[0]))); }
 s32 SCPICalExtModSave(const Command& c)   { return call(c, &Cal::ApiCalibration_SetExtModData, static_cast<f32>(real(c[0]))); }
 s32 SCPICalOTSet(const Command& c)        { return call(c, &Cal::ApiCalibration_SetOtPwm, static_cast<f32>(real(c[0]))); }
@@ -93,7 +102,7 @@ s32 SCPICalCounterSet(const Command& /*command*/) { return ADAPTER_DONE; }
 
 s32 SCPICalDacValSett(const Command& c) {
     call(c, &Cal::ApiCalibration_SetAdcValue, integer(c[0]));
-    return call(c, &Cal::ApiCalibration_SaveAdcValue, integer(c[0]));
+    return persist(c, &Cal::ApiCalibration_SaveAdcValue, integer(c[0]));
 }
 
 s32 SCPICalDDRSet(const Command& c) {
@@ -102,7 +111,7 @@ s32 SCPICalDDRSet(const Command& c) {
     if (card.channel == NO_SUCH_CHANNEL)
         return ADAPTER_DONE;
     const s32 result = call(card, &Cal::ApiCalibration_SetDDRData, ddrNumberOf(n));
-    return result == ADAPTER_DONE ? call(card, &Cal::ApiCalibration_SetDDRDataSave) : result;
+    return result == ADAPTER_DONE ? persist(card, &Cal::ApiCalibration_SetDDRDataSave) : result;
 }
 
 s32 SCPICalModeSet(const Command& c) {
@@ -113,7 +122,7 @@ s32 SCPICalModeSet(const Command& c) {
 s32 SCPICalCardSet(const Command& c) {
     return withCalibration(c, [&](Cal& cal) {
         const ApiStatus status = cal.ApiCalibration_SetCardDna(c.params[0]);
-        return status == API_OK ? ADAPTER_DONE : status == API_ERR_INVALID_CONFIG ? ADAPTER_REFUSED : ADAPTER_FAILED;
+        return status == API_ERR_INVALID_CONFIG ? ADAPTER_REFUSED : resultOf(status);
     });
 }
 
@@ -145,7 +154,7 @@ s32 SCPICalExtDacQuery(const Command& c) {
 }
 
 s32 SCPICalExtDacDataSave(const Command& c) {
-    return call(c, &Cal::ApiCalibration_SetExtDacDataSave, real(c[0]), integer(c[1]));
+    return persist(c, &Cal::ApiCalibration_SetExtDacDataSave, real(c[0]), integer(c[1]));
 }
 
 s32 SCPICalConstValueSet(const Command& c) {

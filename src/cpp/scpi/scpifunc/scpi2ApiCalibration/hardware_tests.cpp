@@ -40,7 +40,7 @@ constexpr ZeroAction ZERO_ACTIONS[] = {
     { 37, 37, [](Cal& cal, s32 entry, s64 value) { cal.ApiCalibration_SetDiffKavelCalValue(changed(cal.struCalDiffKavel, entry, value)); }},
     { 74, 46, [](Cal& cal, s32 entry, s64 value) { cal.m_u32KavelPa.at(entry) = saturate<u32>(value); }},
     {120, 40, [](Cal& cal, s32 entry, s64 value) { cal.m_u32LinkKavelPa.at(entry) = saturate<u32>(value); }},
-    {160,  8, [](Cal& cal, s32 entry, s64 value) { cal.ApiCalibration_SetKavelZero(entry, value); }},
+    {160,  5, [](Cal& cal, s32 entry, s64 value) { cal.ApiCalibration_SetKavelZero(entry, value); }},
     {168,  1, [](Cal& cal, s32, s64 value)       { cal.ApiCalibration_SetNcoState(value != 0); }},
     {169,  1, [](Cal& cal, s32, s64)             { cal.ApiCalibration_SetKavelDataSave(); }},
     {170,  1, [](Cal& cal, s32, s64)             { cal.ApiCalibration_SetDiffKavelDataSave(); }},

@@ -149,6 +149,8 @@ public:
     bool isOn(TModTypeEnum type) const { return settingsOf(type).on; }
     /// The shape of the type's modulating waveform; the keying types always use the keying square.
     TModShapeEnum shapeOf(TModTypeEnum type) const { return settingsOf(type).shape; }
+    /// A TModSourceTypeEnum, for SUM a TSumSourceEnum.
+    int sourceOf(TModTypeEnum type) const { return settingsOf(type).source; }
 
     TModTypeEnum m_euModType = MOD_AM;
     std::unique_ptr<CApiAM> m_am = std::make_unique<CApiAM>();
@@ -180,7 +182,6 @@ private:
     };
 
     CommonSettings settingsOf(TModTypeEnum type) const;
-    int sourceOf(TModTypeEnum type) const { return settingsOf(type).source; }
     ApiChan channel() const { return static_cast<ApiChan>(m_euChan + 1); }
     /// The channel's source service while it is in modulation mode, else null.
     const CApiSource* modulatingSource() const;

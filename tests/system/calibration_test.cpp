@@ -1,0 +1,216 @@
+// Factory calibration by its commands, on channel 1: card index 2, output 0.
+#include "system/channel_checks.h"
+
+#include <cstring>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+constexpr int UNCALIBRATED_GAIN = 63'100;
+
+std::string fileOf(const std::string& stem) {
+    return "/tarvo/data/cal_" + stem + "_card_2_chan0.hex";
+}
+const std::string DDR_FILE = "/tarvo/data/cal_ddr_card_2.hex";
+
+/// The values' bytes, end to end.
+template <class... Values>
+std::string image(Values... values) {
+    std::string bytes;
+    (bytes.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+    return bytes;
+}
+
+/// The amplitude table that calibrateAmplitude() leaves.
+const std::string AMPLITUDE_TABLE = image(1, '\1', 1, 1, 8e6, 12e6, 1.25, 0.0, 0, 0, 0, 0);
+
+class Calibration : public ServiceTest {
+protected:
+    /// Runs messages that must succeed.
+    void run(const Lines& messages) {
+        for (const std::string& message : messages) {
+            const Outcome outcome = service.run(message);
+            EXPECT_THAT(outcome.errors, IsEmpty()) << "after " << message;
+            m_written.trace.insert(m_written.trace.end(), outcome.trace.begin(), outcome.trace.end());
+        }
+    }
+
+    void restart() {
+        service.restart();
+        m_written.trace = service.takeTrace();
+    }
+
+    unsigned long registerValue(const std::string& address) const {
+        return std::stoul(lastWrite(m_written, address), nullptr, 16);
+    }
+
+    /// `gain` is in 1e-5 of the full scale.
+    void expectGain(int gain) const { EXPECT_EQ(registerValue("3 0800001c"), gain * 65'535UL / 100'000); }
+
+    /// Without the power amplifier the offset converter spans 4.6575 V, from -2.484 V on.
+    void expectOffset(double volts) const {
+        EXPECT_EQ(registerValue("3 04800300"), static_cast<unsigned long>((volts + 2.484) / 4.6575 * 65'535));
+    }
+
+    /// The range from 0.8 to 1.2 Vpp gives only 0.8 V for 1 V.
+    void calibrateAmplitude() {
+        run({"CAL:RANG 2,1,0.8,1.2,1,0,0,0", "CAL:WAVE 2,1,0,0,0", "CAL:SETV 2,1,1", "CAL:MEAS 2,1,0.8,0,0,0,0",
+             "CAL:SAVE 1"});
+    }
+
+    Lines programsRun() const {
+        Lines programs;
+        std::istringstream log(service.log());
+        for (std::string line; std::getline(log, line);) {
+            if (const size_t start = line.find("/tarvo/tools/"); start != std::string::npos)
+                programs.push_back(line.substr(start + std::strlen("/tarvo/tools/")));
+        }
+        return programs;
+    }
+
+    const support::TempRoot& root = service.root();
+
+private:
+    Outcome m_written;
+};
+
+TEST_F(Calibration, AWholeCalibrationOutlastsARestartAndEndsWithItsClearing) {
+    calibrateAmplitude();
+    run({"CAL:RANG 1,1,-2,2,1,0,3,0", "CAL:WAVE 1,1,0,3,0", "CAL:SETV 1,1,1", "CAL:MEAS 1,1,1.1,0.02,0,3,0",
+         "CAL:SAVE 2"});
+    run({"CAL:RANG 3,1,1000,101000,1,0,3,0", "CAL:WAVE 3,1,0,3,0", "CAL:SETV 3,1,101000",
+         "CAL:MEAS 3,1,1.581138875,0,0,3,0", "CAL:SAVE 3"}); // a quarter too much at 101 kHz
+    run({"CAL:RANG 5,1,0,4,1,0,3,0", "CAL:RANG 5,2,0,4,1,0,3,1", "CAL:MEAS 5,1,1.02,0,0,3,0",
+         "CAL:MEAS 5,2,0.5,0,0,3,1", "CAL:SAVE 5"}); // 50 ohms take 2 % more than half
+    EXPECT_EQ(root.read(fileOf("ac")), AMPLITUDE_TABLE);
+
+    restart();
+    run({"APPL:SIN 1000,1,0.5", "OUTP ON"});
+    expectGain(74'812); // 1.25 times the middle between 0.566 and 0.631
+    expectOffset(0.5 * 1.1 + 0.02);
+    run({"FREQ 51000"});
+    expectGain(67'331); // times the middle between 1 and 0.8
+    run({"OUTP:LOAD 50", "FREQ 1000"});
+    expectGain(76'308);
+    expectOffset(0.5 * 1.02 * 1.1 + 0.02);
+    run({"OUTP:LOAD INF", "VOLT 2"}); // in no range
+    expectGain(UNCALIBRATED_GAIN);
+
+    EXPECT_THAT(service.run("CAL:DATA:CLR 15").panel, ElementsAre("301 2957"));
+    for (int start = 0; start < 2; ++start) {
+        run({"APPL:SIN 1000,1.1,0.5", "VOLT 1", "OUTP ON"});
+        EXPECT_FALSE(root.has(fileOf("ac")));
+        expectGain(UNCALIBRATED_GAIN);
+        expectOffset(0.5);
+        restart();
+    }
+    EXPECT_THAT(service.log(), Not(HasSubstr("damaged")));
+    EXPECT_EQ(registerValue("3 0c000000"), 0x9249U); // the default DDR record's coarse tap
+}
+
+TEST_F(Calibration, TheSmallestAmplitudeIsScaledDownFromTheLowestRange) {
+    run({"CAL:RANG 2,1,0.16,0.2,1,0,0,0", "CAL:SAVE 1", "VOLT 0.002"});
+    expectGain(707); // 0.566 times 2 mV / 160 mV
+}
+
+TEST_F(Calibration, StimulusAndSetValueAreTheChannelsOwnSettings) {
+    converse({
+        {"CAL:WAVE 7,1,1,0,0;:FUNC?", "SQU"},
+        answers("VOLT:OFFS?", 2),
+        answers("CAL:WAVE 4,1,0,4,1;:VOLT?", 5),
+        answers("CAL:SETV 4,1,2e6;:FREQ?", 2e6),
+        answers("CAL:SETV 15,1,0.25;:VOLT?", 0.5),
+        answers("CAL:WAVE 4,1,0,4,0;:VOLT?", 0.5), // this path has no stimulus
+    });
+}
+
+TEST_F(Calibration, DamagedFilesAreNamedIgnoredAndLeftAlone) {
+    const std::pair<std::string, std::string> FILES[] = {
+        {fileOf("ac"), AMPLITUDE_TABLE + "x"},     {fileOf("offset"), image(0x7FFF'FFFF, '\1')},
+        {fileOf("Kavel"), std::string(147, '\1')}, {fileOf("Kavel_Pa"), std::string(200, '\1')},
+        {fileOf("peri"), std::string(40, '\xFF')}, {DDR_FILE, std::string(48, '\1')},
+        {"/tarvo/data/cal_freq_val.hex", ""},
+    };
+    for (const auto& [path, content] : FILES)
+        root.write(path, content);
+    restart();
+    run({"VOLT 1"});
+    expectGain(UNCALIBRATED_GAIN);
+    for (const auto& [path, content] : FILES) {
+        EXPECT_THAT(service.log(), HasSubstr(path));
+        EXPECT_EQ(root.read(path), content) << path;
+    }
+}
+
+TEST_F(Calibration, AStepThatFailsSaysSo) {
+    calibrateAmplitude();
+    root.write(fileOf("offset") + "/in the way", "");
+    converse({
+        {"CAL:MEAS 2,1,0,0,0,0,0", {}, {-200}},
+        {"CAL:MEAS 2,1,1,nan,0,0,0", {}, {-200}},
+        {"CAL:MEAS 1,1,1e999,0,0,0,0", {}, {-200}},
+        {"CAL:SAVE 1"},
+        {"CAL:SAVE 2", {}, {-250}},
+        {"CAL:DATA:CLR 3", {}, {-250}},
+    });
+    EXPECT_EQ(root.read(fileOf("ac")), AMPLITUDE_TABLE);
+}
+
+TEST_F(Calibration, PeripheralValuesWaitForTheirSaveWhileAFastSquarePlays) {
+    run({"CAL:EXTM:SAVE 25", "CAL:OT:SAVE 50", "CAL:MEAS 14,0,1e-9,40,0,0,0", "FUNC SQU", "FUNC:SQU:TRAN ON"});
+    run({"CAL:SAVE 14"});
+    EXPECT_EQ(root.read(fileOf("peri")), image(25.F, 50.F, 1e-9, 40.F, 0, 0.0, 0.F, 0));
+    run({"FREQ 2500"});
+    EXPECT_EQ(registerValue("3 218180a8"), 42U);
+
+    restart();
+    EXPECT_EQ(registerValue("3 04800520"), 0x3FFF'7FFFU); // half of the period
+}
+
+TEST_F(Calibration, ZeroFillsAndSavesTheFrontEndTables) {
+    run({"ZERO 7,36", "ZERO 0,169", "ZERO 5,74", "ZERO 9,119", "ZERO 0,171", "ZERO 1,-1", "ZERO 1,179"});
+    EXPECT_EQ(root.read(fileOf("Kavel")).substr(140), image(0x8000, 7));
+    EXPECT_EQ(root.read(fileOf("Kavel_Pa")), image(5) + std::string(176, '\0') + image(9) + std::string(184, '\0'));
+}
+
+TEST_F(Calibration, MaintenanceProgramsGetOnlyCheckedArguments) {
+    converse({
+        refused("CAL:CARD A$(reboot)"),
+        refused("CAL:CARD " + std::string(23, 'A')),
+        refused("CAL:MODE FOO"),
+        {"CAL:DDR 101"},
+        {"CAL:DDR 5"},
+        {"CAL:CARD Ab12"},
+        {"CAL4:DDR 1"},
+    });
+    EXPECT_THAT(programsRun(),
+                ElementsAre("hwicap_test 0x10 0x00800000", "xspi_test 0x10 0x00F00000 Ab12 w",
+                            "hwicap_test 0x10 0x00400000", "hwicap_test 0x8 0x800000", "hwicap_test 0x8 0x400000"));
+    root.write("/tarvo/data/card3_dna.txt", "Ab12\nmore");
+    converse({{"CAL2:CARD?", "Ab12"}});
+}
+
+TEST_F(Calibration, SharedValuesAndChannelsWithoutAService) {
+    converse({
+        {"CAL2:DAC 300"},
+        {"CAL5:EXT:DATA 1.5,7"},
+        {"CAL:PHAS:SAVE 10,20,-30;:CAL:SAVE 19"},
+        {"CAL:EXT:DAC?", "8191"}, // the simulated comparator switches between 8191 and 8192
+        {"CAL:OT?", "0"},
+        {"CAL8:SAVE 1"},
+        {"CAL101:EXTM 50"},
+        {"CAL101:EXTM?"},
+        refused("CAL9:SAVE 1"),
+        refused("CAL:EXT:DATA 1.5"),
+    });
+    EXPECT_EQ(root.read("/tarvo/data/cal_freq_val.hex"), image(300));
+    EXPECT_EQ(root.read("/tarvo/data/cal_ext_dac_val.hex"), image(1.5, 7, 0));
+    EXPECT_EQ(root.read("/tarvo/data/cal_phase_val.hex"), image(10, 20, -30));
+}
+
+} // namespace
