@@ -3,12 +3,17 @@
 #include "fgen/dev/Mapped/Calibration/phase_calibration.h"
 #include "fgen/dev/Mapped/Calibration/ppu_calibration.h"
 
+#include <algorithm>
+
 using support::TraceLines;
+using support::writeLine;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
 namespace {
+
+constexpr char READ[] = "P 50"; ///< all that the trace shows of a register read
 
 constexpr u32 goodTaps(int first, int last) {
     return static_cast<u32>((u64{2} << last) - (u64{1} << first));
@@ -51,6 +56,28 @@ TEST_F(DeviceTest, LinksAreResetAndGetTheCentreOfTheirWindow) {
     u32 command = 0;
     Dev_MainPpuSelbtest(CARD, data, command);
     EXPECT_EQ((Values{data, command, simulation::registerValue(BUS, 0x14000030)}), (Values{3, 3, 3}));
+}
+
+TEST_F(DeviceTest, ALinkScanKeepsItsOrderAndItsPauses) {
+    TraceLines expected;
+    const auto append = [&](const TraceLines& lines) { expected.insert(expected.end(), lines.begin(), lines.end()); };
+    const auto card = [](u32 offset, u32 value) { return writeLine(BUS, 0x18000000 + offset, value); };
+    const auto loadTap = [&](u32 tap) { append({card(4, tap), card(8, 255), card(0, 0), "P 1", card(0, 1)}); };
+
+    loadTap(0);
+    for (const u32 end : {0x04007800, 0x04008800})
+        append({writeLine(0, end + 0x10, 1), READ, "P 1000", writeLine(0, end + 0x10, 0), writeLine(0, end + 0xC, 1)});
+    append({card(0x10, 1), READ, READ, READ, "P 1000", card(0x10, 0)});
+    for (u32 tap = 0; tap < 32; ++tap) {
+        loadTap(tap);
+        append({"P 10000", READ, READ});
+    }
+    append({card(4, 12), "P 1", card(8, 1), card(0, 0), "P 1", card(0, 1), "P 1", card(8, 0)});
+    append({"P 1000", READ, card(0xC, 1)});
+
+    simulation::setLinkErrorTaps(BUS, ~goodTaps(5, 20));
+    EXPECT_TRUE(ppu_calibration(CARD, 0x18000000));
+    EXPECT_EQ(trace.take(), expected);
 }
 
 TEST_F(DeviceTest, ALinkThatFailsIsLoggedAndStaysUncalibrated) {
@@ -144,6 +171,20 @@ TEST_F(PhaseTest, TheSyncUnitMeasuresEachSlotAndReturnsToTriggers) {
     EXPECT_EQ(trace.takeValues(BUS, 0x04800B00), (Values{0xB30, 0x330})) << "from the calibration's own copy";
 }
 
+TEST_F(PhaseTest, AnAverageThatNeverGetsValidIsUsedAfterTenPolls) {
+    simulation::forceRegister(0, 0x04005018, 0);
+    Dev_FgenCalPhase(4, Delays{});
+    EXPECT_EQ(GetTimeDly(), (Delays{1437, 504, 0, 1388}));
+
+    TraceLines secondSlot{writeLine(0, 0x04005010, 10), "P 1000", writeLine(0, 0x04005000, 2),
+                          writeLine(0, 0x04005000, 0)};
+    for (int poll = 0; poll < 10; ++poll)
+        secondSlot.insert(secondSlot.end(), {READ, "P 10000"});
+    secondSlot.insert(secondSlot.end(), {READ, READ, writeLine(0, 0x04005010, 10)});
+    const TraceLines lines = trace.take();
+    EXPECT_FALSE(std::ranges::search(lines, secondSlot).empty());
+}
+
 TEST_F(PhaseTest, SkewIsSplitIntoCoarseStepsAndAnAdvance) {
     const struct {
         int fine;
@@ -227,6 +268,14 @@ TEST_F(ClosedDeviceTest, TheMainBoardSelfTestsEachCardOfTheProbesMask) {
                              "子卡3: PPU数据通道校准成功\n"})
         EXPECT_THAT(log, HasSubstr(line));
     EXPECT_THAT(log, Not(HasSubstr("失败")));
+}
+
+TEST_F(ClosedDeviceTest, ACardThatHasGoneFailsItsSelfTests) {
+    Dev_FgenInit(CARD);
+    simulation::setCardPresent(BUS, false);
+    const std::string log = logOf([] { Dev_MainBoardInit(0b0010); });
+    EXPECT_THAT(log, HasSubstr("子卡2: PPU数据通道校准失败\n"));
+    EXPECT_THAT(log, HasSubstr("子卡2: DDR校准失败\n"));
 }
 
 TEST_F(DeviceTest, ACarryChainThatNeverCompletesIsGivenUp) {

@@ -5,8 +5,8 @@
 
 enum TDrvWorkModeEnum : int { DRV_WORK_MODE_AWG, DRV_WORK_MODE_DDS };
 
-/// Switches the relay, with the offset ramped around it. Switching off pauses generation; switching on does not resume
-/// it. DRV_FAILED also when the relay is in that state already.
+/// Switches the relay, with the output held at 0 V while it moves. Switching off pauses generation; switching on does
+/// not resume it. DRV_FAILED also when the relay is in that state already.
 int IviFgen_ConfigureOutputEnable(int card, int channel, bool on);
 
 /// The same for the fast-transition square, which idles at its low level.

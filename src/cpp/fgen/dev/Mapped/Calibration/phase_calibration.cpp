@@ -19,6 +19,7 @@ using SlotDelays = std::array<s32, DEV_CARD_COUNT>;
 constexpr SlotDelays SLOT_OFFSETS = {0, 933, 1437, 49};
 constexpr int FIRST_SLOT_CALI_MODE = 4;
 constexpr int AVERAGE_POLLS = 10;
+constexpr s64 AVERAGE_POLL_PAUSE = 10 * platform::MILLISECOND;
 
 /// The DAC's delay code for the part of a delay that is less than a coarse step. There is no code 4.
 constexpr struct FineDelay {
@@ -83,7 +84,7 @@ void averageSlot(int card) {
             LOG("Phase Cal: repeat times = %d\n", reads);
             break;
         }
-        platform::pauseMicroseconds(10 * platform::MILLISECOND);
+        platform::pauseMicroseconds(AVERAGE_POLL_PAUSE);
     }
     logStep(4);
 }

@@ -20,6 +20,11 @@ constexpr u32 LANES = 8;
 constexpr u32 ALL_LANES = (1 << LANES) - 1;
 constexpr int READY_POLLS = 5;
 
+// How long errors are gathered at each tap, and the gap between the final loads of two lanes; µs.
+constexpr s64 TAP_DWELL = 10 * MILLISECOND;
+constexpr s64 EIGHT_LANE_TAP_DWELL = 100 * MILLISECOND;
+constexpr s64 LANE_GAP = 10;
+
 enum LinkControl : u32 { LINK_RUN = 0, LINK_LOAD_DELAY = 1, LINK_RESET = 4, LINK_AND_CRC_RESET = 6 };
 
 /// For each lane, a bit for each tap at which it saw errors.
@@ -62,7 +67,6 @@ u32 GetIdelayVal(int card, const LinkRegisters& link) {
 }
 
 u32 VerifyIdelayCnt(int card, const LinkRegisters& link) {
-    pauseMicroseconds(MILLISECOND);
     return GetIdelayVal(card, link);
 }
 
@@ -93,12 +97,12 @@ bool prepareScan(int card, const LinkRegisters& link) {
     return ready;
 }
 
-LaneErrors scan(int card, const LinkRegisters& link, s64 settleTime) {
+LaneErrors scan(int card, const LinkRegisters& link, s64 dwell) {
     DevCmu_WriteReg(card, link.cal_start, 0);
     LaneErrors errors{};
     for (u32 tap = 0; tap < TAPS; ++tap) {
         SetIdealyCnt(card, tap, link);
-        pauseMicroseconds(settleTime);
+        pauseMicroseconds(dwell);
         const u32 flags = GetIdelayVal(card, link);
         readRegister(card, link.lane_data);
         for (u32 lane = 0; lane < LANES; ++lane)
@@ -115,6 +119,7 @@ void logWindow(u32 errorTaps) {
 }
 
 void finishScan(int card, const LinkRegisters& link) {
+    pauseMicroseconds(MILLISECOND);
     VerifyIdelayCnt(card, link);
     IdelayCalDone(card, link);
 }
@@ -148,7 +153,7 @@ bool ppu_calibration(int card, u32 block) {
     const LinkRegisters link{block};
     if (!prepareScan(card, link))
         return false;
-    const u32 errorTaps = scan(card, link, 10 * MILLISECOND)[0];
+    const u32 errorTaps = scan(card, link, TAP_DWELL)[0];
     logWindow(errorTaps);
 
     const auto centre = centreOfWindow(errorTaps);
@@ -162,14 +167,14 @@ bool ppu_calibration(int card, u32 block) {
 void ppu_calibration_8Lane(int card, u32 block) {
     const LinkRegisters link{block};
     prepareScan(card, link);
-    const LaneErrors errors = scan(card, link, 100 * MILLISECOND);
+    const LaneErrors errors = scan(card, link, EIGHT_LANE_TAP_DWELL);
     for (u32 lane = 0; lane < LANES; ++lane) {
         logWindow(errors[lane]);
         const auto centre = centreOfWindow(errors[lane]);
         if (!centre)
             platform::logPlain("Calibrition Failed\r\n");
         SetFinalIdealyCnt(card, centre.value_or(0), lane, link);
-        pauseMicroseconds(10);
+        pauseMicroseconds(LANE_GAP);
     }
     finishScan(card, link);
 }

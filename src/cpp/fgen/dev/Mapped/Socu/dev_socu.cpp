@@ -12,7 +12,7 @@ struct TDevSocuAuxOutUnion {
 };
 
 constexpr Field avg_time_vld{0}, avg_iter_cnt{0, 8}, delay_time{0, 8}, multi_channel_dds_rst{2};
-constexpr Field ext_trigger_mode{0}, trig_periode{0, 16}, ext_trig_level{0};
+constexpr Field manual_trig{0}, ext_trigger_mode{0}, trig_periode{0, 16}, ext_trig_level{0};
 
 constexpr u32 TRIG_DELAY_COUNTS = 8; ///< of delay_time in a unit of the caller
 constexpr u32 AVG_TIMER_WEIGHT = 32; ///< a count of trig_arise_timer_avg in counts of sync_dly_time
@@ -41,7 +41,7 @@ TDevStatusEm DevSocu_SetMultiChSync() {
 }
 
 TDevStatusEm DevSocu_SetManuTrig() {
-    return strobeRegister(DEV_CARDX, SOCU.manu_trig, 1);
+    return strobeRegister(DEV_CARDX, SOCU.manu_trig, manual_trig.mask());
 }
 
 TDevStatusEm DevSocu_SetTrigDlyTime(u32 time) {
