@@ -86,6 +86,9 @@ TEST_F(Search, GoesOnFromThePathOfTheLastCommand) {
         {"SOUR2:FREQ:CENT 1;SPAN 2", {"SOUR:FREQ:CENT@2(1)", "SOUR:FREQ:SPAN@2(2)"}},
         {"SOUR2:FREQ 1;*OPC;VOLT 2", {"SOUR:FREQ@2(1)", "*OPC", "SOUR:VOLT(2)"}},
         {"SOUR2:FREQ 1;INIT", {"SOUR:FREQ@2(1)", "INIT:IMM:ALL"}},
+        {"SOUR2:INIT;ALL;:SOUR:INIT3;:SOUR2:INIT:FOO;:INIT",
+         {"INIT:IMM:ALL@2", "INIT:IMM:ALL@2", "INIT:IMM:ALL@3", "INIT:IMM:ALL"},
+         {-113}},
         {"OUTP1 ON;OUTP2 ON;LOAD 50", {"OUTP:STAT@1(ON)", "OUTP:STAT@2(ON)", "OUTP:LOAD@2(50)"}},
         {"ITEM:JUMP;WAVE?;WAVE", {"SOUR:ITEM:JUMP", "SOUR:ITEM:WAVE?", "SOUR:ITEM:WAVE"}},
         {"FREQ 1;OUTP1 ON", {"SOUR:FREQ(1)"}, {-113}},
@@ -97,10 +100,9 @@ TEST_F(Search, NamesTheKindOfFailure) {
     const char* noKeyword = R"(-113,"Undefined header; keyword cannot be found")";
     const char* noCommand = R"(-113,"Undefined header; command cannot be found")";
     const std::pair<const char*, const char*> cases[] = {
-        {"FREQU 1", noKeyword},     {"FREQ:FOO", noKeyword},
-        {"FREQ:VOLT 1", noKeyword}, {"SYST?", noKeyword},
-        {"ALL:FOO", noCommand},     {"OUTP:LOAD:FOO", noCommand},
-        {"DISPXYZ?", noKeyword},    {"SYST", R"(-110,"Command header error")"},
+        {"FREQU 1", noKeyword},       {"FREQ:FOO", noKeyword},  {"FREQ:VOLT 1", noKeyword},
+        {"SYST?", noKeyword},         {"ALL:STAT?", noKeyword}, {"ALL:FOO", noCommand},
+        {"OUTP:LOAD:FOO", noCommand}, {"DISPXYZ?", noKeyword},  {"SYST", R"(-110,"Command header error")"},
     };
     for (const auto& [message, row] : cases) {
         ask(message);

@@ -2,6 +2,8 @@
 #include "support/vxi_calls.h"
 #include "system/service_test.h"
 
+#include <cstdio>
+
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::IsEmpty;
@@ -21,6 +23,13 @@ TEST_F(CommonCommands, IdentifyAndReportFailedRecalls) {
         {"*RCL 4", {}, {-200}},
         {"FOO;*RST", {}, {-113}},
     });
+}
+
+TEST_F(CommonCommands, ASaveThatFailsIsReportedAndLeavesItsSlotEmpty) {
+    service.run("MEM:STAT:NAME 1,Blocked");
+    ASSERT_EQ(std::remove(service.root().onHost("/tarvo/data/Blocked.sta").c_str()), 0);
+    service.root().write("/tarvo/data/Blocked.sta/file", "a folder stands in the state file's place");
+    converse({{"*SAV 1;:MEM:STAT:VAL? 1", "0 ", {-250}}, {"*SAV ABC;:MEM:STAT:VAL? 0", "1 "}});
 }
 
 TEST_F(CommonCommands, TriggerOnlyAnOutputThatIsOnAndWaitsForTheBus) {

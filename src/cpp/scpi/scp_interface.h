@@ -33,7 +33,7 @@ struct SCP_INTERFACE_INFO_S {
     SCP_SLOT_SIZES_S sizes;
     bool isOpen = false;
     bool isRunning = false; ///< the parser is at one of its messages
-    bool isAborted = false;
+    bool m_u8ExecuteAbort_Flag = false;
     bool u8IsReadyData = false; ///< a message has left a reply since the slot was opened
 
     SCP_IN_BUF_S inQueue;

@@ -82,7 +82,7 @@ void serve(std::unique_lock<std::mutex>& lock) {
     const SCP_MESSAGE_S message = SCP_ReadInputQueue(connection);
     const bool interruptsReply = SCP_ClearOutQueue(connection);
     connection.isRunning = true;
-    connection.isAborted = false;
+    connection.m_u8ExecuteAbort_Flag = false;
     SCP_ResetFmtBuf(connection.sizes);
     lock.unlock();
 

@@ -27,7 +27,7 @@ std::string_view trimmedEnd(std::string_view text, size_t kept = 0) {
     return text;
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view SCP_RemoveSpaceInBothEnds(std::string_view text) {
     while (!text.empty() && isWhitespace(text.front()))
         text.remove_prefix(1);
     return trimmedEnd(text);
@@ -45,7 +45,7 @@ bool CommandReader::SCP_GetOneCmd(SCP_COMMAND_S& command) {
         return false;
     const size_t start = m_at;
     skipWhile([](char c) { return c != ' ' && !endsCommand(c); });
-    command.header = trimmed(m_text.substr(start, m_at - start));
+    command.header = SCP_RemoveSpaceInBothEnds(m_text.substr(start, m_at - start));
 
     skipWhile(isWhitespace);
     if (!endsCommand(peek(m_at)))
@@ -71,8 +71,8 @@ bool CommandReader::readElement(std::string_view& element) {
     if (isBlock && !SCP_CheckArbitraryBlock())
         return false;
     const size_t blockLength = m_at - start; // a block's bytes may look like whitespace
-    if (!isBlock && peek(m_at) == '#')       // a number such as #HFF
-        skipWhile([](char c) { return !endsElement(c); });
+    if (!isBlock && peek(m_at) == '#')
+        SCP_GetNondecimalBlock();
 
     for (char c = peek(m_at); !endsElement(c); c = peek(m_at)) {
         if (c == '"' || c == '\'')
@@ -98,6 +98,11 @@ bool CommandReader::SCP_CheckArbitraryBlock() {
         return false;
     m_at += 2 + digits + count;
     return true;
+}
+
+/// A number such as #HFF.
+void CommandReader::SCP_GetNondecimalBlock() {
+    skipWhile([](char c) { return !endsElement(c); });
 }
 
 /// A quote that nothing closes is an ordinary byte.

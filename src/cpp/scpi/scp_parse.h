@@ -27,6 +27,7 @@ private:
 
     // These take what begins at the position.
     bool SCP_CheckArbitraryBlock();
+    void SCP_GetNondecimalBlock();
     void SCP_GetStringBlock();
     void SCP_GetExpressionBlock();
 

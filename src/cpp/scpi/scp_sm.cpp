@@ -139,7 +139,7 @@ void SCP_WAIProcess() {
 void SCP_SetAbortFlg(s32 slot) {
     const auto lock = SCP_Lock();
     if (SCP_INTERFACE_INFO_S* connection = SCP_Engine().usedSlot(slot))
-        connection->isAborted = connection->isRunning;
+        connection->m_u8ExecuteAbort_Flag = connection->isRunning;
 }
 
 bool SCP_ParserIsIdle() {
@@ -149,7 +149,7 @@ bool SCP_ParserIsIdle() {
 
 bool SCP_GetAbortFlg() {
     const auto lock = SCP_Lock();
-    return SCP_Engine().servedSlot().isAborted;
+    return SCP_Engine().servedSlot().m_u8ExecuteAbort_Flag;
 }
 
 std::span<const std::string_view> SCP_GetParaList() {

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace {
 
 /// Not here; the search may go on elsewhere. Every other failure ends it.
-constexpr s32 MISS = SCP_NOT_FOUND_KEYWORD;
+constexpr s32 MISS = -1;
 
 bool beginsWithLongForm(std::string_view keyword, const parseKeywordNodeStru& node) {
     const std::string& name = node.ps8FullName;
@@ -65,7 +66,7 @@ s32 TreeSearch::SCP_ParseKeywordArray(std::span<const parseKeywordNodeStru> tree
     }
     if (result != SCP_OK)
         SCP_ClearPath();
-    return result;
+    return result == MISS ? SCP_NOT_FOUND_KEYWORD : result;
 }
 
 /// A miss climbs out of the inherited path only through optional fathers, and goes on with their later brothers.
@@ -103,22 +104,26 @@ s32 TreeSearch::tryNode(s16 index, size_t keyword) {
         return canSkip ? descend({index, SCP_NO_SUFFIX}, keyword) : MISS;
     }
 
-    const Step step{index, candidate.b4IsSuffix ? readSuffix(*rest) : SCP_NO_SUFFIX};
+    Step step{index, SCP_NO_SUFFIX};
+    if (candidate.b4IsSuffix)
+        step.suffix = m_passedSuffix != SCP_NO_SUFFIX ? m_passedSuffix : readSuffix(*rest);
     const bool isLast = keyword + 1 == m_keywords.size();
     if (*rest == "?") { // "DISP?" asks for the default query below DISPlay
         m_writtenDepth = m_path.size();
-        return isLast && findDefaultLeaf(step) ? SCP_OK : MISS;
-    }
-    if (rest->empty() || candidate.b4IsSuffix) {
+        if (isLast && findDefaultLeaf(step))
+            return SCP_OK;
+    } else if (rest->empty() || candidate.b4IsSuffix) {
         if (!isLast)
             return SCP_ParseCurKeyword(step, keyword + 1);
         return SCP_ParseLastKeyword(step) ? SCP_OK : SCP_NOT_FOUND_LEAF_NODE;
     }
 
-    // Neither form in full, such as FREQU.
+    // A query that this node does not have, or neither form in full, such as FREQU.
     const bool isDeadEnd =
         candidate.s16Brother == SCP_NO_NODE && !m_path.empty() && node(m_path.back().node).s16Brother == SCP_NO_NODE;
-    return isDeadEnd && !rest->ends_with('?') ? SCP_NOT_FOUND_CMD : MISS;
+    if (!isDeadEnd)
+        return MISS;
+    return rest->ends_with('?') ? SCP_NOT_FOUND_KEYWORD : SCP_NOT_FOUND_CMD;
 }
 
 /// Searches below a node, which stays on the path unless that is a miss.
@@ -134,9 +139,19 @@ s32 TreeSearch::descend(const Step& step, size_t keyword) {
 
 /// More keywords follow the one that matched. A leaf cannot take them, but a later branch of its name may.
 s32 TreeSearch::SCP_ParseCurKeyword(const Step& matched, size_t keyword) {
-    if (node(matched.node).s16Child != SCP_NO_NODE)
-        return descend(matched, keyword);
-    return node(matched.node).s16Brother == SCP_NO_NODE ? SCP_NOT_FOUND_CMD : MISS;
+    const parseKeywordNodeStru& father = node(matched.node);
+    if (father.s16Child == SCP_NO_NODE)
+        return father.s16Brother == SCP_NO_NODE ? SCP_NOT_FOUND_CMD : MISS;
+    const s32 result = descend(matched, keyword);
+    return result == MISS && father.b4Omit ? searchBeside(matched, keyword) : result;
+}
+
+/// What is not below an optional keyword may be a later brother of it: "SOUR2:TRIG:DEL" is "TRIG2:DEL".
+s32 TreeSearch::searchBeside(const Step& passed, size_t keyword) {
+    const s32 outerSuffix = std::exchange(m_passedSuffix, passed.suffix);
+    const s32 result = searchBrothers(node(passed.node).s16Brother, keyword);
+    m_passedSuffix = outerSuffix;
+    return result;
 }
 
 bool TreeSearch::SCP_ParseLastKeyword(const Step& matched) {

@@ -32,6 +32,7 @@ private:
     s32 tryNode(s16 index, size_t keyword);
     s32 descend(const Step& step, size_t keyword);
     s32 SCP_ParseCurKeyword(const Step& matched, size_t keyword);
+    s32 searchBeside(const Step& passed, size_t keyword);
     bool SCP_ParseLastKeyword(const Step& matched);
     bool findDefaultLeaf(const Step& branch);
     void accept(const Step& leaf);
@@ -40,8 +41,9 @@ private:
 
     std::span<const parseKeywordNodeStru> m_tree;
     std::span<const std::string> m_keywords;
-    std::vector<Step> m_path;  ///< the fathers of the level being searched
-    size_t m_writtenDepth = 0; ///< how many of them lie above the last keyword that the header spelled out
+    std::vector<Step> m_path;           ///< the fathers of the level being searched
+    size_t m_writtenDepth = 0;          ///< how many of them lie above the last keyword that the header spelled out
+    s32 m_passedSuffix = SCP_NO_SUFFIX; ///< during searchBeside(), that of the optional keyword
     u16 m_commandNumber = 0;
     std::vector<s32> m_suffixes;
 };
