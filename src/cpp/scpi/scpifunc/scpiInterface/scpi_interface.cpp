@@ -68,18 +68,6 @@ u32 AF_UserDefFmtFun(DATA_BLOCK_FMT_TYPE_EN eType, std::span<char> destination) 
     return eType == DT_USER_DEF_01 && files ? static_cast<u32>(files->ApiMMemory_FillCatalog2Buff(destination)) : 0;
 }
 
-void configureEngine() {
-    SCPI_MODULE_CFG_STRU config;
-    config.stCallback.pfunGetRegisterValue = AF_GetRegisterValue;
-    config.stCallback.pfunMessageInform = AF_MessageInform;
-    config.stCallback.pfunIOReadInform = AF_IOReadInform;
-    config.stCallback.pfunIOOpen = Quorvel_SCP_OpenIO;
-    config.stCallback.pfunUserDefFmtFun = AF_UserDefFmtFun;
-    config.stCmdTree = {&instrumentCommandTree(), 1};
-    if (SCP_ModuleCfg(config) != SCP_OK)
-        platform::failStart("the SCPI engine refuses its configuration");
-}
-
 void startServer(s32 id, std::uint16_t port, const char* setting) {
     if (m_stSession().ioctl(id, START_SERVER) != 0)
         platform::failStart("cannot open port %u (%s): %s", port, setting, std::strerror(errno));
@@ -101,10 +89,22 @@ void tskCmdParse() { g_stSCPIIO.pfunSCPICmdParse(); }
 
 } // namespace
 
+SCPI_MODULE_CFG_STRU AF_EngineConfig() {
+    SCPI_MODULE_CFG_STRU config;
+    config.stCallback.pfunGetRegisterValue = AF_GetRegisterValue;
+    config.stCallback.pfunMessageInform = AF_MessageInform;
+    config.stCallback.pfunIOReadInform = AF_IOReadInform;
+    config.stCallback.pfunIOOpen = Quorvel_SCP_OpenIO;
+    config.stCallback.pfunUserDefFmtFun = AF_UserDefFmtFun;
+    config.stCmdTree = {&instrumentCommandTree(), 1};
+    return config;
+}
+
 void AF_Interface_Init() {
     const platform::Settings& settings = platform::settings();
     VXI_Interface_Init();
-    configureEngine();
+    if (SCP_ModuleCfg(AF_EngineConfig()) != SCP_OK)
+        platform::failStart("the SCPI engine refuses its configuration");
     setServedConnectionProbe(g_stSCPIIO.pfunGetCurrInterfaceType);
 
     // The parser thread reads the session without a lock, so all of it exists before that thread does.

@@ -10,6 +10,9 @@ enum AF_INTERFACE_IOCTL_CMD : int {
     AF_INTERFACE_IOCTL_CMD_SET_RECV_NEW_CMD,
 };
 
+/// The instrument's command set and the host's callbacks.
+SCPI_MODULE_CFG_STRU AF_EngineConfig();
+
 /// Sets the engine up and starts the parser thread, the front panel's channel, USBTMC and the raw socket.
 /// Called once, when all services exist. A TCP port that cannot be opened ends the process.
 void AF_Interface_Init();

@@ -1,0 +1,139 @@
+#include "fuzz/harness/instrument.h"
+
+#include "fgen/api/memory/memory.h"
+#include "fgen/api/source/advance/advance.h"
+#include "fgen/api/source/channel_services.h"
+#include "fgen/api/source/source.h"
+#include "fgen/api_factory.h"
+#include "io/client/sync_ui.h"
+#include "platform/instrument_lock.h"
+#include "platform/settings.h"
+#include "platform/sockets.h"
+#include "scpi/scpifunc/scpiInterface/scpi_interface.h"
+#include "support/build_paths.h"
+#include "support/scpi_exchange.h"
+#include "support/setup_record.h"
+#include "utility/utility.h"
+
+#include <csignal>
+#include <filesystem>
+#include <poll.h>
+#include <sys/resource.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace fuzz {
+namespace {
+
+constexpr rlim_t LARGEST_FILE = 1 << 20;
+constexpr std::string_view WAVE_LIBRARY = "/tarvo/data/ArbWaveData.dat";
+
+void shortenWaves() {
+    constexpr s64 IQ_SYMBOLS = 256, SAMPLES_PER_TONE_PERIOD = 2'000, ITEM_SAMPLES = 1 << 16;
+    for (int channel = 1; channel <= 2 * CApiMemory::getMaxChanNum(); ++channel) {
+        CApiAdvance& advance = *findSource(channel)->m_advance;
+        advance.m_iq->m_s64CodeLength = std::min(advance.m_iq->m_s64CodeLength, IQ_SYMBOLS);
+        CApiMTone& tones = *advance.m_MTone;
+        const s64 slowest = std::min(tones.m_s64LowFreq, tones.m_s64SpacingFreq);
+        tones.m_s64MToneRate = std::min(tones.m_s64MToneRate, saturatingMultiply(slowest, SAMPLES_PER_TONE_PERIOD));
+        for (CApiSequenceItem& item : std::span(advance.m_Seq->m_ListItems).first(advance.m_Seq->m_s32ItemCount))
+            item.s64WaveLength = std::min(item.s64WaveLength, ITEM_SAMPLES);
+    }
+}
+
+void configureEngine() {
+    SCPI_MODULE_CFG_STRU config = AF_EngineConfig();
+    SCP_CMD_TREE_STRU tree = config.stCmdTree.front();
+    static std::vector<pFunc> handlers;
+    for (const pFunc& handler : tree.pfCallback) {
+        handlers.emplace_back([&handler] {
+            shortenWaves();
+            return handler();
+        });
+    }
+    tree.pfCallback = handlers;
+    config.stCmdTree = {&tree, 1};
+    if (SCP_ModuleCfg(config) != SCP_OK)
+        fail("the engine refuses its configuration");
+    setServedConnectionProbe(SCP_GetCurrInterfaceType);
+}
+
+/// Listens as the front panel and the beeper do, since nothing is formatted for a peer that is not there.
+std::uint16_t startSink() {
+    platform::Descriptor listener = platform::listenTcp(platform::LOOPBACK, 0);
+    const std::uint16_t port = platform::localPort(listener);
+    std::thread([listener = std::move(listener)] {
+        std::vector<char> buffer(1 << 16);
+        while (platform::waitFor(listener, POLLIN, -1)) {
+            const platform::Descriptor peer = platform::acceptPeer(listener);
+            while (platform::waitFor(peer, POLLIN, -1) && ::read(peer.get(), buffer.data(), buffer.size()) > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }).detach();
+    return port;
+}
+
+} // namespace
+
+Instrument& Instrument::fresh(int cards) {
+    static Instrument instrument(cards);
+    instrument.restoreFiles();
+    instrument.run(CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE ? "*RST" : "SYST:MODE SND");
+    return instrument;
+}
+
+Instrument::Instrument(int cards) {
+    root.adopt((0b11110U << (MAX_CARDS - cards)) & 0b11110U);
+    platform::Settings settings = platform::settings();
+    settings.beeperPort = startSink();
+    platform::replaceSettings(settings);
+    SocketClientThredCreate(0, startSink());
+
+    restoreFiles();
+    support::writeSetupRecord(root, cards);
+    const rlimit largestFile{LARGEST_FILE, LARGEST_FILE};
+    ::setrlimit(RLIMIT_FSIZE, &largestFile);
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    CApiFactory::Api_Create();
+    // Never released: the auto-save thread would make runs differ, and must not wake up in a service that is gone.
+    static const auto* const held [[maybe_unused]] = new InstrumentLock;
+    configureEngine();
+    m_slot = SCP_InterfaceAlloc(SCP_LAN_SOCKET, {});
+
+    for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+        const std::string path = entry.path().string().substr(root.path().size());
+        if (entry.is_regular_file() && path != WAVE_LIBRARY)
+            m_filesAtStart[path] = root.read(path);
+    }
+}
+
+void Instrument::restoreFiles() const {
+    const fs::path library = root.onHost(WAVE_LIBRARY);
+    for (const auto& entry : fs::directory_iterator(root.path()))
+        fs::remove_all(entry);
+    for (const auto& [path, content] : m_filesAtStart)
+        root.write(path, content);
+    fs::create_directories(root.onHost(USER_FOLDER));
+    fs::create_directories(library.parent_path());
+    fs::create_symlink(support::builtFile(library.filename()), library);
+}
+
+std::string Instrument::ask(std::string_view message) const {
+    std::string reply = support::exchange(m_slot, message);
+    SCP_ClearErrQueue(m_slot);
+    if (reply.empty())
+        return reply;
+    if (!reply.ends_with('\n'))
+        fail("a reply without its line feed");
+    reply.pop_back();
+    return reply;
+}
+
+void Instrument::run(std::string_view lines) const {
+    for (const std::string& line : split(lines, '\n'))
+        ask(line);
+}
+
+} // namespace fuzz

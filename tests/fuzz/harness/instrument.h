@@ -1,0 +1,47 @@
+#pragma once
+
+#include "fgen/api/fem/api_base.h"
+#include "fuzz/harness/fuzzer.h"
+#include "support/temp_root.h"
+
+#include <map>
+
+namespace fuzz {
+
+/// The service in the fuzzer's own process and on its thread: engine, handlers, services, driver and simulated cards.
+///
+/// Jobs that rightly take minutes under the sanitizers are cut down, so that a timeout means a hang: no file grows
+/// beyond 1 MiB, as on a full storage, and the longest waves are shortened before each command.
+class Instrument {
+public:
+    /// The only one, started at the first call, with its files, output type and settings as they were at the start.
+    /// What *RST leaves alone, such as the calibration in memory, stays as the last input left it.
+    static Instrument& fresh(int cards = 1);
+
+    /// Runs a message and gives its reply, less the line feed.
+    std::string ask(std::string_view message) const;
+    /// Runs each line as a message.
+    void run(std::string_view lines) const;
+
+    /// Builds a service anew, so that it reads its files as at power-on.
+    template <class Service, class... Arguments>
+    static Service& restart(int id, Arguments... arguments) {
+        const RString name = CApiBase::getServiceName(id);
+        delete CApiBase::findService<Service>(id);
+        return *new Service(name, id, arguments...);
+    }
+
+    const support::TempRoot root;
+
+private:
+    explicit Instrument(int cards);
+    void restoreFiles() const;
+
+    std::map<std::string, std::string> m_filesAtStart;
+    s32 m_slot = 0;
+};
+
+/// Where "INT:/" lies.
+inline const std::string USER_FOLDER = "/data/UserData/";
+
+} // namespace fuzz
