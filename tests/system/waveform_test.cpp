@@ -37,6 +37,16 @@ TEST_F(Waveform, ShapesHaveExactlyTheirNames) {
     EXPECT_THAT(advanced.panel, ElementsAre("202 1 1304 3"));
 }
 
+TEST_F(Waveform, ANewShapeReportsCarrierParametersVoltagesAndPhaseInTurn) {
+    service.run("FREQ 200MHz");
+    EXPECT_THAT(briefPanel(service.run("FUNC RAMP")),
+                ElementsAre("203 1 1286 5000000 1e-06 5000000", "302 1 1286 2657 5000000",
+                            "203 1 1287 2e-07 2e-07 1000000", "202 1 1286 5000000", "202 1 1287 2e-07", "202 1 1307 50",
+                            "203 1 1307 50 10 90", "203 1 1288 5 0.002 20", "202 1 1288 5", "202 1 1298 0",
+                            "203 1 1292 0 -7.5 7.5", "202 1 1292 0", "202 1 1296 2.5", "202 1 1297 -2.5",
+                            "202 1 1304 2", "201 1 1299 1", "202 1 1299 0", "201 1 1388 1"));
+}
+
 TEST_F(Waveform, AShapeThatCannotBeReadLeavesThePlayingOne) {
     const std::string sinc = lastLoad(service.run("FUNC ARB"), CARRIER_TABLE);
     ASSERT_NE(sinc, "");
@@ -139,6 +149,16 @@ TEST_F(Waveform, APulsesWidthAndEdgesFitItsPeriod) {
     });
 }
 
+TEST_F(Waveform, AClampedWidthIsReportedWithTheDutyAndEdgesThatItLeaves) {
+    service.run("FUNC PULS;:FREQ 1MHz;:FUNC:PULS:HOLD WIDT");
+    EXPECT_THAT(briefPanel(service.run("FUNC:PULS:WIDT 1ns")),
+                ElementsAre("302 1 1311 2650 4.2e-09", "202 1 1310 0.42", "203 1 1310 0.42 0.42 99.58",
+                            "202 1 1308 1.4e-09", "202 1 1309 1.4e-09", "202 1 1308 1.4e-09",
+                            "203 1 1308 1.4e-09 1.4e-09 1.4e-09", "202 1 1309 1.4e-09",
+                            "203 1 1309 1.4e-09 1.4e-09 1.4e-09", "202 1 1311 4.2e-09",
+                            "203 1 1311 4.2e-09 4.2e-09 9.958e-07", "202 1 1310 0.42"));
+}
+
 TEST_F(Waveform, APulseHoldsWhatWasSetLast) {
     converse({
         {"FUNC PULS;:FUNC:PULS:HOLD?", "DCYC"},
@@ -175,6 +195,10 @@ TEST_F(Harmonics, OneOrderHasItsAmplitudeAndPhase) {
     });
 }
 
+TEST_F(Harmonics, ANoticeGivesThePhaseLimitInWholeDegrees) {
+    EXPECT_THAT(briefPanel(service.run("HARM:ORD:PHAS 400")), ElementsAre("302 1 1322 2602 360", "202 1 1322 360"));
+}
+
 TEST_F(Harmonics, ACombinationHasThemForEachHarmonic) {
     converse({
         refused("HARM:COMB X1010000000000000000"),
@@ -201,6 +225,11 @@ TEST_F(Harmonics, RescaledAmplitudesArePlayedAndLeaveTheOffsetAlone) {
     const Outcome entered = service.run("FREQ 150MHz;:FUNC HARM");
     converse({answers("VOLT:OFFS?", 0), answers("HARM:ORD:AMPL?", 4), answers("VOLT?", 3.2)});
     EXPECT_EQ(lastLoad(entered, CARRIER_TABLE), lastLoad(service.run("HARM:ORD:PHAS 0"), CARRIER_TABLE));
+}
+
+TEST_F(Harmonics, AFollowerGetsTheRescaledAmplitudes) {
+    service.run("SOUR2:TRAC ON;:SOUR1:FREQ 150MHz;:SOUR1:FUNC HARM");
+    converse({answers("SOUR2:HARM:ORD:AMPL?", 4), answers("SOUR2:VOLT?", 3.2)});
 }
 
 TEST_F(Harmonics, RescalingNeverRaisesTheCarrier) {

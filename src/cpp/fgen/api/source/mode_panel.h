@@ -1,4 +1,4 @@
-// How modulation, sweep, burst and trigger speak to the front panel.
+// How the modes, and the settings that depend on them, speak to the front panel.
 #pragma once
 
 #include "fgen/api/source/range_check.h"

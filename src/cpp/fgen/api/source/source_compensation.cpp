@@ -86,17 +86,17 @@ void CApiSource::isRebuildCompWave() {
         return;
 
     // clang-format off
-    const CArgument key{
+    const CArgument cNowCompWavePara{
         m_sweep->m_bSweepEnState, m_sweep->m_emSweepType, m_freq->m_s64SweepStartFreq, m_freq->m_s64SweepStopFreq,
         m_sweep->m_s32Step,
         fm.m_bFmState, m_freq->m_s64Freq, fm.m_s64FmFreqDeviation, fm.m_euFmModWave,
         fsk.m_bFskState, m_freq->m_s64Freq, fsk.m_s64FskHopFreq, fsk.m_euFskPolarity,
     };
     // clang-format on
-    if (key == cCompWavePara)
+    if (cNowCompWavePara == cCompWavePara)
         return;
-    cCompWavePara = key;
-    ApiCalibration_SetCompWaveData(key);
+    cCompWavePara = cNowCompWavePara;
+    ApiCalibration_SetCompWaveData(cNowCompWavePara);
 }
 
 ApiStatus CApiSource::ApiCalibration_SetCompWaveData(const CArgument& key) {

@@ -8,6 +8,7 @@
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/function/function.h"
+#include "fgen/api/source/function/pulse_verify.h"
 #include "fgen/api/source/function/wavegenerate/basic_waves.h"
 #include "fgen/api/source/harmonic/harmonic.h"
 #include "fgen/api/source/modulation/modulation.h"
@@ -16,6 +17,7 @@
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/source/timing.h"
+#include "fgen/api/source/voltage/output_swing.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "utility/utility.h"
@@ -26,15 +28,14 @@
 
 namespace {
 
-constexpr s64 FREQUENCY_FOR_ZERO = 1'000 * FREQ_RATIO;
-constexpr s64 DE_EMPHASIS_MAX = 500'000'000 * FREQ_RATIO;
-constexpr s64 DC_AMPLITUDE = 20'000; // 2 mVpp
+constexpr s64 FREQUENCY_FOR_ZERO = KILOHERTZ;
+constexpr s64 DE_EMPHASIS_MAX = 500 * MEGAHERTZ;
 
-constexpr s64 SQUARE_EDGE = 14;                             // 1e-10 s
-constexpr s64 FAST_SQUARE_PULSE_MAX = 100'000 * FREQ_RATIO; // above it a fast square is an overdriven sine
-constexpr f64 NOMINAL_TRANSITION = 80.0;                    // 1e-11 s
-constexpr f64 NOMINAL_PULSE_EDGE = 150.0;                   // what the pulse generator needs for that, 1e-11 s
-constexpr f64 UNIT_GAIN_FREQUENCY = 1e13;                   // µHz at which a plain sine has the nominal transition
+constexpr s64 SQUARE_EDGE = 14;                        // 1e-10 s
+constexpr s64 FAST_SQUARE_PULSE_MAX = 100 * KILOHERTZ; // above it a fast square is an overdriven sine
+constexpr f64 NOMINAL_TRANSITION = 80.0;               // 1e-11 s
+constexpr f64 NOMINAL_PULSE_EDGE = 150.0;              // what the pulse generator needs for that, 1e-11 s
+constexpr f64 UNIT_GAIN_FREQUENCY = 1e13;              // µHz at which a plain sine has the nominal transition
 
 /// What the calibration corrects and programs.
 struct Signal {
@@ -87,18 +88,14 @@ void shapeToDriver(CApiSource& source, s64 frequency) {
 /// The output must be programmed for the envelope's peak, which ASK, SUM and AM can lift above the carrier.
 void fitToModulation(CApiSource& source, Signal& signal) {
     const CApiMod& mod = *source.m_mod;
-    if (mod.m_ask->m_bAskState) {
+    if (mod.m_ask->m_bAskState)
         signal.amplitude = mod.m_ask->peakAmplitude(signal.amplitude);
-    } else if (mod.m_sum->m_bSumState) {
+    else if (mod.m_sum->m_bSumState)
         signal.amplitude = mod.m_sum->peakAmplitude(signal.amplitude);
-    } else if (mod.m_am->m_bAmState) {
+    else if (mod.m_am->m_bAmState)
         signal.amplitude = mod.m_am->peakAmplitude(signal.amplitude);
-    } else if (mod.m_pwm->m_bPwmState) {
-        if (source.m_func->m_bHold)
-            source.ApiSourceMod_SetPwmDevWidth(mod.m_pwm->m_s64PwmDevWidth);
-        else
-            source.ApiSourceMod_SetPwmDutyDev(mod.m_pwm->m_s64PwmDutyDev);
-    }
+    else if (mod.m_pwm->m_bPwmState)
+        reapplyPwmDeviation(source);
 }
 
 bool playsIq(const CApiSource& source) {
@@ -114,7 +111,7 @@ void fitToMode(CApiSource& source, Signal& signal) {
     switch (source.m_s32Mode) {
     case API_MODE_CONT:
         if (source.m_func->m_function == BASIC_WAVE_DC)
-            signal.amplitude = DC_AMPLITUDE;
+            signal.amplitude = SMALLEST_AMPLITUDE;
         else if (source.m_func->m_function == BASIC_WAVE_HARM)
             signal.amplitude = voltage.m_s64HarmAmplMax;
         break;

@@ -99,7 +99,8 @@ ApiStatus CApiSource::ApiSourceHarmonic_GetCombineHarmonicPhase(CArgument& argum
 
 ApiStatus CApiSource::ApiSourceHarmonic_HarmAmplCheckReset() {
     harmAmplCheckReset(*this, CheckOrigin::Harmonic);
-    runSteps({HarmonicToDriver, FunctionToDriver});
+    runSteps(HARMONIC.accepted);
+    runSteps(HARMONIC.always);
     return API_OK;
 }
 

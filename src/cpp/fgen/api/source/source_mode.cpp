@@ -8,14 +8,13 @@
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/frequency/frequency_verify.h"
 #include "fgen/api/source/function/function.h"
+#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/mode_rules.h"
 #include "fgen/api/source/modulation/modulation.h"
 #include "fgen/api/source/phase/phase.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/ivifgen/ivifgen.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,10 +31,6 @@ constexpr SetterRoute BURST_ENTRY{.accepted = {TrackBasic, TrackTrigger}, .alway
 // From these on, one cycle and the pause behind it no longer fit into the longest burst period.
 constexpr s64 TOO_SLOW_FOR_BURST = 125; // µHz
 constexpr s64 TOO_LONG_FOR_BURST = CApiBurst::PERIOD_MAX - CApiBurst::PERIOD_MIN;
-
-void enableMenu(int channel, SourceParamId item, bool enabled = true) {
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, item, enabled);
-}
 
 PanelParam panelMode(int channel) {
     return {channel, UI_MODE};
@@ -61,7 +56,7 @@ void releaseCoupling(ApiChan channel) {
     const auto coupled = [](const CApiSyncTrack* service) { return service != nullptr && service->anyCoupling(); };
     if (std::none_of(affected.begin(), affected.end(), coupled))
         return;
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_COUPLING_RELEASED);
+    showWarning(WARN_COUPLING_RELEASED);
     for (CApiSyncTrack* service : affected)
         service->releaseCouplings();
 }
@@ -70,7 +65,7 @@ void releaseFollowers() {
     const auto group = groupServices();
     if (std::none_of(group.begin(), group.end(), tracks))
         return;
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_TRACKING_RELEASED);
+    showWarning(WARN_TRACKING_RELEASED);
     for (CApiSyncTrack* service : group) {
         if (service->isReference())
             continue;
@@ -88,7 +83,7 @@ void releaseMarker(CApiSource& source) {
 void releaseTriggerOutput(CApiOutput& output) {
     if (!output.m_bTrig)
         return;
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_TRIGGER_OUTPUT_DROPPED);
+    showWarning(WARN_TRIGGER_OUTPUT_DROPPED);
     output.ApiOutput_SetTrigStat(false);
 }
 
@@ -168,7 +163,7 @@ void applyMode(const CApiSource& source, CApiOutput& output) {
     const bool continuous = source.m_s32Mode == API_MODE_CONT;
     if (continuous) {
         for (const SourceParamId item : {UI_PHASE, UI_BURST_PHASE, UI_FREQUENCY})
-            enableMenu(source.em_ApiChanId, item);
+            enableItem(source.em_ApiChanId, item, true);
     }
     // The DAC's oscillator can only make a plain sine; the calibration switches it on where it applies.
     if (!continuous || source.m_func->m_function != BASIC_WAVE_SIN)
@@ -209,7 +204,7 @@ ApiStatus CApiSource::refuseMode(TApiSysModeEnum mode, int warning, CApiOutput& 
     if (m_s32Mode != API_MODE_CONT)
         continueMode(output);
     if (mode == API_MODE_SWEEP)
-        enableMenu(em_ApiChanId, UI_PHASE);
+        enableItem(em_ApiChanId, UI_PHASE, true);
     panelMode(em_ApiChanId).reportForced(API_MODE_CONT);
     return API_ERR_INVALID_CONFIG;
 }
@@ -217,12 +212,12 @@ ApiStatus CApiSource::refuseMode(TApiSysModeEnum mode, int warning, CApiOutput& 
 void CApiSource::continueMode(CApiOutput& output) {
     applySetting(CONTINUOUS_ENTRY, [&] {
         if (m_s32Mode != API_MODE_SWEEP)
-            enableMenu(em_ApiChanId, UI_FREQUENCY);
+            enableItem(em_ApiChanId, UI_FREQUENCY, true);
         if (m_s32Mode == API_MODE_BURST) {
-            enableMenu(em_ApiChanId, UI_PHASE, false);
-            enableMenu(em_ApiChanId, UI_BURST_PHASE);
+            enableItem(em_ApiChanId, UI_PHASE, false);
+            enableItem(em_ApiChanId, UI_BURST_PHASE, true);
         } else if (m_func->m_function != BASIC_WAVE_HARM) {
-            enableMenu(em_ApiChanId, UI_PHASE);
+            enableItem(em_ApiChanId, UI_PHASE, true);
         }
         releaseMarker(*this);
         // A continuous square is made by the pulse generator, or with fast transitions from an overdriven sine.
@@ -242,7 +237,7 @@ void CApiSource::continueMode(CApiOutput& output) {
 
         PanelParam{em_ApiChanId, UI_PHASE, PHASE_RATIO}.report(m_phase->m_s64Phase);
         panelMode(em_ApiChanId).reportForced(m_s32Mode);
-        enableMenu(em_ApiChanId, UI_PHASE);
+        enableItem(em_ApiChanId, UI_PHASE, true);
     });
 }
 
@@ -324,7 +319,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetAdvStateOn(ApiChan channel) {
     source->ApiSourceAdvance_SetState(true);
     if (!source->playsAdvanced(API_ADVANCETYPE_ARB))
         output->ApiOutput_SetSyncStatus(false);
-    enableMenu(channel, UI_SYNC_POLARITY, false);
+    enableItem(channel, UI_SYNC_POLARITY, false);
 
     settleAdvancedAmplitude(*source);
     CApiOutput* partnerOutput = findOutput(cardPartnerOf(channel));

@@ -38,8 +38,7 @@ public:
         const CheckedValue checked = verifyCarrierFreq(m_source, frequency, ORIGIN);
         param(id).reportRange(checked);
         const TBasicWaveTypeEnum wave = m_source.m_func->m_function;
-        if (m_form == ByEnds || (wave != BASIC_WAVE_PULSE && wave != BASIC_WAVE_HARM))
-            param(id).notifyAtLimit(checked, frequencyNotices(wave));
+        param(id).notifyAtLimit(checked, m_form == ByEnds ? frequencyNotices(wave) : derivedFrequencyNotices(wave));
         return checked;
     }
 

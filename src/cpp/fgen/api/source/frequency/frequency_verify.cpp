@@ -79,8 +79,7 @@ void recheckModeFrequencies(CApiSource& source) {
     } else if (source.m_s32Mode == API_MODE_MOD && mod.m_euModType == MOD_FSK) {
         source.ApiSourceMod_SetFskHopFreq(mod.m_fsk->m_s64FskHopFreq);
     } else if (source.m_s32Mode == API_MODE_SWEEP) {
-        source.ApiSourceFrequency_SetStartFrequency(source.m_freq->m_s64SweepStartFreq);
-        source.ApiSourceFrequency_SetStopFrequency(source.m_freq->m_s64SweepStopFreq);
+        recheckSweepEnds(source);
     }
 }
 
@@ -110,8 +109,8 @@ ValueRange waveFrequencyLimits(const CApiSource& source) {
         // The model's maximum is that of a carrier with its second harmonic.
         source.ApiSourceModel_Gets64HarmFreqMin(limits.min);
         source.ApiSourceModel_Gets64HarmFreqMax(limits.max);
-        limits.max = toInteger<s64>(static_cast<f64>(limits.max) * LOWEST_HARMONIC /
-                                    source.m_harmonic->highestHarmonic());
+        limits.max =
+            toInteger<s64>(static_cast<f64>(limits.max) * LOWEST_HARMONIC / source.m_harmonic->highestHarmonic());
         break;
     default:
         source.ApiSourceModel_Gets64SinFreqMax(limits.max);
@@ -125,6 +124,10 @@ std::optional<s64> carrierCap(TBasicWaveTypeEnum wave) {
 
 LimitNotices frequencyNotices(TBasicWaveTypeEnum wave) {
     return rowOf(wave).frequency;
+}
+
+LimitNotices derivedFrequencyNotices(TBasicWaveTypeEnum wave) {
+    return wave == BASIC_WAVE_PULSE || wave == BASIC_WAVE_HARM ? LimitNotices{} : frequencyNotices(wave);
 }
 
 CheckedValue verifyCarrierFreq(const CApiSource& source, s64 frequency, CheckOrigin origin) {
@@ -153,7 +156,9 @@ void checkCarrierFreq(CApiSource& source, s64 frequency, CheckOrigin origin) {
     if (checked.clamped() && wave == BASIC_WAVE_HARM)
         freq.m_s64Freq -= freq.m_s64Freq % HARMONIC_FREQUENCY_STEP;
     freq.m_s64Period = periodOf(freq.m_s64Freq);
-    param.notify(checked.limitReached(), frequencyNotices(wave), freq.m_s64Freq);
+    const bool derived = origin == CheckOrigin::SyncTrack;
+    param.notify(checked.limitReached(), derived ? derivedFrequencyNotices(wave) : frequencyNotices(wave),
+                 freq.m_s64Freq);
 
     if (origin == CheckOrigin::Harmonic) {
         param.report(freq.m_s64Freq);
@@ -185,6 +190,11 @@ void checkCarrierPeriod(CApiSource& source, s64 period, CheckOrigin origin) {
         param.reportRange(checked);
         frequencyParam(source).reportForced(freq.m_s64Freq);
     }
+}
+
+void recheckSweepEnds(CApiSource& source) {
+    source.ApiSourceFrequency_SetStartFrequency(source.m_freq->m_s64SweepStartFreq);
+    source.ApiSourceFrequency_SetStopFrequency(source.m_freq->m_s64SweepStopFreq);
 }
 
 void reportCarrier(const CApiSource& source) {

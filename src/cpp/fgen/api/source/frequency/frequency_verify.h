@@ -14,6 +14,8 @@ ValueRange waveFrequencyLimits(const CApiSource& source);
 std::optional<s64> carrierCap(TBasicWaveTypeEnum wave);
 /// The notices for a clamped carrier or sweep frequency.
 LimitNotices frequencyNotices(TBasicWaveTypeEnum wave);
+/// The same for a frequency that follows from centre and span, or from a coupling: none for pulse and harmonics.
+LimitNotices derivedFrequencyNotices(TBasicWaveTypeEnum wave);
 
 /// Clamps; stores and reports nothing. For CheckOrigin::Frequency coupling may stop the value inside the limits.
 CheckedValue verifyCarrierFreq(const CApiSource& source, s64 frequency, CheckOrigin origin);
@@ -23,5 +25,7 @@ CheckedValue verifyCarrierPer(const CApiSource& source, s64 period);
 void checkCarrierFreq(CApiSource& source, s64 frequency, CheckOrigin origin);
 /// Clamps, stores period and frequency, and reports them.
 void checkCarrierPeriod(CApiSource& source, s64 period, CheckOrigin origin);
+/// Sets start and stop again, by the whole route of a setting, since their limits follow the waveform.
+void recheckSweepEnds(CApiSource& source);
 /// Frequency and period, both forced.
 void reportCarrier(const CApiSource& source);

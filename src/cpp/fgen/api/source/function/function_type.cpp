@@ -1,17 +1,16 @@
 // Changing a channel's waveform.
 #include "fgen/api/source/burst/burst.h"
-#include "fgen/api/source/frequency/frequency.h"
+#include "fgen/api/source/frequency/frequency_verify.h"
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/function/function_verify.h"
 #include "fgen/api/source/function/wavegenerate/basic_waves.h"
+#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/mode_rules.h"
 #include "fgen/api/source/modulation/modulation.h"
 #include "fgen/api/source/phase/phase.h"
 #include "fgen/api/source/phase/phase_verify.h"
 #include "fgen/api/source/source.h"
 #include "fgen/ivifgen/ivifgen.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
 #include "utility/utility.h"
 
 namespace {
@@ -20,7 +19,7 @@ namespace {
 void prepareNoiseBurst(CApiSource& source) {
     const bool idleFits = idlesAsNoiseMust(source);
     if (!source.m_burst->isGated()) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_NOISE_BURST_IS_GATED);
+        showWarning(WARN_NOISE_BURST_IS_GATED);
         source.ApiSourceBurst_SetType(BURST_GATE);
     }
     if (!idleFits) {
@@ -28,13 +27,13 @@ void prepareNoiseBurst(CApiSource& source) {
         source.ApiSourceBurst_SetIdle(IDLE_USER);
         source.ApiSourceBurst_SetIdleUser(CApiBurst::IDLE_POINT_CENTER);
     }
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, source.em_ApiChanId, UI_BURST_PHASE, false);
+    enableItem(source.em_ApiChanId, UI_BURST_PHASE, false);
 }
 
 /// Leaves a mode that cannot play `wave`, and adapts a burst that can.
 void matchModeToWave(CApiSource& source, TBasicWaveTypeEnum wave) {
     if (const auto warning = modeConflict(source.m_s32Mode, wave)) {
-        SyncUI_Warning(SIGN_UI_WARNING, *warning);
+        showWarning(*warning);
         source.ApiSourceBase_SetSystemMode(API_MODE_CONT);
     } else if (source.m_s32Mode == API_MODE_BURST && wave == BASIC_WAVE_NOISE) {
         prepareNoiseBurst(source);
@@ -59,8 +58,7 @@ void enterSquare(CApiSource& source) {
 void reapplyModeSettings(CApiSource& source, TApiSysModeEnum mode) {
     const CApiMod& mod = *source.m_mod;
     if (mode == API_MODE_SWEEP) {
-        source.ApiSourceFrequency_SetStartFrequency(source.m_freq->m_s64SweepStartFreq);
-        source.ApiSourceFrequency_SetStopFrequency(source.m_freq->m_s64SweepStopFreq);
+        recheckSweepEnds(source);
     } else if (mode == API_MODE_BURST) {
         source.ApiSourceBurst_SetBurstPhase(source.m_burst->m_s64BurPhase);
         source.ApiSourceBurst_SetIntPeriod(source.m_burst->m_s64burstPeriod);
@@ -133,10 +131,10 @@ ApiStatus CApiFunction::ApiSourceBaseFunction_SetType(TBasicWaveTypeEnum type, A
 
     source->syncSignalToDriver(type == BASIC_WAVE_ARB || type == BASIC_WAVE_DC ||
                                source->playsAdvanced(API_ADVANCETYPE_ARB));
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_WAVE_TYPE, type);
+    showValue(channel, UI_WAVE_TYPE, type);
     verifyPhase(*source, source->m_phase->m_s64Phase);
     if (m_function != BASIC_WAVE_NOISE && m_function != BASIC_WAVE_HARM)
-        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_BURST_PHASE, true);
+        enableItem(channel, UI_BURST_PHASE, true);
     reapplyModeSettings(*source, previousMode);
 
     if (mustLoad) {

@@ -78,12 +78,9 @@ void setPwmDeviationAgain(CApiSource& source, CheckOrigin origin) {
     if (!playsPwm(source))
         return;
     CApiPWM& pwm = *source.m_mod->m_pwm;
-    const bool widthHeld = source.m_func->m_bHold;
-    if (origin == CheckOrigin::Function && widthHeld)
-        source.ApiSourceMod_SetPwmDevWidth(pwm.m_s64PwmDevWidth);
-    else if (origin == CheckOrigin::Function)
-        source.ApiSourceMod_SetPwmDutyDev(pwm.m_s64PwmDutyDev);
-    else if (widthHeld)
+    if (origin == CheckOrigin::Function)
+        reapplyPwmDeviation(source);
+    else if (source.m_func->m_bHold)
         pwm.SetPwmDevWidth(pwm.m_s64PwmDevWidth, source.em_ApiChanId);
     else
         pwm.SetPwmDutyDev(pwm.m_s64PwmDutyDev, source.em_ApiChanId);
@@ -187,6 +184,14 @@ void verifyPulseParams(CApiSource& source, CheckOrigin origin) {
 s64 pwmDeviationRoom(const CApiSource& source) {
     const CApiFunction& func = *source.m_func;
     return timingOf(source).deviationRoom(func.m_s64PulWidth, func.m_s64PluLeading, func.m_s64PluTrailing);
+}
+
+void reapplyPwmDeviation(CApiSource& source) {
+    const CApiPWM& pwm = *source.m_mod->m_pwm;
+    if (source.m_func->m_bHold)
+        source.ApiSourceMod_SetPwmDevWidth(pwm.m_s64PwmDevWidth);
+    else
+        source.ApiSourceMod_SetPwmDutyDev(pwm.m_s64PwmDutyDev);
 }
 
 void recheckPwmDeviation(CApiSource& source) {

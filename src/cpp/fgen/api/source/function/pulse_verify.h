@@ -19,6 +19,8 @@ void verifyPulseParams(CApiSource& source, CheckOrigin origin);
 
 /// How far PWM may move the stored width either way.
 s64 pwmDeviationRoom(const CApiSource& source);
+/// Sets the deviation again, as width or duty, whichever is held, by the whole route of a setting.
+void reapplyPwmDeviation(CApiSource& source);
 /// After a change of the pulse while PWM runs: checks the deviation again (as width or duty, whichever is held),
 /// reports it and hands it to the driver. Does nothing while PWM is off.
 void recheckPwmDeviation(CApiSource& source);

@@ -19,17 +19,13 @@ namespace {
 constexpr CheckOrigin ORIGIN = CheckOrigin::Harmonic;
 constexpr ValueRange HARMONICS{LOWEST_HARMONIC, HIGHEST_HARMONIC};
 
-size_t indexOf(s32 number) {
-    return static_cast<size_t>(number - 1);
-}
-
 /// The highest harmonic in use limits the carrier's frequency and all amplitudes.
 void recheckForHighestHarmonic(CApiSource& source) {
     checkCarrierFreq(source, source.m_freq->m_s64Freq, ORIGIN);
     harmAmplCheckReset(source, ORIGIN);
 }
 
-ApiStatus setAmplitude(s64& member, s64 amplitude, UiParam param, ApiChan channel) {
+ApiStatus setAmplitude(s64& member, s64 amplitude, UiParam id, ApiChan channel) {
     const CApiSource* source = findSource(channel);
     if (source == nullptr || findOutput(channel) == nullptr)
         return API_ERROR;
@@ -38,23 +34,18 @@ ApiStatus setAmplitude(s64& member, s64 amplitude, UiParam param, ApiChan channe
 
     const s64 shown =
         panel::vpp2ll(amplitude, loadOf(*source), source->m_func->m_function, source->m_vol->m_euAmplUnit);
-    if (status != API_VERIFY_OK) {
-        const bool high = status == API_VERIFY_ERROR_UP_LIMIT;
-        SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, channel, param,
-                         high ? LIMIT_HARMONIC_AMPLITUDE_HIGH : LIMIT_HARMONIC_AMPLITUDE_LOW, shown, VOLT_RATIO);
-    }
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, param, shown, VOLT_RATIO);
+    const PanelParam param{channel, id, VOLT_RATIO};
+    param.notify(status, {LIMIT_HARMONIC_AMPLITUDE_LOW, LIMIT_HARMONIC_AMPLITUDE_HIGH}, shown);
+    param.report(shown);
     harmAmplSyncOutput(*source);
     return API_OK;
 }
 
-ApiStatus setPhase(s64& member, s64 phase, UiParam param, ApiChan channel) {
+ApiStatus setPhase(s64& member, s64 phase, UiParam id, ApiChan channel) {
+    const TApiVerifyStatusEnum status = verifyRange(phase, {0, FULL_TURN});
     // The notice gives the limit in whole degrees.
-    if (verifyRange(phase, {0, FULL_TURN}) != API_VERIFY_OK)
-        SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, channel, param,
-                         phase == FULL_TURN ? LIMIT_HARMONIC_PHASE_HIGH : LIMIT_HARMONIC_PHASE_LOW,
-                         phase / PHASE_RATIO);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, param, phase, PHASE_RATIO);
+    PanelParam{channel, id}.notify(status, {LIMIT_HARMONIC_PHASE_LOW, LIMIT_HARMONIC_PHASE_HIGH}, phase / PHASE_RATIO);
+    PanelParam{channel, id, PHASE_RATIO}.report(phase);
     member = phase;
     return API_OK;
 }
@@ -138,24 +129,25 @@ ApiStatus CApiHarmonic::Sets64HarmonicCombineAmpl(s32 number, s64 amplitude, Api
         return refuseNumber(LIMIT_HARMONIC_NUMBER_HIGH, HIGHEST_HARMONIC, channel);
     if (number < LOWEST_HARMONIC)
         return refuseNumber(LIMIT_HARMONIC_NUMBER_LOW, LOWEST_HARMONIC, channel);
-    return setAmplitude(m_HarmonicItems[indexOf(number)].HarmonicAmpl, amplitude,
+    return setAmplitude(m_HarmonicItems[itemId2RealSeqId(number)].HarmonicAmpl, amplitude,
                         indexed(UI_HARMONIC_AMPLITUDE, number), channel);
 }
 
 ApiStatus CApiHarmonic::Sets32HarmonicCombinePhase(s32 number, s32 phase, ApiChan channel) {
     if (!HARMONICS.contains(number))
         return refuseNumber(LIMIT_HARMONIC_NUMBER_HIGH, HIGHEST_HARMONIC, channel);
-    return setPhase(m_HarmonicItems[indexOf(number)].HarmonicPhase, phase, indexed(UI_HARMONIC_PHASE, number), channel);
+    return setPhase(m_HarmonicItems[itemId2RealSeqId(number)].HarmonicPhase, phase, indexed(UI_HARMONIC_PHASE, number),
+                    channel);
 }
 
 ApiStatus CApiHarmonic::Gets64HarmonicCombineAmpl(s32 number, s64& amplitude, ApiChan /*channel*/) const {
     if (!HARMONICS.contains(number))
         return API_ERR_INVALID_CONFIG;
-    return copyOut(amplitude, m_HarmonicItems[indexOf(number)].HarmonicAmpl);
+    return copyOut(amplitude, m_HarmonicItems[itemId2RealSeqId(number)].HarmonicAmpl);
 }
 
 ApiStatus CApiHarmonic::Gets32HarmonicCombinePhase(s32 number, s32& phase) const {
     if (!HARMONICS.contains(number))
         return API_ERR_INVALID_CONFIG;
-    return copyOut(phase, static_cast<s32>(m_HarmonicItems[indexOf(number)].HarmonicPhase));
+    return copyOut(phase, static_cast<s32>(m_HarmonicItems[itemId2RealSeqId(number)].HarmonicPhase));
 }

@@ -2,10 +2,9 @@
 
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/function/function.h"
+#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/phase/phase_verify.h"
 #include "fgen/api/source/source.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
 
 ApiStatus CApiPhase::ApiSourceBasePhase_SetPhase(s64 phase, ApiChan channel) {
     const CApiSource* source = findSource(channel);
@@ -15,11 +14,11 @@ ApiStatus CApiPhase::ApiSourceBasePhase_SetPhase(s64 phase, ApiChan channel) {
     const bool adjustable = source->m_func->m_function != BASIC_WAVE_HARM;
     if (!adjustable) {
         phase = 0;
-        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_PHASE, false);
+        enableItem(channel, UI_PHASE, false);
     }
     if (adjustable != m_bPhaseCanNotSet) {
         m_bPhaseCanNotSet = adjustable;
-        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_PHASE, adjustable);
+        enableItem(channel, UI_PHASE, adjustable);
     }
 
     phase = clampPhase(*source, phase);

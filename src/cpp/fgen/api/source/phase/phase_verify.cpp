@@ -2,10 +2,9 @@
 
 #include "fgen/api/multichannel/coupled_limits.h"
 #include "fgen/api/source/function/function.h"
+#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ void verifyPhase(CApiSource& source, s64 phase) {
     const TBasicWaveTypeEnum wave = source.m_func->m_function;
     const bool burst = source.m_s32Mode == API_MODE_BURST;
     const bool adjustable = !burst && wave != BASIC_WAVE_HARM;
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, source.em_ApiChanId, UI_PHASE, adjustable);
+    enableItem(source.em_ApiChanId, UI_PHASE, adjustable);
     if (burst && wave != BASIC_WAVE_NOISE)
-        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, source.em_ApiChanId, UI_BURST_PHASE, true);
+        enableItem(source.em_ApiChanId, UI_BURST_PHASE, true);
 
     source.m_phase->m_s64Phase = adjustable ? phaseParam(source).clamp(phase, PHASE_LIMITS, PHASE_NOTICES) : 0;
     phaseParam(source).report(source.m_phase->m_s64Phase);

@@ -6,6 +6,7 @@
 #include "fgen/api/source/harmonic/harmonic_verify.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/voltage/logic_family.h"
+#include "fgen/api/source/voltage/output_swing.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
 #include "include/type/units.h"
 #include "io/client/sync_ui.h"
@@ -14,22 +15,12 @@
 
 namespace {
 
+using enum ReportOrder;
+
 constexpr CheckOrigin ORIGIN = CheckOrigin::Voltage;
-constexpr s64 LEVEL_DISTANCE_MIN = 20'000; // 2 mV
-constexpr LimitNotices OFFSET_NOTICES{LIMIT_OFFSET_LOW, LIMIT_OFFSET_HIGH};
 
 PanelParam voltageParam(ApiChan channel, SourceParamId id) {
     return {channel, id, VOLT_RATIO};
-}
-
-void reportValueThenRange(const PanelParam& param, const CheckedValue& shown) {
-    param.reportForced(shown.value);
-    param.reportRange(shown);
-}
-
-void reportRangeThenValue(const PanelParam& param, const CheckedValue& shown) {
-    param.reportRange(shown);
-    param.reportForced(shown.value);
 }
 
 /// Runs `change` on the channel, and then checks again whatever depends on its voltages.
@@ -62,9 +53,9 @@ void deriveFromLevels(CApiSource& source) {
     voltage.m_s64Offset = (voltage.m_s64LevelH + voltage.m_s64LevelL) / 2;
     const CheckedValue amplitude = verifyVoltage(source, voltage.m_s64LevelH - voltage.m_s64LevelL, ORIGIN);
     const CheckedValue offset = verifyOffset(source, voltage.m_s64Offset);
-    reportRangeThenValue(voltageParam(source.em_ApiChanId, UI_AMPLITUDE),
-                         shownAmplitude(source, amplitude, voltage.m_euAmplUnit));
-    reportRangeThenValue(voltageParam(source.em_ApiChanId, UI_OFFSET), shownLevel(source, offset));
+    reportWithRange(voltageParam(source.em_ApiChanId, UI_AMPLITUDE),
+                    shownAmplitude(source, amplitude, voltage.m_euAmplUnit), RangeFirst);
+    reportWithRange(voltageParam(source.em_ApiChanId, UI_OFFSET), shownLevel(source, offset), RangeFirst);
 
     // The high-bandwidth output and coupling have limits that the level window does not know.
     if (amplitude.clamped() || offset.clamped())
@@ -88,22 +79,16 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetVoltage(s64 amplitude, ApiChan ch
         const PanelParam amplitudeParam = voltageParam(channel, UI_AMPLITUDE);
         const CheckedValue shown = shownAmplitude(source, checked, unit);
         amplitudeParam.notify(checked.status, amplitudeNotices(unit), shown.value);
-        reportValueThenRange(amplitudeParam, shown);
+        reportWithRange(amplitudeParam, shown, ValueFirst);
 
-        const PanelParam offsetParam = voltageParam(channel, UI_OFFSET);
-        const CheckedValue shownOffset = shownLevel(source, verifyOffset(source, m_s64Offset));
-        offsetParam.notifyAtLimit(shownOffset, OFFSET_NOTICES);
-        reportValueThenRange(offsetParam, shownOffset);
+        reportOffset(source, verifyOffset(source, m_s64Offset), ValueFirst);
         updateLevels(source);
     });
 }
 
 ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetOffset(s64 offset, ApiChan channel) {
     return changeVoltage(channel, [&](CApiSource& source) {
-        const PanelParam offsetParam = voltageParam(channel, UI_OFFSET);
-        const CheckedValue shownOffset = shownLevel(source, verifyOffset(source, offset));
-        offsetParam.notifyAtLimit(shownOffset, OFFSET_NOTICES);
-        reportRangeThenValue(offsetParam, shownOffset);
+        reportOffset(source, verifyOffset(source, offset), RangeFirst);
 
         const CheckedValue checked = verifyVoltage(source, m_s64Ampl, ORIGIN);
         m_euAmplUnit = displayUnit(source);
@@ -113,7 +98,7 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetOffset(s64 offset, ApiChan channe
         const CheckedValue shown = shownAmplitude(source, checked, m_euAmplUnit);
         if (source.m_func->m_function != BASIC_WAVE_DC)
             amplitudeParam.notify(checked.status, amplitudeNotices(m_euAmplUnit), shown.value);
-        reportRangeThenValue(amplitudeParam, shown);
+        reportWithRange(amplitudeParam, shown, RangeFirst);
         updateLevels(source);
     });
 }
@@ -122,7 +107,7 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetLevelH(s64 level, ApiChan channel
     return changeVoltage(channel, [&](CApiSource& source) {
         const s64 window = verifyLevel(source);
         const ValueRange limits =
-            ValueRange{m_s64LevelL + LEVEL_DISTANCE_MIN, m_s64LevelL + window}.intersect({-window / 2, window / 2});
+            ValueRange{m_s64LevelL + SMALLEST_AMPLITUDE, m_s64LevelL + window}.intersect({-window / 2, window / 2});
         m_s64LevelH = checkLevel(source, UI_HIGH_LEVEL, level, limits, {LIMIT_HIGH_LEVEL_LOW, LIMIT_HIGH_LEVEL_HIGH});
         deriveFromLevels(source);
     });
@@ -132,7 +117,7 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetLevelL(s64 level, ApiChan channel
     return changeVoltage(channel, [&](CApiSource& source) {
         const s64 window = verifyLevel(source);
         const ValueRange limits =
-            ValueRange{m_s64LevelH - window, m_s64LevelH - LEVEL_DISTANCE_MIN}.intersect({-window / 2, window / 2});
+            ValueRange{m_s64LevelH - window, m_s64LevelH - SMALLEST_AMPLITUDE}.intersect({-window / 2, window / 2});
         m_s64LevelL = checkLevel(source, UI_LOW_LEVEL, level, limits, {LIMIT_LOW_LEVEL_LOW, LIMIT_LOW_LEVEL_HIGH});
         deriveFromLevels(source);
     });

@@ -72,14 +72,8 @@ CheckedValue converted(const CheckedValue& checked, Convert convert) {
     return {convert(checked.value), {convert(checked.limits.min), convert(checked.limits.max)}, checked.status};
 }
 
-void reportWithRange(const PanelParam& param, const CheckedValue& shown, CheckOrigin origin) {
-    if (origin == CheckOrigin::Output) {
-        param.reportForced(shown.value);
-        param.reportRange(shown);
-    } else {
-        param.reportRange(shown);
-        param.reportForced(shown.value);
-    }
+ReportOrder reportOrderOf(CheckOrigin origin) {
+    return origin == CheckOrigin::Output ? ReportOrder::ValueFirst : ReportOrder::RangeFirst;
 }
 
 void reportAmplitude(CApiSource& source, const CheckedValue& amplitude, CheckOrigin origin) {
@@ -93,18 +87,11 @@ void reportAmplitude(CApiSource& source, const CheckedValue& amplitude, CheckOri
     const PanelParam param{source.em_ApiChanId, UI_AMPLITUDE, VOLT_RATIO};
     const CheckedValue shown = shownAmplitude(source, amplitude, unit);
     param.notify(shown.status, notices, shown.value);
-    reportWithRange(param, shown, origin);
+    reportWithRange(param, shown, reportOrderOf(origin));
 
     if (origin == CheckOrigin::Function || origin == CheckOrigin::Harmonic)
         SyncUI_Parm_ForceUpdate(true);
     SyncUI_Parm_Update(SIGN_UI_UPDATE, source.em_ApiChanId, UI_AMPLITUDE_UNIT, unit);
-}
-
-void reportOffset(const CApiSource& source, const CheckedValue& offset, CheckOrigin origin) {
-    const PanelParam param{source.em_ApiChanId, UI_OFFSET, VOLT_RATIO};
-    const CheckedValue shown = shownLevel(source, offset);
-    param.notifyAtLimit(shown, {LIMIT_OFFSET_LOW, LIMIT_OFFSET_HIGH});
-    reportWithRange(param, shown, origin);
 }
 
 } // namespace
@@ -156,7 +143,7 @@ s64 verifyLevel(const CApiSource& source) {
 
 void verifyAmplAndOffset(CApiSource& source, s64 amplitude, CheckOrigin origin) {
     reportAmplitude(source, verifyVoltage(source, amplitude, origin), origin);
-    reportOffset(source, verifyOffset(source, source.m_vol->m_s64Offset), origin);
+    reportOffset(source, verifyOffset(source, source.m_vol->m_s64Offset), reportOrderOf(origin));
     updateLevels(source);
     harmAmplSyncOutput(source);
     if (origin == CheckOrigin::Frequency)
@@ -202,6 +189,21 @@ CheckedValue shownAmplitude(const CApiSource& source, const CheckedValue& amplit
 
 CheckedValue shownLevel(const CApiSource& source, const CheckedValue& level) {
     return converted(level, [load = loadOf(source)](s64 value) { return panel::vdc2ll(value, load); });
+}
+
+void reportWithRange(const PanelParam& param, const CheckedValue& shown, ReportOrder order) {
+    if (order == ReportOrder::RangeFirst)
+        param.reportRange(shown);
+    param.reportForced(shown.value);
+    if (order == ReportOrder::ValueFirst)
+        param.reportRange(shown);
+}
+
+void reportOffset(const CApiSource& source, const CheckedValue& offset, ReportOrder order) {
+    const PanelParam param{source.em_ApiChanId, UI_OFFSET, VOLT_RATIO};
+    const CheckedValue shown = shownLevel(source, offset);
+    param.notifyAtLimit(shown, {LIMIT_OFFSET_LOW, LIMIT_OFFSET_HIGH});
+    reportWithRange(param, shown, order);
 }
 
 void updateLevels(CApiSource& source) {

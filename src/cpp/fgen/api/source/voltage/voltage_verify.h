@@ -31,6 +31,11 @@ LimitNotices amplitudeNotices(TAmplUnitEnum unit);
 CheckedValue shownAmplitude(const CApiSource& source, const CheckedValue& amplitude, TAmplUnitEnum unit);
 /// The same for an offset or a level.
 CheckedValue shownLevel(const CApiSource& source, const CheckedValue& level);
+/// Which of a voltage's two lines goes out first. The value is always forced.
+enum class ReportOrder { RangeFirst, ValueFirst };
+void reportWithRange(const PanelParam& param, const CheckedValue& shown, ReportOrder order);
+/// The notice, if the offset was clamped, and both its lines.
+void reportOffset(const CApiSource& source, const CheckedValue& offset, ReportOrder order);
 /// Derives both levels from amplitude and offset, and reports them.
 void updateLevels(CApiSource& source);
 /// In modulation mode sets the SUM ratio, AM depth or ASK amplitude again, since their limits follow the amplitude.
