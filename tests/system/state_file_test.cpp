@@ -4,6 +4,7 @@
 #include "platform/crc32.h"
 
 #include <iomanip>
+#include <map>
 #include <random>
 
 using testing::Contains;
@@ -183,14 +184,48 @@ TEST_F(StateFile, AResetOpensTheRelayOfAFastSquare) {
     EXPECT_EQ(Lines(reset.begin(), reset.begin() + std::ssize(disconnecting)), disconnecting);
 }
 
-TEST_F(StateFile, ARecallLoadsTheTablesThatTheCommandsLoaded) {
-    for (const char* commands : {"FUNC RAMP;:FUNC:RAMP:SYMM 20", "FUNC HARM;:HARM:ORD 5", "FSK:STAT ON", "ASK:STAT ON",
-                                 "AM:STAT ON;INT:FUNC TRI", "FUNC:ADV:ARB:STAT ON;LOAD RAMP"}) {
-        service.run("*RST");
-        const Lines downloads = startingWith(service.run(commands).trace, "D");
-        ASSERT_FALSE(downloads.empty()) << commands;
-        service.run("*SAV 1;*RST");
-        EXPECT_THAT(service.run("*RCL 1").trace, Contains(downloads.back())) << commands;
+/// The last value that a trace gives to each register of the generators on the card of channel 1.
+std::map<std::string, std::string> generatorRegisters(const Lines& trace) {
+    std::map<std::string, std::string> values;
+    for (const std::string& write : startingWith(trace, "W 3 2"))
+        values[write.substr(0, write.rfind(' '))] = write.substr(write.rfind(' ') + 1);
+    return values;
+}
+
+TEST_F(StateFile, ARecallProgramsTheTablesAndRegistersThatTheCommandsDid) {
+    for (const std::string commands : {
+             "FUNC RAMP;:FUNC:RAMP:SYMM 20;:FREQ 2e5;VOLT 2;PHAS 30",
+             "FUNC HARM;:HARM:ORD 5",
+             "FUNC SQU;:BURS:STAT ON;NCYC 5;:OUTP:IDLE TOP;:TRIG1:SOUR TIM;TIM 3",
+             "SWE:STAT ON;SPAC LOG",
+             "AM:STAT ON;DEPT 30;INT:FUNC TRI",
+             "FM:STAT ON;:FM 20",
+             "FSK:STAT ON",
+             "ASK:STAT ON",
+             "FUNC PULS;:PWM:STAT ON",
+             "FUNC:ADV:ARB:STAT ON;LOAD RAMP;SRAT 5e6",
+             "FUNC:ADV:SEQ:STAT ON;ADD;ITEM:WAVE 1,RAMP;:FUNC:ADV:SEQ:APPL",
+             "FUNC:ADV:PRBS:STAT ON;RATE 3e6",
+             "FUNC:ADV:MPUL:STAT ON;NUMB 3;APPL",
+             "FUNC:ADV:MTON:STAT ON;NUMB 3;APPL",
+             "FUNC:ADV:PATT:STAT ON;UID 0110;APPL",
+             "FUNC:ADV:IQ:STAT ON;APPL",
+         }) {
+        SCOPED_TRACE(commands);
+        const Outcome setUp = service.run("*RST;:" + commands);
+        ASSERT_EQ(setUp.errors, std::vector<int>{});
+        service.run("*SAV 1");
+        service.restart();
+        const Lines recalled = service.run("*RCL 1").trace;
+
+        EXPECT_THAT(startingWith(recalled, "D"), Contains(startingWith(setUp.trace, "D").back()));
+        auto expected = generatorRegisters(setUp.trace);
+        if (commands.find("PRBS") == std::string::npos) { // its edge time, which stopping it writes
+            expected.erase("W 3 21000024");
+            expected.erase("W 3 25000024");
+        }
+        for (const auto& [address, value] : generatorRegisters(recalled))
+            EXPECT_EQ(value, expected.try_emplace(address, value).first->second) << address;
     }
 }
 
@@ -253,14 +288,20 @@ std::string randomCommand(std::mt19937& random) {
     return command;
 }
 
-/// What a recall forces (the load, the idle level of noise) or works out anew: the voltages that the check for the
-/// forced load derives or clamps, and whether a generator is loaded.
-bool isDerived(const std::string& line) {
-    const std::string key = keyOf(line);
-    const auto endings = {"Output Load", "Idle Level Type", "Max Value",  "Min Value",
-                          "Level Value", "Hop Amplitude",   "Apply State"};
-    return key.starts_with("File Hash") ||
-           std::ranges::any_of(endings, [&](const char* ending) { return key.ends_with(ending); });
+/// Whether a recall may turn the line `before` into `after`.
+bool isForced(const std::string& before, const std::string& after) {
+    const std::string key = keyOf(before);
+    // The limits are worked out anew for the forced load.
+    if (key.starts_with("File Hash") || key.ends_with("Max Value") || key.ends_with("Min Value"))
+        return true;
+    const auto valueOf = [](const std::string& line) { return std::stoll(line.substr(line.rfind(' '))); };
+    if (key == "ASK Hop Amplitude") // checked against the forced load, though ASK is off
+        return valueOf(after) < valueOf(before);
+    if (key == "Voltage High Level Value" || key == "Voltage Low Level Value") // half of an odd amplitude
+        return std::abs(valueOf(after) - valueOf(before)) <= 1;
+    if (key.ends_with("Apply State")) // the selected generator is loaded
+        return valueOf(after) == 1;
+    return after == "Output Load = -1" || after == "Burst Idle Level Type = 4"; // the latter for noise
 }
 
 TEST_F(StateFile, RandomStatesComeBackAsTheyWereSaved) {
@@ -275,7 +316,7 @@ TEST_F(StateFile, RandomStatesComeBackAsTheyWereSaved) {
 
         ASSERT_EQ(first.size(), second.size()) << "seed " << seed;
         for (size_t i = 0; i < first.size(); ++i)
-            EXPECT_TRUE(first[i] == second[i] || isDerived(first[i]))
+            EXPECT_TRUE(first[i] == second[i] || isForced(first[i], second[i]))
                 << "seed " << seed << ", line " << i << ": " << first[i] << " became " << second[i];
     }
 }
