@@ -105,6 +105,7 @@ TEST_F(StateFile, ARefusedFileChangesNothingAndStaysAsItIs) {
         {rehashed(withValue(good, "Model :", "WX3511")), damaged},
         {rehashed(good.substr(0, good.find("Channel4"))), damaged},
         {rehashed(withValue(good, "Sweep Time", "r = 1")), damaged},
+        {rehashed(withValue(good, "Sequence Item1", "x ArbPath = ")), damaged},
         {forged("Frequency Value", "0"), damaged},
         {forged("Period Value", "99999999999999999999"), damaged},
         {forged("Phase Value", "1x"), damaged},
@@ -154,13 +155,15 @@ TEST_F(StateFile, ARecallReportsEachValueInItsForm) {
              {"SyncTrack ReferenceChan", "3"},
          })
         text = withValue(text, key + " = ", value);
+    text = withValue(text, "MultiPulse Item2", "7 LWidth = 60000"); // the place identifies a line, not its number
     const Outcome outcome = recall(rehashed(text));
     EXPECT_EQ(outcome.panel.front(), "202 301 1503 0");
     EXPECT_EQ(outcome.panel.back(), "202 301 1503 100");
     for (const char* line :
          {"202 4 1315 X1100000000000000000", "202 4 1318 3 45.000000", "202 4 1328 +5.000000000000000E+02",
           "202 4 1348 1", "202 104 1372 1", "202 104 1538 50", "202 104 1554 2", "201 4 1845 0", "202 4 1786 A5",
-          "202 4 1792 INT:/two words.txt", "202 701 1801 2", "202 4 1558 2", "202 104 1537 0", "201 4 1286 1"})
+          "202 4 1792 INT:/two words.txt", "202 701 1801 2", "202 4 1558 2", "202 104 1537 0", "201 4 1286 1",
+          "202 4 1453 27 +6.000000000000000E-06"})
         EXPECT_THAT(outcome.panel, Contains(line));
     EXPECT_THAT(outcome.trace, Contains("P 700000").Times(4));
 }

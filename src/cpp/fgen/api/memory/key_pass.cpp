@@ -5,7 +5,15 @@
 namespace {
 
 constexpr std::string_view SEPARATOR = " = ";
+constexpr std::string_view ITEM_NUMBER = "%d";
 constexpr ValueRange ANY_S32{std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()};
+
+bool takeStart(std::string_view& text, std::string_view start) {
+    const bool found = text.starts_with(start);
+    if (found)
+        text.remove_prefix(start.size());
+    return found;
+}
 
 } // namespace
 
@@ -62,15 +70,30 @@ s64 KeyPass::exchange(std::string_view key, s64 present, const KeyValues& values
 }
 
 void KeyPass::writeLine(std::string_view key, std::string_view value) {
+    if (const size_t mark = key.find(ITEM_NUMBER); mark != std::string_view::npos) {
+        m_output.append(key.substr(0, mark)).append(std::to_string(m_item));
+        key.remove_prefix(mark + ITEM_NUMBER.size());
+    }
     m_output.append(key).append(SEPARATOR).append(value).push_back('\n');
 }
 
 std::string_view KeyPass::readValue(std::string_view key) {
-    const std::string_view line = takeLine(m_input);
-    if (line.starts_with(key) && line.substr(key.size()).starts_with(SEPARATOR))
-        return line.substr(key.size() + SEPARATOR.size());
+    std::string_view line = takeLine(m_input);
+    if (takeKey(line, key) && takeStart(line, SEPARATOR))
+        return line;
     fail(key);
     return {};
+}
+
+bool KeyPass::takeKey(std::string_view& line, std::string_view key) {
+    const size_t mark = key.find(ITEM_NUMBER);
+    if (mark == std::string_view::npos)
+        return takeStart(line, key);
+    if (!takeStart(line, key.substr(0, mark)))
+        return false;
+    const auto parsed = std::from_chars(line.data(), line.data() + line.size(), m_item);
+    line.remove_prefix(static_cast<size_t>(parsed.ptr - line.data()));
+    return parsed.ec == std::errc() && takeStart(line, key.substr(mark + ITEM_NUMBER.size()));
 }
 
 void KeyPass::fail(std::string_view key) {
@@ -82,7 +105,7 @@ void KeyPass::send(const KeyReport& report, s64 value) const {
     if (!restoring())
         return;
     const auto update = [&](const UiValue& shown) {
-        SyncUI_Parm_Update(report.code, report.serviceBase + m_channel, report.param, shown);
+        SyncUI_Parm_Update(report.code, report.serviceBase + m_channel, withItem(report.param), shown);
     };
     switch (report.form) {
     case KeyReport::None:
@@ -100,5 +123,5 @@ void KeyPass::send(const KeyReport& report, s64 value) const {
 
 void KeyPass::show(UiParam param, const UiValue& value, int serviceBase) const {
     if (restoring())
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, serviceBase + m_channel, param, value);
+        SyncUI_Parm_Update(SIGN_UI_UPDATE, serviceBase + m_channel, withItem(param), value);
 }

@@ -49,6 +49,9 @@ public:
     /// Reports go to `channel` until the next section. A heading is not compared.
     void beginSection(std::string_view heading, int channel);
     void endSection();
+    /// "%d" in a key stands for the number of a list item. This one is written; any is read, and becomes the index of
+    /// the line's report.
+    void beginItem(int number) { m_item = number; }
 
     /// Gives the line's value in every kind of pass, for the rows that depend on it; after a failure the lowest value.
     template <class T>
@@ -73,13 +76,16 @@ private:
     s64 exchange(std::string_view key, s64 present, const KeyValues& values);
     void writeLine(std::string_view key, std::string_view value);
     std::string_view readValue(std::string_view key);
+    bool takeKey(std::string_view& line, std::string_view key);
     void fail(std::string_view key);
+    UiParam withItem(UiParam param) const { return param.hasIndex ? indexed(param.mid, m_item) : param; }
 
     Kind m_kind;
     std::string_view m_input;
     std::string m_output;
     std::string m_failedKey;
     int m_channel = 0;
+    int m_item = 0;
 };
 
 /// Takes the first line off `text` and gives it without its line feed. A last line that lacks one counts as empty.

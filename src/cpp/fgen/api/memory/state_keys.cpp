@@ -58,6 +58,11 @@ constexpr ValueRange TRIGGER_EDGE = upTo(TRIGGER_TRAILING);
 
 // ---- Reports
 
+/// Reported with the item number of its line.
+constexpr UiParam ofItem(int id) {
+    return indexed(id, 0);
+}
+
 constexpr KeyReport plain(UiParam param, int serviceBase = SERV_ID_SOURCE) {
     return {KeyReport::Integer, param, 1, serviceBase};
 }
@@ -94,11 +99,13 @@ size_t indexOf(const ChannelState& channel) {
     return static_cast<size_t>(channel.number - API_CH1);
 }
 
-/// Calls `rows(item, number)` for the first `count` items; they are numbered from 1.
+/// Calls `rows(item)` for the first `count` items; they are numbered from 1.
 template <class Item, size_t N, class Rows>
-void eachItem(std::array<Item, N>& items, s64 count, Rows rows) {
-    for (int number = 1; number <= count; ++number)
-        rows(items.at(static_cast<size_t>(number - 1)), number);
+void eachItem(KeyPass& pass, std::array<Item, N>& items, s64 count, Rows rows) {
+    for (int number = 1; number <= count; ++number) {
+        pass.beginItem(number);
+        rows(items.at(static_cast<size_t>(number - 1)));
+    }
 }
 
 void harmonicAmplitude(KeyPass& pass, std::string_view key, s64& amplitude, UiParam param) {
@@ -198,13 +205,11 @@ void harmonicKeys(KeyPass& pass, CApiHarmonic& harm) {
     pass.show(UI_HARMONIC_MASK, harm.maskText());
     harmonicAmplitude(pass, "User Harmonic Order Ampl", harm.m_s64HarmonicOrderAmpl, UI_HARMONIC_ORDER_AMPLITUDE);
     harmonicPhase(pass, "User Harmonic Order Phase", harm.m_s64HarmonicOrderPhase, UI_HARMONIC_ORDER_PHASE);
-    eachItem(harm.m_HarmonicItems, HIGHEST_HARMONIC, [&](CApiHarmonicItem& item, int n) {
-        harmonicAmplitude(pass, formatText("%dst Harmonic Amplitude Value", n), item.HarmonicAmpl,
-                          indexed(UI_HARMONIC_AMPLITUDE, n));
+    eachItem(pass, harm.m_HarmonicItems, HIGHEST_HARMONIC, [&](CApiHarmonicItem& item) {
+        harmonicAmplitude(pass, "%dst Harmonic Amplitude Value", item.HarmonicAmpl, ofItem(UI_HARMONIC_AMPLITUDE));
     });
-    eachItem(harm.m_HarmonicItems, HIGHEST_HARMONIC, [&](CApiHarmonicItem& item, int n) {
-        harmonicPhase(pass, formatText("%dst Harmonic Phase Value", n), item.HarmonicPhase,
-                      indexed(UI_HARMONIC_PHASE, n));
+    eachItem(pass, harm.m_HarmonicItems, HIGHEST_HARMONIC, [&](CApiHarmonicItem& item) {
+        harmonicPhase(pass, "%dst Harmonic Phase Value", item.HarmonicPhase, ofItem(UI_HARMONIC_PHASE));
     });
 }
 
@@ -366,19 +371,18 @@ void outputKeys(KeyPass& pass, CApiOutput& output) {
     pass.show(UI_SKEW, {output.m_s64SkewDelay, CApiOutput::SKEW_RATIO}, SERV_ID_OUTPUT);
 }
 
-void sequenceItemKeys(KeyPass& pass, CApiSequenceItem& item, int number) {
-    const std::string name = "Sequence Item" + std::to_string(number);
+void sequenceItemKeys(KeyPass& pass, CApiSequenceItem& item) {
     constexpr ValueRange LENGTH{MIN_WAVE_POINTS, INT32_MAX};
-    pass.number(name + " LoopCount",  item.s32LoopCount,  CApiSequence::LOOP_RANGE);
-    pass.number(name + " WaveType",   item.euWaveType,    WAVE);
-    pass.number(name + " WaveLength", item.s64WaveLength, LENGTH);
-    pass.number(name + " WaitTyoe",   item.euWaitType,    upTo(WAIT_TIMER));
-    pass.number(name + " EventType",  item.euEventType,   upTo(EVENT_TIMER));
-    pass.number(name + " JumpType",   item.euJumpType,    upTo(JUMP_SN));
-    pass.number(name + " JumpSn",     item.s64JumpSn,     upTo(CApiSequence::MAX_ITEMS));
-    pass.number(name + " GoToType",   item.euGoToType,    upTo(GOTO_SN));
-    pass.number(name + " GoToSn",     item.s64GoToSn,     upTo(CApiSequence::MAX_ITEMS));
-    wavePath(pass, name + " ArbPath", item.strArbPath, item.euWaveType);
+    pass.number("Sequence Item%d LoopCount",  item.s32LoopCount,  CApiSequence::LOOP_RANGE);
+    pass.number("Sequence Item%d WaveType",   item.euWaveType,    WAVE);
+    pass.number("Sequence Item%d WaveLength", item.s64WaveLength, LENGTH);
+    pass.number("Sequence Item%d WaitTyoe",   item.euWaitType,    upTo(WAIT_TIMER));
+    pass.number("Sequence Item%d EventType",  item.euEventType,   upTo(EVENT_TIMER));
+    pass.number("Sequence Item%d JumpType",   item.euJumpType,    upTo(JUMP_SN));
+    pass.number("Sequence Item%d JumpSn",     item.s64JumpSn,     upTo(CApiSequence::MAX_ITEMS));
+    pass.number("Sequence Item%d GoToType",   item.euGoToType,    upTo(GOTO_SN));
+    pass.number("Sequence Item%d GoToSn",     item.s64GoToSn,     upTo(CApiSequence::MAX_ITEMS));
+    wavePath(pass, "Sequence Item%d ArbPath", item.strArbPath, item.euWaveType);
 }
 
 void sequenceKeys(KeyPass& pass, CApiSequence& seq, ApiChan channel) {
@@ -393,7 +397,7 @@ void sequenceKeys(KeyPass& pass, CApiSequence& seq, ApiChan channel) {
     pass.number("Sequence Item Count",   seq.m_s32ItemCount,      COUNT);
     pass.flag  ("Sequence Trigger Man",  seq.m_needTrigMan);
     const s32 count = pass.number("Sequence Item Count", seq.m_s32ItemCount, COUNT);
-    eachItem(seq.m_ListItems, count, [&](CApiSequenceItem& item, int n) { sequenceItemKeys(pass, item, n); });
+    eachItem(pass, seq.m_ListItems, count, [&](CApiSequenceItem& item) { sequenceItemKeys(pass, item); });
     if (!pass.restoring())
         return;
     if (count == 0) { // a list is never empty
@@ -429,10 +433,9 @@ void multiPulseKeys(KeyPass& pass, CApiMPulse& train) {
     pass.number("MultiPulse Timer",       train.m_s64Timer,         PERIOD,       seconds(UI_MPULSE_TIMER));
     pass.flag  ("MultiPulse Apply State", train.m_bIsApply,                       menuState(UI_MPULSE_APPLIED));
     const s64 count = pass.number("MultiPulse Num", train.m_s64MPulseNum, COUNT, plain(UI_MPULSE_COUNT));
-    eachItem(train.m_MPulseItems, count, [&](CApiMPulseItem& pulse, int n) {
-        const std::string name = "MultiPulse Item" + std::to_string(n);
-        pass.number(name + " HWidth", pulse.s64MPulseHWidth, WIDTH, seconds(indexed(UI_MPULSE_HIGH_WIDTH, n)));
-        pass.number(name + " LWidth", pulse.s64MPulseLWidth, WIDTH, seconds(indexed(UI_MPULSE_LOW_WIDTH, n)));
+    eachItem(pass, train.m_MPulseItems, count, [&](CApiMPulseItem& pulse) {
+        pass.number("MultiPulse Item%d HWidth", pulse.s64MPulseHWidth, WIDTH, seconds(ofItem(UI_MPULSE_HIGH_WIDTH)));
+        pass.number("MultiPulse Item%d LWidth", pulse.s64MPulseLWidth, WIDTH, seconds(ofItem(UI_MPULSE_LOW_WIDTH)));
     });
     pass.number("MultiPulse Idle", train.m_emAnalogWaitType, upTo(ANALOG_WAIT_TOP), plain(UI_MPULSE_WAIT_LEVEL));
 }
@@ -447,6 +450,7 @@ void prbsKeys(KeyPass& pass, CApiPrbs& prbs) {
 void multiToneKeys(KeyPass& pass, CApiMTone& comb) {
     constexpr ValueRange COUNT{CApiMTone::MIN_TONES, CApiMTone::MAX_TONES};
     constexpr ValueRange TONE{CApiMTone::MIN_FREQ, CApiMTone::MAX_FREQ - CApiMTone::MIN_FREQ};
+    constexpr KeyReport POWER = fixed(ofItem(UI_TONE_POWER), CApiMTone::POWER_RATIO);
     pass.flag  ("MultiTone State", comb.m_bMToneEnState);
     pass.number("MultiTone Start Freq", comb.m_s64LowFreq, TONE, hertz(UI_MTONE_LOW_FREQUENCY));
     pass.number("MultiTone Spacing Freq", comb.m_s64SpacingFreq, TONE, hertz(UI_MTONE_SPACING));
@@ -455,12 +459,10 @@ void multiToneKeys(KeyPass& pass, CApiMTone& comb) {
     const s32 count = pass.number("MultiTone Num", comb.m_s32MToneNum, COUNT, plain(UI_MTONE_COUNT));
     if (pass.restoring())
         comb.m_MToneItems.fill({});
-    eachItem(comb.m_MToneItems, count, [&](CApiMToneItem& tone, int n) {
-        const std::string name = "MultiTone Item" + std::to_string(n);
-        const KeyReport power = fixed(indexed(UI_TONE_POWER, n), CApiMTone::POWER_RATIO);
-        pass.flag  (name + " State", tone.bMToneState, plain(indexed(UI_TONE_STATE, n)));
-        pass.number(name + " Power", tone.s32MTonePower, AMOUNT, power);
-        pass.number(name + " Phase", tone.s32MTonePhase, AMOUNT, degrees(indexed(UI_TONE_PHASE, n)));
+    eachItem(pass, comb.m_MToneItems, count, [&](CApiMToneItem& tone) {
+        pass.flag  ("MultiTone Item%d State", tone.bMToneState, plain(ofItem(UI_TONE_STATE)));
+        pass.number("MultiTone Item%d Power", tone.s32MTonePower, AMOUNT, POWER);
+        pass.number("MultiTone Item%d Phase", tone.s32MTonePhase, AMOUNT, degrees(ofItem(UI_TONE_PHASE)));
     });
 }
 
