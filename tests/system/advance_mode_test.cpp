@@ -116,7 +116,7 @@ TEST_F(AdvancedMode, BothOutputsOfAPairRunAtOneSampleRate) {
 }
 
 TEST_F(AdvancedMode, TheFrontPanelMayNameAChannelThatDoesNotExist) {
-    for (const char* rest : {" ON", "?", ":TYPE IQ", ":PATT:STAT ON", ":IQ:STAT?", ":ARB:LOAD SIN",
+    for (const char* rest : {" ON", "?", ":TYPE IQ", ":PATT:STAT ON", ":IQ:STAT ON", ":ARB:LOAD SIN",
                              ":SEQ:ITEM:WAVE 1,SIN", ":SEQ:ITEM:GOTO? ALL", ":SEQ:APPL"}) {
         const Outcome outcome = service.runFromPanel(advance(5, rest));
         EXPECT_THAT(outcome.replies, IsEmpty()) << rest;

@@ -43,7 +43,9 @@ TEST_F(IqModulation, OnlyTheFrontPanelMayAskTheQChannelAndNobodySetsIt) {
               refused("SOUR3" + IQ + "SIGN:RATE?"),
               refused("SOUR3" + IQ + "APPL")});
     EXPECT_THAT(service.runFromPanel("SOUR3" + IQ + "SIGN:RATE?").replies, ElementsAre("+2.000000000000000E+03"));
-    EXPECT_THAT(service.runFromPanel("SOUR7" + IQ + "SIGN:RATE?").replies, IsEmpty());
+    EXPECT_THAT(service.runFromPanel(IQ + "STAT ON;:SOUR3" + IQ + "STAT?").replies, ElementsAre("1"));
+    for (const char* query : {"SIGN:RATE?", "STAT?"})
+        EXPECT_THAT(service.runFromPanel("SOUR7" + IQ + query).replies, IsEmpty()) << query;
 }
 
 TEST_F(IqModulation, TheOversamplingGivesWayToTheRateAndTheLength) {

@@ -87,4 +87,10 @@ TEST_F(MultiPulse, TheTriggerReachesTheCardAtOnceUnlessAnotherKindPlays) {
     EXPECT_EQ(lastWrite(service.run("SOUR3" + MPUL + "TRIG:SOUR OFF"), "3 2500000c"), "00814800");
 }
 
+TEST_F(MultiPulse, ABurstKeepsItsTriggerEvenWhenMultiPulseIsTheStoredKind) {
+    service.run(MPUL + "STAT ON;STAT OFF;:SOUR1:MODE BURS");
+    EXPECT_THAT(service.run(MPUL + "DEL 6us;TRIG:TIM 2ms;TTYP TRA;SOUR TIM").trace, IsEmpty());
+    EXPECT_EQ(lastWrite(service.run(MPUL + "STAT ON"), "3 20000024"), "00262598"); // 2 ms in 0.8 ns, less 8
+}
+
 } // namespace

@@ -10,8 +10,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetState(bool on) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetState(bool& on) const {
-    on = m_advance->ApiAdvance_GetState();
-    return API_OK;
+    return copyOut(on, m_advance->ApiAdvance_GetState());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetType(TApiAdvanceTypeEnum kind) {
@@ -19,8 +18,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetType(TApiAdvanceTypeEnum kind) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetType(TApiAdvanceTypeEnum& kind) const {
-    kind = m_advance->ApiAdvance_GetType();
-    return API_OK;
+    return copyOut(kind, m_advance->ApiAdvance_GetType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetTrigImmidiate(s32 code) {
@@ -33,8 +31,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetArbState(bool on) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetArbState(bool& on) const {
-    on = m_advance->ApiAdvance_GetArbState();
-    return API_OK;
+    return copyOut(on, m_advance->ApiAdvance_GetArbState());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetArbSRate(s64 rate) {
@@ -42,8 +39,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetArbSRate(s64 rate) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetArbSRate(s64& rate) const {
-    rate = m_advance->ApiAdvance_GetArbSRate();
-    return API_OK;
+    return copyOut(rate, m_advance->ApiAdvance_GetArbSRate());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetArbFilter(TListFilterEnum filter) {
@@ -51,8 +47,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetArbFilter(TListFilterEnum filter) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetArbFilter(TListFilterEnum& filter) const {
-    filter = m_advance->ApiAdvance_GetArbFilter();
-    return API_OK;
+    return copyOut(filter, m_advance->ApiAdvance_GetArbFilter());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetArbEdge(s64 edge) {
@@ -60,8 +55,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetArbEdge(s64 edge) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetArbEdge(s64& edge) const {
-    edge = m_advance->ApiAdvance_GetArbEdge();
-    return API_OK;
+    return copyOut(edge, m_advance->ApiAdvance_GetArbEdge());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetArbDefaultWave() {

@@ -9,8 +9,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternState(bool on) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternState(bool& on) const {
-    on = m_advance->ApiAdvance_GetPatternState();
-    return API_OK;
+    return copyOut(on, m_advance->ApiAdvance_GetPatternState());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternVoltageType(PatternVoltageTypeEnum preset) {
@@ -18,8 +17,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternVoltageType(PatternVoltageTypeE
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternVoltageType(PatternVoltageTypeEnum& preset) const {
-    preset = m_advance->ApiAdvance_GetPatternVoltageType();
-    return API_OK;
+    return copyOut(preset, m_advance->ApiAdvance_GetPatternVoltageType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternBaud(s64 rate) {
@@ -27,8 +25,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternBaud(s64 rate) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternBaud(s64& rate) const {
-    rate = m_advance->ApiAdvance_GetPatternBaud();
-    return API_OK;
+    return copyOut(rate, m_advance->ApiAdvance_GetPatternBaud());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternEncodeType(PatternEncodeTypeEnum lineCode) {
@@ -36,8 +33,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternEncodeType(PatternEncodeTypeEnu
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternEncodeType(PatternEncodeTypeEnum& lineCode) const {
-    lineCode = m_advance->ApiAdvance_GetPatternEncodeType();
-    return API_OK;
+    return copyOut(lineCode, m_advance->ApiAdvance_GetPatternEncodeType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternDataType(PatternDataTypeEnum notation) {
@@ -45,8 +41,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternDataType(PatternDataTypeEnum no
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternDataType(PatternDataTypeEnum& notation) const {
-    notation = m_advance->ApiAdvance_GetPatternDataType();
-    return API_OK;
+    return copyOut(notation, m_advance->ApiAdvance_GetPatternDataType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternData(std::string_view text) {
@@ -54,8 +49,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternData(std::string_view text) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternData(RString& text) const {
-    text = m_advance->ApiAdvance_GetPatternData();
-    return API_OK;
+    return copyOut(text, m_advance->ApiAdvance_GetPatternData());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternDataInputType(PatternDataInputTypeEnum input) {
@@ -64,8 +58,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternDataInputType(PatternDataInputT
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternDataInputType(PatternDataInputTypeEnum& input) const {
-    input = m_advance->ApiAdvance_GetPatternDataInputType();
-    return API_OK;
+    return copyOut(input, m_advance->ApiAdvance_GetPatternDataInputType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternB4B5En(bool on) {
@@ -73,8 +66,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternB4B5En(bool on) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternB4B5En(bool& on) const {
-    on = m_advance->ApiAdvance_GetPatternB4B5En();
-    return API_OK;
+    return copyOut(on, m_advance->ApiAdvance_GetPatternB4B5En());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternB8B10En(bool on) {
@@ -82,8 +74,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternB8B10En(bool on) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternB8B10En(bool& on) const {
-    on = m_advance->ApiAdvance_GetPatternB8B10En();
-    return API_OK;
+    return copyOut(on, m_advance->ApiAdvance_GetPatternB8B10En());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternB8B10Disparity(Pattern8B10BDisparityEnum start) {
@@ -92,8 +83,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternB8B10Disparity(Pattern8B10BDisp
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternB8B10Disparity(Pattern8B10BDisparityEnum& start) const {
-    start = m_advance->ApiAdvance_GetPatternB8B10Disparity();
-    return API_OK;
+    return copyOut(start, m_advance->ApiAdvance_GetPatternB8B10Disparity());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPatternFilePath(std::string_view path) {
@@ -101,13 +91,11 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPatternFilePath(std::string_view path)
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternFilePath(RString& path) const {
-    path = m_advance->ApiAdvance_GetPatternFilePath();
-    return API_OK;
+    return copyOut(path, m_advance->ApiAdvance_GetPatternFilePath());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPatternFileDataType(FileDataTypeEnum& kind) const {
-    kind = m_advance->ApiAdvance_GetPatternFileDataType();
-    return API_OK;
+    return copyOut(kind, m_advance->ApiAdvance_GetPatternFileDataType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPartternApply() {

@@ -23,8 +23,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPRBSState(bool on) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPRBSState(bool& on) const {
-    on = m_advance->ApiAdvance_GetPRBSState();
-    return API_OK;
+    return copyOut(on, m_advance->ApiAdvance_GetPRBSState());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPRBSRate(s64 rate) {
@@ -32,8 +31,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPRBSRate(s64 rate) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPRBSRate(s64& rate) const {
-    rate = m_advance->ApiAdvance_GetPRBSRate();
-    return API_OK;
+    return copyOut(rate, m_advance->ApiAdvance_GetPRBSRate());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPRBSType(PRBSTypeEnum type) {
@@ -41,8 +39,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPRBSType(PRBSTypeEnum type) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPRBSType(PRBSTypeEnum& type) const {
-    type = m_advance->ApiAdvance_GetPRBSType();
-    return API_OK;
+    return copyOut(type, m_advance->ApiAdvance_GetPRBSType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetPRBSEdge(s64 edge) {
@@ -50,8 +47,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetPRBSEdge(s64 edge) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetPRBSEdge(s64& edge) const {
-    edge = m_advance->ApiAdvance_GetPRBSEdge();
-    return API_OK;
+    return copyOut(edge, m_advance->ApiAdvance_GetPRBSEdge());
 }
 
 ApiStatus CApiSource::ApiPrbsInitDrv() {
@@ -60,8 +56,7 @@ ApiStatus CApiSource::ApiPrbsInitDrv() {
     AwgHandOff({m_s32ViCard, m_s32IviChan}).write([&](const AwgOutput& output) {
         writeClock(output, prbs);
         output.setWaitLevel();
-        output.loadList(base.seqDatas);
-        output.loadBlock(base.seqwaveDate2IVI);
+        output.load(base);
         writeBitGenerator(output, prbs, true);
     });
     return API_OK;

@@ -46,8 +46,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceState(bool on) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceState(bool& on) const {
-    on = m_advance->ApiAdvance_GetSequenceState();
-    return API_OK;
+    return copyOut(on, m_advance->ApiAdvance_GetSequenceState());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceSampleRate(s64 rate) {
@@ -55,8 +54,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceSampleRate(s64 rate) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceSampleRate(s64& rate) const {
-    rate = m_advance->ApiAdvance_GetSequenceSampleRate();
-    return API_OK;
+    return copyOut(rate, m_advance->ApiAdvance_GetSequenceSampleRate());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceFilter(TListFilterEnum filter) {
@@ -64,8 +62,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceFilter(TListFilterEnum filter)
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceFilter(TListFilterEnum& filter) const {
-    filter = m_advance->ApiAdvance_GetSequenceFilter();
-    return API_OK;
+    return copyOut(filter, m_advance->ApiAdvance_GetSequenceFilter());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceEdge(s64 edge) {
@@ -73,8 +70,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceEdge(s64 edge) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceEdge(s64& edge) const {
-    edge = m_advance->ApiAdvance_GetSequenceEdge();
-    return API_OK;
+    return copyOut(edge, m_advance->ApiAdvance_GetSequenceEdge());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceTType(TriggerTypeEnum edge) {
@@ -82,8 +78,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceTType(TriggerTypeEnum edge) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceTType(TriggerTypeEnum& edge) const {
-    edge = m_advance->ApiAdvance_GetSequenceTType();
-    return API_OK;
+    return copyOut(edge, m_advance->ApiAdvance_GetSequenceTType());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceTimer(s64 period) {
@@ -91,8 +86,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceTimer(s64 period) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceTimer(s64& period) const {
-    period = m_advance->ApiAdvance_GetSequenceTimer();
-    return API_OK;
+    return copyOut(period, m_advance->ApiAdvance_GetSequenceTimer());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceWaveMax(s64 samples) {
@@ -101,13 +95,11 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceWaveMax(s64 samples) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceWaveMax(s64& samples) const {
-    samples = m_advance->ApiAdvance_GetSequenceWaveLenMax();
-    return API_OK;
+    return copyOut(samples, m_advance->ApiAdvance_GetSequenceWaveLenMax());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceWaveSaveMax(s64& samples) const {
-    samples = m_advance->ApiAdvance_GetSequenceWaveLenSaveMax();
-    return API_OK;
+    return copyOut(samples, m_advance->ApiAdvance_GetSequenceWaveLenSaveMax());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceItemCount(s32 count) {
@@ -116,13 +108,11 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceItemCount(s32 count) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceItemCount(s32& count) const {
-    count = m_advance->ApiAdvance_GetItemsCount();
-    return API_OK;
+    return copyOut(count, m_advance->ApiAdvance_GetItemsCount());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSeqHasManualTrig(s32& needed) const {
-    needed = m_advance->ApiAdvance_GetSeqHasManualTrig();
-    return API_OK;
+    return copyOut<s32>(needed, m_advance->ApiAdvance_GetSeqHasManualTrig());
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceLoopNum(s32 item, s32 loops) {
@@ -179,53 +169,43 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceGoToSn(s32 item, s64 target) {
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceLoopNum(s32 item, s32& loops) const {
-    loops = m_advance->ApiAdvance_GetSequenceLoopNum(item);
-    return API_OK;
+    return copyOut(loops, m_advance->ApiAdvance_GetSequenceLoopNum(item));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceWave(s32 item, TBasicWaveTypeEnum& wave) const {
-    wave = m_advance->ApiAdvance_GetSequenceWave(item);
-    return API_OK;
+    return copyOut(wave, m_advance->ApiAdvance_GetSequenceWave(item));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceWaveLen(s32 item, s64& length) const {
-    length = m_advance->ApiAdvance_GetSequenceWaveLen(item);
-    return API_OK;
+    return copyOut(length, m_advance->ApiAdvance_GetSequenceWaveLen(item));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceArbPath(s32 item, RString& path) const {
-    path = m_advance->ApiAdvance_GetSequenceArbPath(item);
-    return API_OK;
+    return copyOut(path, m_advance->ApiAdvance_GetSequenceArbPath(item));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceWait(s32 item, WaitTypeEnum& wait) const {
-    wait = m_advance->ApiAdvance_GetSequenceWait(item, em_ApiChanId);
-    return API_OK;
+    return copyOut(wait, m_advance->ApiAdvance_GetSequenceWait(item, em_ApiChanId));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceEvent(s32 item, EventTypeEnum& event) const {
-    event = m_advance->ApiAdvance_GetSequenceEvent(item, em_ApiChanId);
-    return API_OK;
+    return copyOut(event, m_advance->ApiAdvance_GetSequenceEvent(item, em_ApiChanId));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceJump(s32 item, JumpTypeEnum& jump) const {
-    jump = m_advance->ApiAdvance_GetSequenceJump(item, em_ApiChanId);
-    return API_OK;
+    return copyOut(jump, m_advance->ApiAdvance_GetSequenceJump(item, em_ApiChanId));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceJumpSn(s32 item, s64& target) const {
-    target = m_advance->ApiAdvance_GetSequenceJumpSn(item, em_ApiChanId);
-    return API_OK;
+    return copyOut(target, m_advance->ApiAdvance_GetSequenceJumpSn(item, em_ApiChanId));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceGoTo(s32 item, GoToTypeEnum& goTo) const {
-    goTo = m_advance->ApiAdvance_GetSequenceGoto(item, em_ApiChanId);
-    return API_OK;
+    return copyOut(goTo, m_advance->ApiAdvance_GetSequenceGoto(item, em_ApiChanId));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_GetSequenceGoToSn(s32 item, s64& target) const {
-    target = m_advance->ApiAdvance_GetSequenceGotoSn(item, em_ApiChanId);
-    return API_OK;
+    return copyOut(target, m_advance->ApiAdvance_GetSequenceGotoSn(item, em_ApiChanId));
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetSequenceDAC16Data(const CArgument& arguments) {
@@ -259,8 +239,7 @@ ApiStatus CApiSource::ApiSourceAdvanceSequence_ApplyItems() {
 }
 
 ApiStatus CApiSource::ApiSourceAdvanceSequence_ApplyItemsQuery(s32& applied) const {
-    applied = m_advance->ApiAdvance_ApplyListQuery();
-    return API_OK;
+    return copyOut<s32>(applied, m_advance->ApiAdvance_ApplyListQuery());
 }
 
 ApiStatus CApiSource::ApiSourceAdvanceSequence_SyncItemAll() {

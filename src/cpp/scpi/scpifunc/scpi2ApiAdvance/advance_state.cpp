@@ -140,7 +140,7 @@ void changeKind(const Card& card, TApiAdvanceTypeEnum kind) {
         if (!paired)
             rememberIqPartner(own.source);
         takeIqPartner(own.source);
-        card.partner.source.ApiSourceVoltage_SetVoltage(reapplyAmplitude(own.source));
+        reapplyPairAmplitude(own.source);
     } else if (paired) {
         handBackIqPartner(own.source, {own.id(), card.partner.id()});
     }
@@ -206,6 +206,16 @@ std::string advancedKindName(TApiAdvanceTypeEnum kind) {
     return name.empty() ? keywordOf(API_ADVANCETYPE_SEQ, KINDS) : name;
 }
 
+std::optional<Command> addressedToIChannel(Command query) {
+    if (cardOutputOf(query.channel) == DRV_CH1)
+        return query;
+    if (ApiUtilityGetRemoteStatus() != REMOTE_STATUS_LOCAL)
+        return std::nullopt;
+    if (query.channel != NO_SUCH_CHANNEL)
+        query.channel = cardPartnerOf(query.channel);
+    return query;
+}
+
 s32 SCPISourAdvStateSet(const Command& command) {
     return setState(command, [](const Card& card, bool on) {
         if (on)
@@ -255,14 +265,9 @@ s32 SCPISourFuncAdvIQStateSet(const Command& command) {
     });
 }
 
-/// Only the front panel may ask the Q channel, and it is told the state of the I channel.
 s32 SCPISourFuncAdvIQStateQuery(const Command& command) {
-    if (cardOutputOf(command.channel) == DRV_CH1)
-        return queryKindState(command, API_ADVANCETYPE_IQ);
-    if (ApiUtilityGetRemoteStatus() != REMOTE_STATUS_LOCAL)
-        return ADAPTER_REFUSED;
-    const auto card = findCard(command.channel);
-    return card ? replyInteger(card->partner.source.playsAdvanced(API_ADVANCETYPE_IQ)) : ADAPTER_FAILED;
+    const auto query = addressedToIChannel(command);
+    return query ? queryKindState(*query, API_ADVANCETYPE_IQ) : ADAPTER_REFUSED;
 }
 
 // clang-format off

@@ -1,10 +1,11 @@
 // SOURce:FUNCtion:ADVance:IQ. All settings belong to the I channel, and a missing channel is refused.
 #include "fgen/api/source/advance/advance.h"
+#include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
 #include "scpi/scpifunc/adapter_frame.h"
+#include "scpi/scpifunc/scpi2ApiAdvance/advance_state.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
-#include "utility/utility.h"
 
 namespace {
 
@@ -59,15 +60,10 @@ s32 onIChannel(const Command& command, Body&& body) {
                                                     : ADAPTER_REFUSED;
 }
 
-/// Only the front panel may ask a Q channel, and it is told the settings of the I channel.
 template <class Body>
-s32 askIChannel(Command command, Body&& body) {
-    if (cardOutputOf(command.channel) == DRV_CH2) {
-        if (command.channel == NO_SUCH_CHANNEL || ApiUtilityGetRemoteStatus() != REMOTE_STATUS_LOCAL)
-            return ADAPTER_REFUSED;
-        command.channel = cardPartnerOf(command.channel);
-    }
-    return with<CApiSource>(command, body, ADAPTER_REFUSED);
+s32 askIChannel(const Command& command, Body&& body) {
+    const auto query = addressedToIChannel(command);
+    return query ? with<CApiSource>(*query, body, ADAPTER_REFUSED) : ADAPTER_REFUSED;
 }
 
 template <auto Setter, class T, size_t N>
@@ -100,14 +96,6 @@ s32 queryAmount(const Command& command, ValueRange range, s64 ratio = 1) {
     });
 }
 
-/// Brings both outputs within the amplitude limits of the present centre frequency.
-void renewPairAmplitude(CApiSource& source) {
-    const s64 amplitude = get<&CApiSource::ApiSourceVoltage_GetVoltage>(source);
-    source.ApiSourceVoltage_SetVoltage(amplitude);
-    if (CApiSource* partner = findSource(cardPartnerOf(source.em_ApiChanId)))
-        partner->ApiSourceVoltage_SetVoltage(amplitude);
-}
-
 } // namespace
 
 s32 SCPISourFuncAdvIQSignalLengthSet(const Command& command) {
@@ -130,7 +118,7 @@ s32 SCPISourFuncAdvIQSignalCenterSet(const Command& command) {
     return onIChannel(command, [&](CApiSource& source) {
         const s32 result = setNumber<&CApiSource::ApiSourceAdvance_SetIQCenter>(command, readWholeHertz, CENTER_LIMITS);
         if (result == ADAPTER_DONE && get<&CApiSource::ApiSourceAdvance_GetIQState>(source))
-            renewPairAmplitude(source);
+            reapplyPairAmplitude(source); // the amplitude limits follow the centre
         return result;
     });
 }

@@ -1,6 +1,5 @@
 #include "fgen/api/source/advance/advance_common.h"
 
-#include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/source.h"
 #include "io/client/ui_ids.h"
 #include "io/client/ui_warnings.h"
@@ -12,7 +11,7 @@ ApiStatus callSource(ApiChan channel, ApiStatus (CApiSource::*handOff)()) {
 
 bool mayProgramChannel(TApiAdvanceTypeEnum kind, ApiChan channel) {
     const CApiSource* source = findSource(channel);
-    return source && (source->m_s32Mode == API_MODE_CONT || source->m_advance->ApiAdvance_GetType() == kind);
+    return source && (source->m_s32Mode == API_MODE_CONT || source->playsAdvanced(kind));
 }
 
 void showLoading(ApiChan channel, bool loading) {

@@ -10,8 +10,8 @@ class CApiSource;
 /// Runs a hand-off of the channel's source. API_ERROR when there is no such channel.
 ApiStatus callSource(ApiChan channel, ApiStatus (CApiSource::*handOff)());
 
-/// Whether a setter of the generator `kind` may program the channel. All seven share the channel's sequencer, clock
-/// and trigger, so outside the continuous mode one that is not selected only stores and reports.
+/// Whether a setter of the generator `kind` may program the channel. All seven share the channel's sequencer and clock,
+/// and its trigger also with sweep and burst, so outside the continuous mode only the one that plays may.
 bool mayProgramChannel(TApiAdvanceTypeEnum kind, ApiChan channel);
 
 /// Switches the front panel's busy sign of a channel.

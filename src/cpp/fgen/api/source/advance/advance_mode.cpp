@@ -46,13 +46,19 @@ s64 reapplyAmplitude(CApiSource& source) {
     return amplitude;
 }
 
+void reapplyPairAmplitude(CApiSource& source) {
+    const s64 amplitude = reapplyAmplitude(source);
+    if (CApiSource* partner = findSource(cardPartnerOf(source.em_ApiChanId)))
+        partner->ApiSourceVoltage_SetVoltage(amplitude);
+}
+
 void settleAdvancedAmplitude(CApiSource& source) {
     if (const TAmplUnitEnum unit = displayUnit(source); unit != source.m_vol->m_euAmplUnit)
         source.ApiSourceVoltage_SetAmplUnit(unit);
-    const s64 amplitude = reapplyAmplitude(source);
-    CApiSource* partner = findSource(cardPartnerOf(source.em_ApiChanId));
-    if (source.m_advance->m_iq->m_bIQState && partner != nullptr)
-        partner->ApiSourceVoltage_SetVoltage(amplitude);
+    if (source.m_advance->m_iq->m_bIQState)
+        reapplyPairAmplitude(source);
+    else
+        reapplyAmplitude(source);
 }
 
 void rememberIqPartner(const CApiSource& source) {

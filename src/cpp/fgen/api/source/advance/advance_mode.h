@@ -17,6 +17,9 @@ void loadSelectedKind(CApiSource& source);
 /// Sets the amplitude again, which checks it against the present mode and kind. Returns what it was before.
 s64 reapplyAmplitude(CApiSource& source);
 
+/// The same, and the partner gets that amplitude too.
+void reapplyPairAmplitude(CApiSource& source);
+
 /// After the switch to the advanced mode: a peak-to-peak unit, and the amplitude again, on both channels of a pair.
 void settleAdvancedAmplitude(CApiSource& source);
 

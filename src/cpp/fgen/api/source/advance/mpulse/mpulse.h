@@ -16,7 +16,7 @@ struct CApiMPulseItem {
 };
 
 /// A train of pulses with widths of their own, played at 1 GSa/s. Times are in 1e-10 s.
-/// What alters the samples waits for MPulseApply; the rest reaches the driver at once, unless another kind plays.
+/// What alters the samples waits for MPulseApply; the rest reaches the driver at once, if mayProgramChannel().
 class CApiMPulse : public BuiltGenerator {
 public:
     static constexpr s64 MAX_PULSES = 30;
