@@ -41,7 +41,8 @@ TEST_F(Burst, ACarrierTooSlowForOneCycleStillGetsOne) {
 TEST_F(Burst, BadInputChangesNothing) {
     expectRefusedWithoutEffect({":BURS:PHAS 90", ":BURS:MODE INF", ":BURS:NCYC", ":BURS:INT:PER DEF", ":BURS:STAT 2",
                                 ":BURS:GATE:POL POS", ":BURS:NCYC? DEF", ":OUTP:IDLE 40000V", ":OUTP:IDLE",
-                                ":TRIG:SOUR INT", ":TRIG:DEL x", ":TRIG:TIM", ":TRIG:SLOP", ":INIT:CONT:ALL 2"});
+                                ":TRIG:SOUR INT", ":TRIG:DEL x", ":TRIG:TIM", ":TRIG:SLOP", ":INIT:CONT:ALL 2",
+                                ":BURS:NCYC abc", ":BURS:NCYC DEF", ":TRIG:COUN abc"});
     converse({{":BURS:STAT"}, {":BURS:STAT?", "0"}});
 }
 
@@ -82,16 +83,19 @@ TEST_F(Burst, IdleLevels) {
     converse({{":FUNC SQU;:OUTP:IDLE 100;IDLE FPT;IDLE?", "100"}});
 }
 
-TEST_F(Burst, ItsSettingsLeaveASweepAlone) {
-    run(":OUTP ON;:SWE:STAT ON");
-    for (const char* setting :
-         {":BURS:NCYC 9", ":BURS:INT:PER 3", ":BURS:GATE:POL INV", ":OUTP:IDLE TOP", ":BURS:STAT OFF"})
-        EXPECT_THAT(changesBy(setting), IsEmpty()) << setting;
+TEST_F(Burst, TakesItsTriggerSourceFromASweepOnlyWhenItStarts) {
+    converse({
+        {":SWE:STAT ON;:BURS:NCYC INF;:TRIG:SOUR?", "IMM"},
+        {":BURS:STAT ON;:TRIG:SOUR?", "BUS"},
+        {":SWE:STAT ON;:BURS:MODE GAT;:TRIG:SOUR?", "BUS"},
+        {":BURS:STAT ON;:TRIG:SOUR?", "EXT"},
+    });
 }
 
 TEST_F(Trigger, SettingsAreClampedOrIgnored) {
     converse({
         {":TRIG:COUN 4294967298;COUN?", "1000000"},
+        {":TRIG:COUN DEF;COUN?", "1"},
         {":TRIG:COUN 0;COUN?", "1"},
         {":TRIG:COUN 2.9;COUN?", "2"},
         {":TRIG:TIM MIN;TIM?", real(4e-6)},

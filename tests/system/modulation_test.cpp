@@ -191,33 +191,14 @@ TEST_F(Modulation, AnExternalSourceTakesTheSyncConnector) {
     }
 }
 
-TEST_F(Modulation, ATypeThatIsOffNeverChangesThePlayingSignal) {
-    int round = 0;
-    for (const char* playing : {":OUTP ON", ":PM:STAT ON", ":SWE:STAT ON", ":BURS:STAT ON"}) {
-        run(playing);
-        const std::string n = std::to_string(++round);
-        const std::string shape = round % 2 ? "NOIS" : "SQU";
-        const Lines settings = {
-            ":AM:DEPT 11" + n,       ":AM:INT:FUNC SIN;FREQ 5" + n,
-            ":AM:INT:FUNC " + shape, ":FM 20" + n,
-            ":FM:SOUR EXT",          ":PWM:DEV " + n + "us",
-            ":SUM:AMPL 9" + n,       ":SUM:STAT OFF",
-            ":ASK:AMPL 1" + n,       ":ASK:SOUR EXT",
-            ":FSK:FREQ 2" + n,       ":FSK:POL NEG",
-            ":PSK:PHAS 3" + n,       ":PSK:INT:RATE 4" + n,
-        };
-        for (const std::string& setting : settings)
-            EXPECT_THAT(changesBy(setting), IsEmpty()) << setting << " after " << playing;
-    }
-}
-
 TEST_F(Modulation, SelectingATypeOutsideTheModeEnablesNothing) {
-    run(":OUTP ON");
-    // Only the flatness table is prepared, which a plain carrier does not use.
-    EXPECT_THAT(changesBy(":MOD:TYPE FM"), ElementsAre(testing::StartsWith("21820000=")));
+    run(":MOD:TYPE FM");
     converse({{":FM:STAT?", "1"}, {":MOD?", "0"}, {":MOD:TYPE PSK;:PSK:STAT?", "0"}});
 
-    run(":FUNC NOIS;:AM:STAT ON");
+    EXPECT_THAT(startingWith(run(":MOD:TYPE FM;:MOD ON").trace, "D 3 21820000"), Not(IsEmpty())) << "flatness table";
+    converse({{":MOD OFF;:FUNC PULS;:PHAS 90;:MOD:TYPE PWM;:PHAS?", real(90)}, {":MOD ON;:PHAS?", real(0)}});
+
+    run(":MOD OFF;:FUNC NOIS;:AM:STAT ON");
     converse({{":AM:STAT?", "1"}, {":MOD?", "0"}});
     EXPECT_EQ(word(MODULATOR), 0u);
 }

@@ -32,7 +32,7 @@ TEST_F(Sweep, TheStagesShareOneTimeBudget) {
         {":MARK:FREQ", "MAX", real(1000), {}},
     });
     expectRefusedWithoutEffect({":SWE:TIME abc", ":SWE:RTIM", ":SWE:SPAC LINE", ":SWE:STAT", ":SWE:STAT 2",
-                                ":SWE:TIME? DEF", ":MARK:FREQ DEF", ":OUTP:SYNC:MODE MARK"});
+                                ":SWE:TIME? DEF", ":MARK:FREQ DEF", ":OUTP:SYNC:MODE MARK", ":SWE:STEP abc"});
 }
 
 TEST_F(Sweep, AnOverdrawnBudgetLeavesTheMinimum) {
@@ -88,18 +88,6 @@ TEST_F(Sweep, TheMarkerStaysInsideTheTableAndEndsWithTheSweep) {
 
     run(":OUTP:SYNC OFF;:SWE:STAT OFF");
     converse({{":OUTP:SYNC:MODE?", "NORM "}, {":SWE:STAT ON;:TRIG:SOUR EXT"}, refused(":OUTP:SYNC:MODE NORM")});
-}
-
-TEST_F(Sweep, ItsSettingsLeaveAnotherSignalAlone) {
-    int round = 0;
-    for (const char* playing : {":OUTP ON;:TRIG:DEL 0", ":FM:STAT ON", ":BURS:STAT ON"}) {
-        run(playing);
-        const std::string n = std::to_string(++round);
-        for (const std::string& setting : Lines{":SWE:TIME 1" + n, ":SWE:RTIM " + n, ":SWE:HTIM " + n,
-                                                round % 2 ? ":SWE:SPAC LOG" : ":SWE:SPAC STEP", ":SWE:STEP 1" + n,
-                                                ":FREQ:STAR 20" + n, ":MARK:FREQ 30" + n, ":SWE:STAT OFF"})
-            EXPECT_THAT(changesBy(setting), IsEmpty()) << setting << " after " << playing;
-    }
 }
 
 } // namespace

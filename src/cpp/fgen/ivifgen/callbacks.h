@@ -56,7 +56,3 @@ bool IviFgen_AttrOutputRelayStatus_ReadCallback(int card, int channel);
 
 /// Runs the whole relay sequence, unless the relay is in that state already.
 void IviFgen_AttrOutputRelayStatus_WriteCallback(int card, int channel, bool on);
-
-// The sweep
-
-bool IviFgen_AttrSweepEnableStatus_ReadCallback(int card, int channel);

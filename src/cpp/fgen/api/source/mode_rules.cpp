@@ -1,6 +1,7 @@
 #include "fgen/api/source/mode_rules.h"
 
 #include "fgen/api/source/burst/burst.h"
+#include "fgen/api/source/modulation/modulation.h"
 #include "fgen/api/source/source.h"
 #include "io/client/sync_ui.h"
 #include "io/client/ui_ids.h"
@@ -35,6 +36,16 @@ std::optional<UiText> modeConflict(TApiSysModeEnum mode, TBasicWaveTypeEnum wave
             return conflict.warning;
     }
     return std::nullopt;
+}
+
+bool triggerLogicIsTaken(const CApiSource& source) {
+    const CApiMod& mod = *source.m_mod;
+    return source.m_s32Mode == API_MODE_ADVANCE ||
+           (source.m_s32Mode == API_MODE_MOD && mod.keysFromRear(mod.m_euModType));
+}
+
+bool burstMayChangeTrigger(const CApiSource& source) {
+    return source.m_s32Mode != API_MODE_SWEEP && !triggerLogicIsTaken(source);
 }
 
 bool idlesAsNoiseMust(const CApiSource& source) {

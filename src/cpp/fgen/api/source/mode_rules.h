@@ -1,4 +1,5 @@
-// Which waveforms the modes allow. The same rules hold whether it is the mode or the waveform that changes.
+// Which waveforms the modes allow, and how the modes share the trigger. The same rules hold whether it is the mode or
+// the waveform that changes.
 #pragma once
 
 #include "include/type/signal_types.h"
@@ -16,6 +17,13 @@ std::optional<UiText> modeConflict(TApiSysModeEnum mode, TBasicWaveTypeEnum wave
 constexpr bool allowsFastTransition(TApiSysModeEnum mode) {
     return mode == API_MODE_CONT || mode == API_MODE_ADVANCE;
 }
+
+/// The advanced waveforms and a key at the rear connector program the trigger logic themselves.
+bool triggerLogicIsTaken(const CApiSource& source);
+
+/// A gated or infinite burst needs a trigger source of its own. While another signal depends on the trigger, that
+/// change waits until the burst is switched on.
+bool burstMayChangeTrigger(const CApiSource& source);
 
 /// A burst of noise idles at the user level in the middle of the range.
 bool idlesAsNoiseMust(const CApiSource& source);

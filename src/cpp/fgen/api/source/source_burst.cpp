@@ -2,6 +2,7 @@
 #include "fgen/api/source/source.h"
 
 #include "fgen/api/source/burst/burst.h"
+#include "fgen/api/source/mode_rules.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/trigger/trigger.h"
 #include "fgen/ivifgen/ivifgen.h"
@@ -29,6 +30,9 @@ TDevBurstModeEnum driverMode(const CApiBurst& burst) {
 } // namespace
 
 ApiStatus CApiSource::ApiBurst2Drv() {
+    // The pause would restart another mode's signal.
+    if (!m_burst->m_bBurstState && !IviFgen_AttrBurstEnableStatus_ReadCallback(m_s32ViCard, m_s32IviChan))
+        return API_OK;
     const GenerationPause pause(m_s32ViCard, m_s32IviChan);
     IviFgen_ConfigureBurstEnable(m_s32ViCard, m_s32IviChan, m_burst->m_bBurstState);
     if (m_burst->m_bBurstState) {
@@ -43,6 +47,8 @@ ApiStatus CApiSource::ApiTrigger2Drv() {
     if (trigger == nullptr)
         return API_ERROR;
     trigger->refreshPeriod();
+    if (triggerLogicIsTaken(*this))
+        return API_OK;
     const bool sweeping = m_sweep->m_bSweepEnState;
     const s64 period = sweeping ? m_sweep->cyclePeriod() : trigger->m_s64TrigPeriod;
     const s64 delay = sweeping || m_burst->isGated() ? 0 : trigger->m_s64TrigDelay;

@@ -33,6 +33,22 @@ enum KeyPosition : int {
     KEY_SIZE,
 };
 
+/// Compares only the part of the key that is in use: loading the table again would restart the signal.
+bool givesSameTable(const CArgument& key, const CArgument& loaded) {
+    const auto same = [&](int first, int end) {
+        for (int position = first; position < end; ++position) {
+            if (key[position] != loaded[position])
+                return false;
+        }
+        return true;
+    };
+    if (loaded.size() != KEY_SIZE)
+        return false;
+    if (key[KEY_SWEEP_ON].bVal)
+        return same(KEY_SWEEP_ON, KEY_FM_ON);
+    return key[KEY_FM_ON].bVal ? same(KEY_FM_ON, KEY_FSK_ON) : same(KEY_FSK_ON, KEY_SIZE);
+}
+
 void listSweepFrequencies(CApiSource& source, const CArgument& key) {
     const s64 start = key[KEY_SWEEP_START].llVal;
     const s64 stop = key[KEY_SWEEP_STOP].llVal;
@@ -82,18 +98,21 @@ void fillFactors(std::span<u16> table, std::span<const u64> frequencies, const C
 void CApiSource::isRebuildCompWave() {
     const CApiFM& fm = *m_mod->m_fm;
     const CApiFSK& fsk = *m_mod->m_fsk;
-    if (!m_sweep->m_bSweepEnState && !fm.m_bFmState && !fsk.m_bFskState)
+    const bool sweeping = m_sweep->m_bSweepEnState;
+    const bool modulating = !sweeping && m_s32Mode == API_MODE_MOD;
+    const bool fmPlays = modulating && fm.m_bFmState;
+    const bool fskPlays = modulating && fsk.m_bFskState;
+    if (!sweeping && !fmPlays && !fskPlays)
         return;
 
     // clang-format off
     const CArgument cNowCompWavePara{
-        m_sweep->m_bSweepEnState, m_sweep->m_emSweepType, m_freq->m_s64SweepStartFreq, m_freq->m_s64SweepStopFreq,
-        m_sweep->m_s32Step,
-        fm.m_bFmState, m_freq->m_s64Freq, fm.m_s64FmFreqDeviation, fm.m_euFmModWave,
-        fsk.m_bFskState, m_freq->m_s64Freq, fsk.m_s64FskHopFreq, fsk.m_euFskPolarity,
+        sweeping, m_sweep->m_emSweepType, m_freq->m_s64SweepStartFreq, m_freq->m_s64SweepStopFreq, m_sweep->m_s32Step,
+        fmPlays, m_freq->m_s64Freq, fm.m_s64FmFreqDeviation, fm.m_euFmModWave,
+        fskPlays, m_freq->m_s64Freq, fsk.m_s64FskHopFreq, fsk.m_euFskPolarity,
     };
     // clang-format on
-    if (cNowCompWavePara == cCompWavePara)
+    if (givesSameTable(cNowCompWavePara, cCompWavePara))
         return;
     cCompWavePara = cNowCompWavePara;
     ApiCalibration_SetCompWaveData(cNowCompWavePara);

@@ -1,6 +1,7 @@
 #include "fgen/ivifgen/Modulation/drvconfigureMod.h"
 
 #include "fgen/ivifgen/Dev2Drv/dev2drv.h"
+#include "fgen/ivifgen/Sweep/drvconfiguresweep.h"
 #include "fgen/ivifgen/callbacks.h"
 #include "fgen/ivifgen/storage.h"
 #include "include/type/signal_types.h"

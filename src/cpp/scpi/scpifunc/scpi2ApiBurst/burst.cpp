@@ -3,6 +3,7 @@
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/mode_panel.h"
+#include "fgen/api/source/mode_rules.h"
 #include "scpi/scpifunc/mode_forms.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 
@@ -21,23 +22,22 @@ Limits periods(const S& source) {
     return {CApiBurst::periodMinimum(source.m_burst->length(source.m_freq->m_s64Freq)), CApiBurst::PERIOD_MAX};
 }
 
-/// No number stands for an infinite burst: whatever is too small stays too small, and is clamped with a notice.
+/// A typed -1 is no infinite burst: it stays too small, and is clamped with a notice.
 std::optional<s64> readCycles(std::string_view text) {
-    const s64 cycles = *numberOrZero<1>(text);
-    return cycles < CApiBurst::CYCLES_MIN ? CApiBurst::INFINITE_CYCLES - 1 : cycles;
+    const auto cycles = plainNumber<1>(text);
+    return cycles == CApiBurst::INFINITE_CYCLES ? CApiBurst::INFINITE_CYCLES - 1 : cycles;
 }
 
 s32 asCycles(s64 cycles) { return cycles == CApiBurst::INFINITE_CYCLES ? replyText("9.9E+37") : asFixed<1>(cycles); }
 
 /// An infinite burst starts once, which the internal trigger cannot do.
-void makeInfinite(S& source, CApiTrigger& trigger) {
+void prepareForInfiniteBurst(CApiTrigger& trigger) {
     trigger.ApiTrigger_SetTrigCount(1);
     trigger.ApiTrigger_SetTrigNcycles(CApiBurst::INFINITE_CYCLES);
     if (trigger.m_emTrigSource == TRIG_SOURCE_IMM) {
         trigger.ApiTrigger_SetTrigSource(TRIG_SOURCE_BUS);
         showWarning(WARN_INFINITE_BURST_NEEDS_TRIGGER);
     }
-    source.ApiSourceBurst_SetNCycles(CApiBurst::INFINITE_CYCLES);
 }
 
 bool startsWithEdge(const S& source) {
@@ -78,7 +78,7 @@ s32 SCPISourBurstModeSet(const Command& command) {
     return withSourceAndTrigger(command, [&](S& source, CApiTrigger& trigger) {
         const auto type = matchKeyword(command[0], TYPES);
         const s32 result = store<&S::ApiSourceBurst_SetType>(source, type);
-        if (type == BURST_GATE)
+        if (type == BURST_GATE && burstMayChangeTrigger(source))
             trigger.ApiTrigger_SetTrigSource(TRIG_SOURCE_EXT);
         return result;
     });
@@ -92,7 +92,9 @@ s32 SCPISourBurstNcycSet(const Command& command) {
     return withSourceAndTrigger(command, [&](S& source, CApiTrigger& trigger) {
         if (!isKeyword(command[0], "INFinity"))
             return store<&S::ApiSourceBurst_SetNCycles>(source, readNumber(command[0], readCycles, CYCLES));
-        makeInfinite(source, trigger);
+        if (burstMayChangeTrigger(source))
+            prepareForInfiniteBurst(trigger);
+        source.ApiSourceBurst_SetNCycles(CApiBurst::INFINITE_CYCLES);
         return ADAPTER_DONE;
     });
 }

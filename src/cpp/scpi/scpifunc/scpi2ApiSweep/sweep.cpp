@@ -74,7 +74,7 @@ s32 SCPISourSweSpacQuery(const Command& command) {
 }
 
 s32 SCPISourSweStepSet(const Command& command) {
-    return setNumber<&S::ApiSourceSweep_SetStep>(command, numberOrZero<1>, STEPS, NO_CHANNEL_RESULT);
+    return setNumber<&S::ApiSourceSweep_SetStep>(command, plainNumber<1>, STEPS, NO_CHANNEL_RESULT);
 }
 
 s32 SCPISourSweStepQuery(const Command& command) {

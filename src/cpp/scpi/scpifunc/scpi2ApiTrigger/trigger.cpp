@@ -17,8 +17,6 @@ constexpr Keyword<TTrigSourceEnum> SOURCES[] = {{"IMMediate", TRIG_SOURCE_IMM},
 constexpr Limits COUNTS{T::COUNT_MIN, T::COUNT_MAX, T::COUNT_MIN};
 constexpr Limits DELAYS{0, T::DELAY_MAX};
 constexpr Limits TIMERS{T::TIMER_MIN, T::TIMER_MAX};
-/// MINimum asks for the shortest internal period, which the setter raises to the timer's with a notice.
-constexpr Limits TIMERS_TO_SET{T::PERIOD_MIN, T::TIMER_MAX};
 
 s64 delayMaximum(const S& source, TTrigSourceEnum trigger) {
     if (source.m_s32Mode != API_MODE_BURST)
@@ -101,7 +99,7 @@ s32 SCPITriggerSlopeQuery(const Command& command) {
 s32 SCPITriggerTimerSet(const Command& command) {
     if (!command[0])
         return ADAPTER_REFUSED;
-    return setNumber<&T::ApiTrigger_SetTrigTime>(command, readTime, TIMERS_TO_SET, NO_CHANNEL_RESULT);
+    return setNumber<&T::ApiTrigger_SetTrigTime>(command, readTime, TIMERS, NO_CHANNEL_RESULT);
 }
 
 s32 SCPITriggerTimerQuery(const Command& command) {
@@ -109,7 +107,7 @@ s32 SCPITriggerTimerQuery(const Command& command) {
 }
 
 s32 SCPITriggerCountSet(const Command& command) {
-    return setNumber<&T::ApiTrigger_SetTrigCount>(command, numberOrZero<1>, COUNTS, NO_CHANNEL_RESULT);
+    return setNumber<&T::ApiTrigger_SetTrigCount>(command, plainNumber<1>, COUNTS, NO_CHANNEL_RESULT);
 }
 
 s32 SCPITriggerCountQuery(const Command& command) {

@@ -37,6 +37,15 @@ s64 withPause(f64 duration) {
     return toInteger<s64>(std::ceil(std::ceil(duration) / TICK) * TICK + CApiBurst::PERIOD_MIN);
 }
 
+/// An infinite burst starts once, which the internal trigger cannot do.
+void triggerOnlyOnce(CApiTrigger& trigger) {
+    trigger.m_s32TrigCnt = 1;
+    if (trigger.m_emTrigSource == TRIG_SOURCE_IMM) {
+        trigger.m_emTrigSource = TRIG_SOURCE_BUS;
+        showWarning(WARN_INFINITE_BURST_NEEDS_TRIGGER);
+    }
+}
+
 s16 sampleAtPhase(std::span<const s16> carrier, s64 phase) {
     constexpr s64 TURN = CApiBurst::PHASE_LIMIT;
     const auto points = static_cast<s64>(carrier.size());
@@ -55,6 +64,10 @@ ApiStatus CApiBurst::ApiSourceBaseBurst_SetBurstState(bool on, ApiChan chan) {
         return API_ERROR;
     if (on) {
         verifyburstTypePara(m_emBurstType, chan);
+        if (isInfinite() && trigger->m_emTrigSource == TRIG_SOURCE_IMM) {
+            trigger->m_s32TrigCnt = 1;
+            trigger->ApiTrigger_SetTrigSource(TRIG_SOURCE_BUS);
+        }
         verifyburstPeriodPara(m_s64burstPeriod, chan);
         if (m_s64BurstNcycles != INFINITE_CYCLES)
             verifyburstCyclesPara(m_s64BurstNcycles, chan);
@@ -90,17 +103,14 @@ ApiStatus CApiBurst::ApiSourceBaseBurst_SetType(TBurstTypeEnum type, ApiChan cha
 }
 
 ApiStatus CApiBurst::ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan chan) {
+    const CApiSource* source = findSource(chan);
     CApiTrigger* trigger = findTrigger(chan);
-    if (trigger == nullptr)
+    if (source == nullptr || trigger == nullptr)
         return API_ERROR;
-    const bool internal = trigger->m_emTrigSource == TRIG_SOURCE_IMM;
     if (cycles == INFINITE_CYCLES) {
-        trigger->m_s32TrigCnt = 1;
         trigger->m_s64TrigNcycles = INFINITE_CYCLES;
-        if (internal) {
-            trigger->m_emTrigSource = TRIG_SOURCE_BUS;
-            showWarning(WARN_INFINITE_BURST_NEEDS_TRIGGER);
-        }
+        if (burstMayChangeTrigger(*source))
+            triggerOnlyOnce(*trigger);
         m_s64BurstNcycles = INFINITE_CYCLES;
         showValue(chan, UI_BURST_CYCLES, INFINITY_ON_PANEL);
         return API_OK;
@@ -109,7 +119,7 @@ ApiStatus CApiBurst::ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan chan) {
     BURST_CYCLES.notifyReal(chan, status, static_cast<f64>(cycles));
     m_s64BurstNcycles = cycles;
     showValue(chan, UI_BURST_CYCLES, static_cast<f64>(cycles));
-    if (internal)
+    if (trigger->m_emTrigSource == TRIG_SOURCE_IMM)
         storePeriod(m_s64burstPeriod, *trigger, chan);
     return API_OK;
 }
@@ -222,7 +232,7 @@ ApiStatus CApiBurst::verifyburstTypePara(TBurstTypeEnum& type, ApiChan chan) {
         showWarning(WARN_NOISE_BURST_NEEDS_GATE);
         type = BURST_GATE;
     }
-    if (type == BURST_GATE) {
+    if (type == BURST_GATE && burstMayChangeTrigger(*source)) {
         trigger->m_s32TrigCnt = 1;
         if (trigger->m_emTrigSource != TRIG_SOURCE_EXT)
             trigger->ApiTrigger_SetTrigSource(TRIG_SOURCE_EXT);

@@ -131,7 +131,7 @@ ApiStatus CApiFM::SetFmFreqDeviation(s64 deviation, ApiChan chan) {
         return API_ERROR;
     const TApiVerifyStatusEnum status = verifyModFMFreqDeviation(deviation, chan);
     modulator(*this, chan).storeChecked(FM_DEVIATION, m_s64FmFreqDeviation, deviation, status);
-    recheckForPeakFrequency(*source);
+    recheckForPeakFrequency(*source, m_bFmState);
     return API_OK;
 }
 

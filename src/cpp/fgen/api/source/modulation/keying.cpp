@@ -131,7 +131,7 @@ ApiStatus CApiFSK::SetFskHopFreq(s64 hop, ApiChan chan) {
         return API_ERROR;
     const TApiVerifyStatusEnum status = verifyModFskHopFreq(hop, chan);
     modulator(*this, chan).storeChecked(FSK_HOP, m_s64FskHopFreq, hop, status);
-    recheckForPeakFrequency(*source);
+    recheckForPeakFrequency(*source, m_bFskState);
     return API_OK;
 }
 

@@ -126,25 +126,23 @@ void CApiMod::configureWave(TModTypeEnum type, TModShapeEnum shape, const CApiSo
 }
 
 void CApiMod::configureKey(TModTypeEnum type, const CApiSource& source) const {
-    const auto configure = [&](auto internal, s32 port, TPolarityEnum polarity, auto... values) {
+    const auto configure = [&](auto internal, TPolarityEnum polarity, auto... values) {
         const bool inverted = polarity == NEGATIVE;
-        IviFgen_ConfigureAdvExtModulationMode(m_vi, m_euIviChan, port);
+        IviFgen_ConfigureAdvExtModulationMode(m_vi, m_euIviChan, settingsOf(type).port);
         internal(m_vi, m_euIviChan, values..., inverted);
         // A key at the rear comes in through the trigger logic, which has to pass it on undelayed.
-        if (sourceOf(type) == MOD_SOURCE_EXTERNAL && port == KEY_PORT_REAR)
+        if (keysFromRear(type))
             IviFgen_ConfigureTriggerPara(m_vi, m_euIviChan, true, 1, 0, 0, inverted);
     };
     if (type == MOD_ASK) {
         const s64 amplitude = source.m_vol->m_s64Ampl;
         const s64 peak = m_ask->peakAmplitude(amplitude);
-        configure(IviFgen_ConfigureASKInternal, m_ask->m_s32AskPort, m_ask->m_euAskPolarity, m_ask->m_s64AskModRate,
+        configure(IviFgen_ConfigureASKInternal, m_ask->m_euAskPolarity, m_ask->m_s64AskModRate,
                   shareOfPeak(m_ask->m_s64AskModVoltage, peak), shareOfPeak(amplitude, peak));
     } else if (type == MOD_FSK) {
-        configure(IviFgen_ConfigureFSKInternal, m_fsk->m_s32FskPort, m_fsk->m_euFskPolarity, m_fsk->m_s64FskModRate,
-                  m_fsk->m_s64FskHopFreq);
+        configure(IviFgen_ConfigureFSKInternal, m_fsk->m_euFskPolarity, m_fsk->m_s64FskModRate, m_fsk->m_s64FskHopFreq);
     } else {
-        configure(IviFgen_ConfigurePSKInternal, m_psk->m_s32PskPort, m_psk->m_euPskPolarity, m_psk->m_s64PskModRate,
-                  m_psk->m_s64PskPhase);
+        configure(IviFgen_ConfigurePSKInternal, m_psk->m_euPskPolarity, m_psk->m_s64PskModRate, m_psk->m_s64PskPhase);
     }
 }
 

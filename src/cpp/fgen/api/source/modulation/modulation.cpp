@@ -81,12 +81,16 @@ CApiMod::CommonSettings CApiMod::settingsOf(TModTypeEnum type) const {
     case MOD_PM:  return {m_pm->m_bPmState,   m_pm->m_euPmModSource,   m_pm->m_euPmModWave};
     case MOD_PWM: return {m_pwm->m_bPwmState, m_pwm->m_euPwmModSource, m_pwm->m_euPwmModWave};
     case MOD_SUM: return {m_sum->m_bSumState, m_sum->m_sumSource,      m_sum->m_sumFunction};
-    case MOD_ASK: return {m_ask->m_bAskState, m_ask->m_euAskModSource, MOD_WAVE_SQUARE_SK};
-    case MOD_FSK: return {m_fsk->m_bFskState, m_fsk->m_euFskModSource, MOD_WAVE_SQUARE_SK};
-    case MOD_PSK: return {m_psk->m_bPskState, m_psk->m_euPskModSource, MOD_WAVE_SQUARE_SK};
+    case MOD_ASK: return {m_ask->m_bAskState, m_ask->m_euAskModSource, MOD_WAVE_SQUARE_SK, m_ask->m_s32AskPort};
+    case MOD_FSK: return {m_fsk->m_bFskState, m_fsk->m_euFskModSource, MOD_WAVE_SQUARE_SK, m_fsk->m_s32FskPort};
+    case MOD_PSK: return {m_psk->m_bPskState, m_psk->m_euPskModSource, MOD_WAVE_SQUARE_SK, m_psk->m_s32PskPort};
     default:      return {false,              MOD_SOURCE_INTERNAL,     MOD_WAVE_SINE};
     }
     // clang-format on
+}
+
+bool CApiMod::keysFromRear(TModTypeEnum type) const {
+    return sourceOf(type) == MOD_SOURCE_EXTERNAL && settingsOf(type).port == KEY_PORT_REAR;
 }
 
 ApiStatus CApiMod::applyWithWave(TModTypeEnum type) {

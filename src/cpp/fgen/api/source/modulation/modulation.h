@@ -149,6 +149,8 @@ public:
     bool isOn(TModTypeEnum type) const { return settingsOf(type).on; }
     /// The shape of the type's modulating waveform; the keying types always use the keying square.
     TModShapeEnum shapeOf(TModTypeEnum type) const { return settingsOf(type).shape; }
+    /// Whether the type is keyed from the rear connector, which is the trigger input.
+    bool keysFromRear(TModTypeEnum type) const;
     /// A TModSourceTypeEnum, for SUM a TSumSourceEnum.
     int sourceOf(TModTypeEnum type) const { return settingsOf(type).source; }
 
@@ -179,6 +181,7 @@ private:
         bool on;
         int source; ///< a TModSourceTypeEnum, for SUM a TSumSourceEnum
         TModShapeEnum shape;
+        s32 port = KEY_PORT_FRONT;
     };
 
     CommonSettings settingsOf(TModTypeEnum type) const;

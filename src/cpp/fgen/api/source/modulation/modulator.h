@@ -79,5 +79,6 @@ constexpr bool verifyModEnWave(TModShapeEnum shape) {
 /// How many times the channel's amplitude fits into its maximum, with `unit` standing for once. Never negative.
 s64 amplitudeHeadroom(const CApiSource& source, s64 unit);
 
-/// After FM or FSK has moved the highest frequency: checks again what depends on it.
-void recheckForPeakFrequency(CApiSource& source);
+/// After FM or FSK has moved the highest frequency: checks again what depends on it. The carrier goes to the
+/// driver only if the type, whose flag is `on`, modulates it or the check has changed its shape.
+void recheckForPeakFrequency(CApiSource& source, bool on);

@@ -4,6 +4,7 @@
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/function/pulse_verify.h"
 #include "fgen/api/source/modulation/modulator.h"
+#include "fgen/api/source/phase/phase.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/timing.h"
 
@@ -36,8 +37,8 @@ void applyPhaseRule(CApiSource& source, bool pwmOn) {
     }
     SyncUI_Parm_ForceUpdate(true);
     enableItem(source.em_ApiChanId, UI_PHASE, !pwmOn);
-    if (pwmOn)
-        source.ApiSourcePhase_SetPhase(0);
+    if (pwmOn) // a pulse that is not modulated yet keeps its phase until it is
+        source.ApiSourcePhase_SetPhase(source.m_s32Mode == API_MODE_MOD ? 0 : source.m_phase->m_s64Phase);
 }
 
 } // namespace

@@ -11,7 +11,7 @@ public:
     static constexpr s64 WIDTH_DEV_DEFAULT = 500'000; ///< 50 µs
     static constexpr s64 DUTY_DEV_DEFAULT = 5 * DUTY_RATIO;
 
-    /// Switching on also sets the channel's phase to 0.
+    /// In modulation mode, switching on also sets the channel's phase to 0.
     ApiStatus SetPwmModState(bool on, ApiChan chan);
     ApiStatus SetPwmModSource(TModSourceTypeEnum source, ApiChan chan);
     ApiStatus SetPwmModFreq(s64 frequency, ApiChan chan);

@@ -1,0 +1,66 @@
+// A setting of a mode or a modulation type that is off must not reach the card, not even as a pause of the signal.
+#include "system/mode_test.h"
+
+namespace {
+
+struct Group {
+    std::string name;
+    Lines settings;
+};
+
+const Group GROUPS[] = {
+    {"AM", {":AM:DEPT 120", ":AM:DSSC ON", ":AM:INT:FREQ 51", ":AM:INT:FUNC NOIS", ":AM:STAT OFF"}},
+    {"FM", {":FM 201", ":FM:INT:FUNC SQU", ":FM:STAT OFF"}},
+    {"PM", {":PM:DEV 10", ":PM:INT:FUNC TRI"}},
+    {"PWM", {":PWM:DEV 1us", ":PWM:SOUR EXT"}},
+    {"SUM", {":SUM:AMPL 91", ":SUM:STAT OFF"}},
+    {"ASK", {":ASK:AMPL 11", ":ASK:INT:RATE 41"}},
+    {"FSK", {":FSK:FREQ 21", ":FSK:POL NEG", ":FSK:STAT OFF"}},
+    {"PSK", {":PSK:PHAS 31", ":PSK:SOUR EXT"}},
+    {"sweep",
+     {":SWE:TIME 11", ":SWE:RTIM 1", ":SWE:HTIM 1", ":SWE:SPAC STEP", ":SWE:STEP 11", ":FREQ:STAR 201",
+      ":FREQ:SPAN 300", ":MARK:FREQ 601", ":SWE:STAT OFF"}},
+    {"burst", {":BURS:NCYC 9", ":BURS:GATE:POL INV", ":OUTP:IDLE TOP", ":BURS:STAT OFF"}},
+    {"burst trigger", {":BURS:INT:PER 3", ":BURS:NCYC INF", ":BURS:MODE GAT"}},
+    {"type", {":MOD:TYPE FM", ":FM 301", ":MOD:TYPE FSK", ":MOD:TYPE SUM", ":MOD:TYPE ASK"}},
+};
+
+struct Signal {
+    const char* name;
+    std::string start;
+    /// The groups left out: the signal's own, the burst's trigger where nothing uses it yet, and the settings that take
+    /// the sync connector even while their type is off.
+    Lines skipped;
+};
+
+void PrintTo(const Signal& signal, std::ostream* out) {
+    *out << signal.name;
+}
+
+const Signal SIGNALS[] = {
+    {"Sine", ":FUNC SIN", {"burst trigger"}},
+    {"Harmonics", ":FUNC HARM", {"burst trigger", "type"}},
+    {"ArbitraryWaveWithSync", ":FUNC ARB;:OUTP:SYNC ON", {"burst trigger", "AM", "PSK"}},
+    {"FmOfASquare", ":FUNC SQU;:FM:STAT ON", {"FM", "burst trigger", "type"}},
+    {"FskFromTheRear", ":TRIG:DEL 1ms;:FSK:STAT ON;SOUR EXT;PORT REAR", {"FSK", "type"}},
+    {"SweepOfASquare", ":FUNC SQU;:SWE:STAT ON", {"sweep"}},
+    {"Burst", ":BURS:STAT ON", {"burst", "burst trigger"}},
+    {"MultiPulse", ":FUNC:ADV:MPUL:STAT ON", {"type"}},
+};
+
+class IdleModes : public ModeTest, public testing::WithParamInterface<Signal> {};
+
+TEST_P(IdleModes, LeaveThePlayingSignalAlone) {
+    service.root().installWaveLibrary();
+    run(":TRIG:DEL 0;" + GetParam().start + ";:OUTP ON");
+    for (const Group& group : GROUPS) {
+        if (std::ranges::count(GetParam().skipped, group.name) != 0)
+            continue;
+        for (const std::string& setting : group.settings)
+            EXPECT_THAT(run(setting).trace, testing::IsEmpty()) << setting;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, IdleModes, testing::ValuesIn(SIGNALS));
+
+} // namespace
