@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "fgen/api/calibration/calibration.h"
 #include "fgen/api/multichannel/channel_report.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/burst/burst.h"
@@ -77,8 +78,9 @@ void copyBasic(const CApiSource& from, CApiSource& to) {
 }
 
 void copyModulation(const CApiMod& from, CApiMod& to) {
+    // The table is copied rather than built again, since no two tables of noise are alike.
     copyMembers(from, to, &CApiMod::m_euModType, &CApiMod::m_amFuncArb, &CApiMod::m_fmFuncArb, &CApiMod::m_pmFuncArb,
-                &CApiMod::m_pwmFuncArb, &CApiMod::m_sumFuncArb);
+                &CApiMod::m_pwmFuncArb, &CApiMod::m_sumFuncArb, &CApiMod::m_as16ModeWave);
     *to.m_am = *from.m_am;
     *to.m_fm = *from.m_fm;
     *to.m_pm = *from.m_pm;
@@ -118,7 +120,7 @@ void programModulation(CApiSource& source) {
             mod.handOff(type);
     }
     if (source.m_s32Mode == API_MODE_MOD)
-        mod.ApiSourceMod_SetModWaveData(mod.shapeOf(chosen), source.em_ApiChanId);
+        IviFgen_WaveformLoadModWaveform(source.m_s32ViCard, source.m_s32IviChan, mod.m_as16ModeWave);
     mod.handOff(chosen);
 }
 
@@ -165,6 +167,9 @@ void programGroups(const Channel& channel, SettingGroups groups) {
     }
     if (groups.has(Basic)) {
         source.ApiFunction2Drv();
+        // The hand-off that enters the NCO's band switches the NCO on; only the next one leads noise past it.
+        if (source.m_func->m_function == BASIC_WAVE_NOISE && source.m_freq->m_s64Freq > cal::NCO_THRESHOLD)
+            source.ApiFunction2Drv();
         source.isRebuildCompWave();
     }
 }
@@ -193,6 +198,9 @@ ApiStatus copySettings(ApiChan from, ApiChan to, SettingGroups groups, CopyKind 
     copyGroups(*original, *target, groups, kind);
     leaveAdvancedMode(); // fits what came from an advanced channel into the continuous mode's limits
     programGroups(*target, groups);
+    // Only the channel that built the tones knows their peak, and it programs both halves for it.
+    if (basic && kind == CopyKind::Partner && original->source.playsAdvanced(API_ADVANCETYPE_MTONE))
+        original->source.ApiFunction2Drv();
 
     if (changesRelay)
         target->output.ApiOutput_SetStatus(true);

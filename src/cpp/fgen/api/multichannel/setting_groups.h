@@ -17,12 +17,14 @@ public:
         return {Basic, Modulation, Burst, Sweep, Trigger, Output};
     }
 
-    /// The group and those that its setters change on the way: they clamp amplitude and duty, switch the mode or the
-    /// unit, and set the trigger's period.
+    /// The group and those that its setters change on the way: they clamp amplitudes and duty, switch the mode or
+    /// the unit, and set the trigger's period.
     static constexpr SettingGroups changedWith(SettingGroup group) {
         using enum SettingGroup;
         if (group == Burst || group == Sweep)
             return {group, Basic, Trigger};
+        if (group == Output)
+            return {group, Basic, Modulation};
         return group == Trigger ? SettingGroups{group} : SettingGroups{group, Basic};
     }
 

@@ -21,6 +21,11 @@ ApiStatus mirrorToPartner(ApiChan channel, SettingGroups groups) {
 }
 
 ApiStatus updateFollower(const CApiSyncTrack& follower, SettingGroups groups) {
+    // No group can be taken alone from a channel in another mode.
+    const CApiSource* reference = findSource(CApiSyncTrack::m_euReferenceChan);
+    const CApiSource* own = findSource(follower.m_s32ApiChannel);
+    if (reference && own && reference->m_s32Mode != own->m_s32Mode)
+        groups = SettingGroups::all();
     const CopyKind kind = follower.m_emSyncTrackType == SYNC_TRACK_INVERT ? CopyKind::Inverted : CopyKind::Same;
     const ApiStatus status = copySettings(CApiSyncTrack::m_euReferenceChan, follower.m_s32ApiChannel, groups, kind);
     mirrorToPartner(follower.m_s32ApiChannel, groups);
@@ -46,6 +51,13 @@ bool playsIq(int channel) {
     if (const CApiSource* source = findSource(channel))
         source->ApiSourceAdvance_GetIQState(on);
     return on;
+}
+
+/// Ends the IQ pair that the channel is part of, if any. The pair's mode belongs to its I channel.
+void endIqPair(ApiChan channel) {
+    CApiSource* leader = findSource(cardOutputOf(channel) == DRV_CH1 ? channel : cardPartnerOf(channel));
+    if (leader && playsIq(channel))
+        leader->ApiSourceBase_SetSystemMode(API_MODE_CONT);
 }
 
 } // namespace
@@ -85,6 +97,8 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_GetSyncReferenceChan(ApiChan& channel) con
 }
 
 ApiStatus CApiSyncTrack::ApiSyncTrack_SetChannelSync(bool member) {
+    if (member && !m_bChannelSync && m_emSyncTrackType != SYNC_TRACK_OFF)
+        endIqPair(m_s32ApiChannel);
     const auto store = [member](CApiSyncTrack& sync) {
         sync.m_bChannelSync = member;
         IviFgen_ConfigureOutputSyncGroupStatus(sync.m_s32ViCard, sync.m_s32IviChannel, member);
@@ -107,8 +121,8 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_SetSyncTrackMode(TApiSyncTrackModeEnum mod
     if (!m_bChannelSync)
         return API_OK;
     const bool tracking = mode != SYNC_TRACK_OFF;
-    if (tracking && playsIq(m_s32ApiChannel))
-        source->ApiSourceBase_SetSystemMode(API_MODE_CONT);
+    if (tracking)
+        endIqPair(m_s32ApiChannel);
 
     const bool wasFollower = isFollower();
     m_emSyncTrackType = mode;

@@ -78,9 +78,7 @@ s32 SCPISynchroBundleChannelSet(const Command& c) {
     return withNamedChannel(c, [&](CApiSyncTrack& syncTrack) {
         if (!c[1])
             syncTrack.ApiSyncTrack_SetChannelSync(true);
-        // This state alone must be given in capitals.
-        const Param state = c[1] && upperCase(*c[1]) == *c[1] ? c[1] : std::nullopt;
-        return store<&CApiSyncTrack::ApiSyncTrack_SetChannelSync>(syncTrack, matchKeyword(state, ON_OFF));
+        return store<&CApiSyncTrack::ApiSyncTrack_SetChannelSync>(syncTrack, matchKeyword(inCapitals(c[1]), ON_OFF));
     });
 }
 

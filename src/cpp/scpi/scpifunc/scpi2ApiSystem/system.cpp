@@ -44,11 +44,8 @@ s32 setClock(const Command& command, ApiStatus (Utility::*setter)(int, int, int)
 } // namespace
 
 std::optional<ApiChan> channelToFocus(Param name) {
-    const int count = CApiSyncTrack::channelCount();
-    if (count != API_CH2 && count != API_CH4 && count != API_CH8)
-        return API_CH1;
     const auto channel = matchKeyword(name, CHANNEL_NAMES);
-    if (!channel || *channel > count)
+    if (!channel || *channel > CApiSyncTrack::channelCount())
         return std::nullopt;
     const CApiSource* source = findSource(*channel);
     return source && refusesAsIqPartner(*source) ? cardPartnerOf(*channel) : channel;
@@ -104,8 +101,10 @@ s32 SCPISystLangSet(const Command& command) {
 }
 
 s32 SCPISystChannelCurrentSet(const Command& command) {
+    const int count = CApiSyncTrack::channelCount();
+    const bool readsName = count == API_CH2 || count == API_CH4 || count == API_CH8;
     return with<Utility>(command, [&](Utility& utility) {
-        return store<&Utility::ApiUtility_SetChannelCurrent>(utility, channelToFocus(command[0]));
+        return store<&Utility::ApiUtility_SetChannelCurrent>(utility, channelToFocus(readsName ? command[0] : "CH1"));
     });
 }
 

@@ -25,5 +25,5 @@ s32 perform(const Command& command, ApiStatus (Service::*method)(Params...), Arg
 }
 
 /// The channel that gets the front panel's focus for a name such as "CH2": with a warning, the I channel for the Q
-/// channel of a pair. Nothing for a name that the instrument lacks; CH1 for any text unless it has 2, 4 or 8 channels.
+/// channel of a pair. Nothing for a name that the instrument lacks.
 std::optional<ApiChan> channelToFocus(Param name);

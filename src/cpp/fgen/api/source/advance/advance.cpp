@@ -1,5 +1,6 @@
 #include "fgen/api/source/advance/advance.h"
 
+#include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/source.h"
@@ -7,6 +8,8 @@
 #include "include/type/units.h"
 #include "io/client/ui_ids.h"
 #include "io/client/ui_warnings.h"
+
+#include <utility>
 
 namespace {
 
@@ -68,7 +71,7 @@ ApiStatus CApiAdvance::ApiAdvance_SetType(TApiAdvanceTypeEnum kind, ApiChan chan
 }
 
 void CApiAdvance::switchTo(TApiAdvanceTypeEnum kind, ApiChan channel) {
-    m_euAdvanceType = kind;
+    const TApiAdvanceTypeEnum previous = std::exchange(m_euAdvanceType, kind);
     // The PRBS comes first: switching it off writes its own clock, which the selected generator then replaces.
     ConfigPrbs(kind == API_ADVANCETYPE_PRBS, channel);
     ConfigSequence(kind == API_ADVANCETYPE_SEQ, channel);
@@ -78,6 +81,8 @@ void CApiAdvance::switchTo(TApiAdvanceTypeEnum kind, ApiChan channel) {
     ConfigIQ(kind == API_ADVANCETYPE_IQ, channel);
     ConfigArb(kind == API_ADVANCETYPE_ARB, channel);
     callSource(channel, &CApiSource::ApiFunction2Drv);
+    if (previous == API_ADVANCETYPE_MTONE) // which set the other half of an amplified output for the tones' peak too
+        SendDiff_ConfigureBaiscPara(channel);
     SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ADVANCE_TYPE, kind);
 }
 

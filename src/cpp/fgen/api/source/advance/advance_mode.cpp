@@ -8,6 +8,7 @@
 #include "io/client/sync_ui.h"
 #include "io/client/ui_ids.h"
 #include "io/client/ui_warnings.h"
+#include "utility/utility.h"
 
 bool refusesAsIqPartner(const CApiSource& source) {
     const bool refuses = source.m_advance->m_iq->m_bIQState && source.m_s32IviChan == DRV_CH2;
@@ -100,10 +101,12 @@ void handBackIqPartner(CApiSource& source, std::initializer_list<int> menuChanne
         return;
 
     CApiIQMod& partnerIq = *partner->m_advance->m_iq;
-    const TApiSysModeEnum mode = partnerIq.GetbeforeIQSysMode2();
+    // The second half of an amplified output has nothing of its own to go back to: it follows the first.
+    const bool isSecondHalf = CApiUtility::getOutputType() == OUTPUT_TYPE_AMP;
+    const TApiSysModeEnum mode = isSecondHalf ? source.m_s32Mode : partnerIq.GetbeforeIQSysMode2();
     const TApiAdvanceTypeEnum kind = partnerIq.GetbeforeIQAdvType2();
     partnerOutput->ApiOutput_SetStatusIQOpen(false);
-    if (mode == API_MODE_ADVANCE) {
+    if (mode == API_MODE_ADVANCE && !isSecondHalf) {
         partner->ApiSourceAdvance_SetType(kind);
         return;
     }
@@ -114,4 +117,5 @@ void handBackIqPartner(CApiSource& source, std::initializer_list<int> menuChanne
     SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ADVANCE_TYPE, kind);
     enableSyncPolarityMenus(menuChannels);
     reapplyAmplitude(*partner);
+    source.runSteps({SetterStep::DiffBasic});
 }
