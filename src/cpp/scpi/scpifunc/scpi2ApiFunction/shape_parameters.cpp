@@ -137,7 +137,7 @@ s32 SCPISourFuncSquTranStatSet(const Command& command) {
 }
 
 s32 SCPISourFuncSquTranStatQuery(const Command& command) {
-    return queryKeyword<&S::ApiSourceFunction_GetSquareFastTran>(command, ON_OFF, " ");
+    return queryKeyword<&S::ApiSourceFunction_GetSquareFastTran>(command, ON_OFF, BLANK);
 }
 
 s32 SCPISourFuncSquTranTimeSet(const Command& command) {
@@ -173,7 +173,7 @@ s32 SCPISourFuncPulDutyQuery(const Command& command) {
             return queryNumber<&S::ApiSourceFunction_GetPulseDuty>(command, asFixed<DUTY_RATIO>, pulseDutiesToAnswer);
         const auto width =
             presentOrLimit(command[0], source.m_func->m_s64PulWidth, pulseWidths(source).withoutDefault());
-        return width ? replyReal(percentOf(source, *width), " ") : ADAPTER_REFUSED;
+        return width ? replyReal(percentOf(source, *width), BLANK) : ADAPTER_REFUSED;
     });
 }
 

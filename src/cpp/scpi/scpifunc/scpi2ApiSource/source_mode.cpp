@@ -120,5 +120,5 @@ s32 SCPISourSysModeSet(const Command& command) {
 }
 
 s32 SCPISourSysModeQuery(const Command& command) {
-    return queryKeyword<&S::ApiSourceBase_GetSystemMode>(command, MODES, " ");
+    return queryKeyword<&S::ApiSourceBase_GetSystemMode>(command, MODES, BLANK);
 }

@@ -1,0 +1,355 @@
+// Walks all rows of commands.def on every kind of instrument. The exact form of replies, the limits and the effects on
+// the hardware are left to the tests of each subject.
+
+#include "support/setup_record.h"
+#include "system/service_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// ---- The commands
+
+struct Row {
+    std::string_view path;
+    std::string_view channelRule;
+    std::string_view adapter;
+
+    bool isStub() const { return adapter == "Stub"; }
+
+    /// Short forms, without the optional keywords: "FUNC:SQU:TRAN?".
+    std::string shortHeader() const {
+        std::string header;
+        bool optional = false;
+        for (const char c : path) {
+            if (c == '[' || c == ']')
+                optional = c == '[';
+            else if (!optional && c != '<' && c != '>' && (c < 'a' || c > 'z'))
+                header += c;
+        }
+        return header;
+    }
+
+    /// Every keyword in full: "SOURce2:FUNCtion:SQUare:TRANsition:STATe?".
+    std::string fullHeader(int channel) const {
+        std::string header(path);
+        std::erase_if(header, [](char c) { return c == '[' || c == ']'; });
+        if (const size_t suffix = header.find("<n>"); suffix != std::string::npos)
+            header.replace(suffix, 3, channelRule == "NoSuffix" ? "" : std::to_string(channel));
+        return header;
+    }
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> reachable = [] {
+        std::vector<Row> all{
+#define COMMAND(handler, path, count, channel, adapter) {path, #channel, #adapter},
+#define SPECIAL COMMAND
+#include "scpi/scpifunc/commands.def"
+#undef COMMAND
+#undef SPECIAL
+        };
+        std::erase_if(all, [](const Row& row) { return row.path.empty(); });
+        return all;
+    }();
+    return reachable;
+}
+
+/// Null for a stub too.
+const Row* findRow(const std::string& shortHeader) {
+    static const auto byHeader = [] {
+        std::map<std::string, const Row*> index;
+        for (const Row& row : rows()) {
+            if (!row.isStub())
+                index.emplace(row.shortHeader(), &row);
+        }
+        return index;
+    }();
+    const auto found = byHeader.find(shortHeader);
+    return found != byHeader.end() ? found->second : nullptr;
+}
+
+// ---- A use of each
+
+enum OutputType { SND, HBW, AMP };
+
+struct Instrument {
+    OutputType type;
+    int cards;
+};
+
+bool anyInstrument(Instrument) {
+    return true;
+}
+bool singleEnded(Instrument instrument) {
+    return instrument.type == SND;
+}
+bool notHighBandwidth(Instrument instrument) {
+    return instrument.type != HBW;
+}
+bool notAmplified(Instrument instrument) {
+    return instrument.type != AMP;
+}
+bool severalCards(Instrument instrument) {
+    return instrument.cards > 1;
+}
+bool fourCards(Instrument instrument) {
+    return instrument.cards == 4;
+}
+/// Two channels are always one group.
+bool choosesItsGroup(Instrument instrument) {
+    return instrument.cards * (singleEnded(instrument) ? 2 : 1) > 2;
+}
+
+enum Expectation {
+    /// A query answers. A setting that has a query reads back as its last parameter, and did not before; the query is
+    /// given the other parameters.
+    WORKS,
+    /// Answers nothing and queues no error. For a setting whose query tells something else, or tells it later.
+    ACCEPTED,
+    REFUSED,
+};
+
+struct Use {
+    Use(const char* text, Expectation expected = WORKS) : message(text), expectation(expected) {}
+    Use(const char* text, const char* expected) : message(text), reply(expected) {}
+
+    const char* message;
+    Expectation expectation = WORKS;
+    const char* reply = nullptr; ///< what a query must answer, or a setting read back as
+};
+
+/// Uses that follow each other on one channel; the first ones make the context for the rest.
+struct Group {
+    std::string path;
+    std::vector<Use> uses;
+    bool (*appliesTo)(Instrument) = anyInstrument;
+};
+
+// clang-format off
+const Group GROUPS[] = {
+    {"", {"*IDN?", {"*OPC", ACCEPTED}, {"*OPC?", "1"}, "FREQ 2000", "*SAV 1", "*RST", {"FREQ?", "1000"}, "*RCL 1",
+          {"FREQ?", "2000"}}},
+    {"MEM:", {"NST?", {"STAT:VAL? 1", "1"}, "STAT:NAME 1,\"FIRST\"", "STAT:CAT?", "STAT:DEL 1", {"STAT:VAL? 1", "0"},
+              "STAT:REC:AUTO 1", "STAT:REC:AUTO 0"}},
+
+    {"", {"FREQ 2500", "PER 0.002", "PHAS 45", "VOLT 1", "VOLT:OFFS 0.1", "VOLT:HIGH 0.7", "VOLT:LOW -0.5",
+          "VOLT:UNIT VRMS", "VOLT:UNIT VPP", "VOLT:SQU:ENL 1.5", "VOLT:SQU:OFFS 7", "MODE SWE", "MODE CONT"}},
+    {"", {"APPL:SQU", "APPL:PULS", "APPL:NOIS", "APPL:DC", "APPL:TRI", "APPL:ARB", "APPL:RAMP", "APPL:SIN 1000,1,0,90",
+          {"APPL?", "\"SIN,+1.000000000000000E+03,+1.000000000000000E+00,"
+                    "+0.000000000000000E+00,+9.000000000000000E+01\""}}},
+    {"", {"FUNC ARB", "FUNC:ARB KAISER", "FUNC RAMP", "FUNC:RAMP:SYMM 30", "FUNC SQU", "FUNC:SQU:PER 0.002",
+          "FUNC:SQU:DCYC 30"}},
+    {"FUNC:SQU:", {"TRAN 1", "TRAN:TIME 9e-10", "TRAN 0"}, notAmplified},
+    {"", {"FUNC PULS", "FUNC:PULS:PER 0.001", "FUNC:PULS:DCYC 30", "FUNC:PULS:WIDT 4e-4", "FUNC:PULS:HOLD DCYC",
+          "FUNC:PULS:TRAN:LEAD 1e-8", "FUNC:PULS:TRAN:TRA 2e-8"}},
+    {"PWM:", {"STAT 1", "INT:FREQ 20", "INT:FUNC ARB", "INT:FUNC:ARB KAISER", "DEV:DCYC 7", "DEV 2e-5", "SOUR EXT",
+              "STAT 0"}},
+    {"", {"FUNC HARM", "HARM:ORD 3", "HARM:ORD:AMPL 0.9", "HARM:ORD:PHAS 30", "HARM COMB",
+          "HARM:COMB X0110000000000000000", "HARM:COMB:AMPL 3,0.85", "HARM:COMB:PHAS 3,60", "FUNC SIN"}},
+
+    {"", {"MOD 1", "MOD:TYPE PM", "MOD 0"}},
+    {"", {"AM:STAT 1", "AM 50", "AM:DSSC 1", "AM:INT:FREQ 20", "AM:INT:FUNC ARB", "AM:INT:FUNC:ARB KAISER",
+          "AM:SOUR EXT"}},
+    {"", {"FM:STAT 1", "FM 50", "FM:INT:FREQ 20", "FM:INT:FUNC ARB", "FM:INT:FUNC:ARB KAISER", "FM:SOUR EXT"}},
+    {"PM:", {"STAT 1", "DEV 50", "INT:FREQ 20", "INT:FUNC ARB", "INT:FUNC:ARB KAISER", "SOUR EXT"}},
+    {"ASK:", {"STAT 1", "AMPL 0.9", "INT:RATE 20", "POL NEG", "SOUR EXT", "PORT REAR"}},
+    {"FSK:", {"STAT 1", "FREQ 500", "INT:RATE 20", "POL NEG", "SOUR EXT", "PORT REAR"}},
+    {"PSK:", {"STAT 1", "PHAS 45", "INT:RATE 20", "POL NEG", "SOUR EXT", "PORT REAR"}},
+    {"SUM:", {"STAT 1", "AMPL 20", "INT:FREQ 20", "INT:FUNC ARB", "INT:FUNC:ARB KAISER", {"SOUR CH2", REFUSED},
+              "STAT 0"}},
+    {"SUM:", {{"SOUR?", "INT"}}, severalCards},
+    {"SWE:", {"STAT 1", "TIME 2", "RTIM 0.5", "HTIM 0.25", "HTIM:STAR 0.125", "SPAC STEP", "STEP 5", "SPAC LIN"}},
+    {"", {"FREQ:STAR 200", "FREQ:STOP 4000", "FREQ:CENT 3000", "FREQ:SPAN 1000", "OUTP:SYNC 1", "OUTP:SYNC:MODE MARK",
+          "MARK:FREQ 3100"}},
+    {"BURS:", {"STAT 1", "NCYC 3", "PHAS 30", "INT:PER 0.5", "MODE GAT", "GATE:POL INV", "MODE TRIG"}},
+    {"", {"TRIG:SOUR TIM", "TRIG:TIM 0.25", "TRIG:DEL 0.001", "TRIG:COUN 4", "TRIG:SOUR EXT", "TRIG:SLOP NEG",
+          "TRIG:SOUR BUS", "INIT:CONT 0", "INIT", "TRIG", "*TRG", "INIT:ALL", "ABOR", "INIT:CONT:ALL 1"}},
+    {"", {"OUTP:IDLE TOP", "OUTP:TRIG 1", "OUTP:TRIG:SLOP NEG", "BURS:STAT 0"}},
+    {"", {"OUTP 1", "ALL 0", {"OUTP?", "0"}, "OUTP:POL INV", "OUTP:SYNC:POL INV", "OUTP:DEB 0", "OUTP:SKEW:TIME 1e-9"}},
+    {"OUTP:", {"LOAD 75", "DIFF 1", "DIFF 0"}, singleEnded},
+
+    {"FUNC:", {"ADV 1", "ADV:TYPE PRBS"}},
+    {"FUNC:ADV:ARB:", {"STAT 1", "SRAT 2e6", "FILT EDG", "EDGE 5e-9", "LOAD KAISER"}},
+    {"FUNC:ADV:PRBS:", {"STAT 1", "RATE 2e6", "TYPE PRBS9", "EDGE 5e-9"}},
+    {"FUNC:ADV:SEQ:", {"STAT 1", "SRAT 2e6", "FILT EDG", "EDGE 5e-9", "TTYP TRA", "TIM 2", "ADD", "INS 1", "DEL",
+                       {"COUN?", "2"}, "ITEM:WAVE 2,KAISER", {"ITEM:LENG? 2", "16384"}, "ITEM:PER 2,5",
+                       "ITEM:WAIT 2,MAN", "ITEM:EVEN 2,TIM", "ITEM:JUMP 2,FIRS", "ITEM:GOTO 2,END", {"MAN?", "1"},
+                       {"APPL", "1"}, "CLE"}},
+    {"FUNC:ADV:MPUL:", {"STAT 1", "NUMB 3", "DEL 0.25", "HWID 2,2e-6", "LWID 2,3e-6", "HWID:ALL?", "LWID:ALL?",
+                        "EDGE 5e-9", "TRIG:SOUR TIM", "TRIG:TIM 2", "TRIG:TTYP TRA", "IDLE TOP", "APPL"}},
+    {"FUNC:ADV:MTON:", {"STAT 1", "NUMB 3", "LOW 2e6", "SPAC 3e6", "SRAT?", "TONE:POW 2,-3", "TONE:PHAS 2,45",
+                        "TONE:STAT 2,0", "APPL"}},
+    {"FUNC:ADV:PATT:", {"STAT 1", "RATE 2e6", "ENC:TYPE RZ", "UID:TYPE HEX", "UID A5", {"DATA:TYPE?", "HEX"},
+                        "B4B5:STAT 1", "DATA KDC,K28.5", "B8B10:STAT 1", "B8B10:DISP NEG", "SOUR FILE",
+                        "FILE:PATH INT:/bits.txt", {"FILE:TYPE?", "BIN"}, "APPL"}},
+    {"FUNC:ADV:PATT:", {"VOLT:TYPE CMOS1.8"}, notHighBandwidth},
+    {"FUNC:ADV:IQ:", {"STAT 1", "SIGN:LENG 100", "SIGN:CTYP PRBS11", "SIGN:CENT 2e6", "SIGN:RATE 2e5", "SOUR:TYPE 8PSK",
+                      "SOUR:CTYP GRAY", "SOUR:OVER 8", "SOUR:FILT COS", "SOUR:ALPH 0.5", "POW -3", "APPL"}},
+
+    {"", {"*RST", "SYNC:BENC CH2", "SYNC:BENC CH1"}, severalCards},
+    {"SYNC:", {"BUND CH1,1", "BUND CH2,1"}, choosesItsGroup},
+    {"SYNC:", {"BUND CH4,1"}, fourCards},
+    {"", {"PAR:COPY CH1", "PHAS:SYNC", "TRAC INV", "TRAC OFF"}, severalCards},
+    {"FREQ:", {"COUP:MODE RAT", "COUP:RAT 2", "COUP:OFFS 50", "COUP 1"}, severalCards},
+    {"PHAS:", {"COUP:MODE RAT", "COUP:RAT 2", "COUP:OFFS 50", "COUP 1"}, severalCards},
+    {"VOLT:", {"COUP:MODE RAT", "COUP:RAT 2", "COUP:OFFS 0.5", "COUP 1"}, severalCards},
+
+    {"MMEM:", {"USB /storage/udiskh/stick", "MDIR INT:/new", "STOR:STAT INT:/new/a.sta", "LOAD:STAT INT:/new/a.sta",
+               "CDIR INT:/new/", "COPY a.sta,b.sta", "MOVE b.sta,c.sta", "DEL c.sta", "CAT?", "CAT:STAT?",
+               "ARB:DATA a.arb,END,0,1", "ARB:DATA:DAC b.arb,END,0,1", "CAT:DATA:ARB?", "LOAD:DATA 1,a.arb",
+               "STOR:DATA 1,c.arb", "COPY:SEQ INT:/a.seq,INT:/b.seq", "CDIR INT:/", "RDIR INT:/new"}},
+    {"", {"DISP 0", {"DISP:TEXT \"Hello\"", "Hello"}, "DISP:TEXT:CLE", "DISP:BRIG 33", "DISP:VIEW SING",
+          "DISP:UNIT:RATE PER", "DISP:UNIT:PULS WIDT", "DISP:UNIT:SWE CENT", "DISP:UNIT:VOLT HIGH"}},
+    {"HCOP:SDUM:", {"DATA:FORM BMP", "DATA:FORM PNG", {"DATA?", ACCEPTED}}}, // this host has no screen
+    {"", {"DISP:FOC CH2", "SYST:CHAN:CURR CH1"}, severalCards},
+    {"SYST:", {"BEEP", "BEEP:STAT 0", "CHAN:NUMB?", "PST OPEN", "LANG GERM", "TOUC 0", "KLOC 1", "ROSC:SOUR EXT",
+               "TRIG:LEV 1.5", {"KEY RAMP", "[RAMP,2]"}, "KEY:CAT?", "ERR?", "VERS?", "HARD?", "FPG?", "XADC?",
+               "COMM:USB:INF?", {"TIME 11,12,13", ACCEPTED}, "TIME?", {"DATE 2031,5,17", "2031-05-17"}}},
+    {"SYST:", {{"FACT:ENT? secret", "1"}, "EMOD:STAT 1", "SER WX35170400012", "VEND ACME", "MOD WX3514",
+               "SOFT 00.09.08", "CALT 2031-05-17", "CALT:FAC 2031-05-18", "MAC:CONF 02:00:00:00:00:07", "FAN:CONT 50",
+               "FACT:EXIT"}},
+    {"SYST:COMM:LAN:", {{"STAT 1", ACCEPTED}, {"DHCP 0", ACCEPTED}, {"AUT 0", ACCEPTED}, "IPAD 10.1.2.3",
+                        "SMAS 255.255.0.0", "GAT 10.1.0.1", "DNS 10.1.0.2", "APPL", {"STAT?", "1"}, {"DHCP?", "0"},
+                        {"AUT?", "0"}, "HOST bench", "DOM lab", "UPD", "CONT?", "MAC?"}},
+    {"LXI:", {"IDEN 1", "MDNS:STAT 0", "MDNS:SNAM:DES bench", "MDNS:SNAM?", "MDNS:HNAM?", "STAT?", "REST", "RES"}},
+
+    {"", {"REG 0xFE12,0x55", "ZERO 1,0", "WAV:TEST", "NCO:FREQ 1000000"}},
+    {"CAL:", {"MODE 1", "RANG 0,0,0,1,0,0,0,0", "WAVE 0,0,0,0,0", "SETV 0,0,1", "MEAS 0,0,1,1,0,0,0", "SAVE 0",
+              "DATA:CLR 0", "DAC 100", {"EXTM 50", ACCEPTED}, "EXTM?", "EXTM:SAVE 50", "COUN 1", {"OT 50", ACCEPTED},
+              {"OT?", "0"}, "OT:SAVE 50", "DDR 1", "EDGE 1", "SQU:OFFS 1", "PPU 1", {"CARD Ab12", ACCEPTED}, "CARD?",
+              "PHAS:SAVE 1,1,1", "PHAS:SYNC", "EXT:DAC?", "EXT:DATA 1,1", "CVAL 100", "MODE 0"}},
+    {"SYST:", {"MODE HBW"}, singleEnded},
+    {"SYST:", {"MODE SND", "REST", "SHUT 0"}},
+};
+// clang-format on
+
+/// A use, taken apart.
+struct Call {
+    Call(const Group& group, const Use& use) {
+        const std::string message = group.path + use.message;
+        const size_t blank = std::min(message.find(' '), message.size());
+        header = message.substr(0, blank);
+        parameters = message.substr(blank);
+        row = findRow(header);
+        query = use.expectation == WORKS ? findRow(header + "?") : nullptr;
+    }
+
+    std::string header;
+    std::string parameters; ///< with the blank before them
+    const Row* row;
+    const Row* query; ///< of a setting that must read back
+};
+
+std::optional<double> numberIn(const std::string& text) {
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' ? std::optional(number) : std::nullopt;
+}
+
+/// Trailing blanks and the notation of a number, down to the last digits of a double, do not count.
+bool saysTheSame(const Lines& replies, const std::string& value) {
+    if (replies.size() != 1)
+        return false;
+    const std::string reply = replies[0].substr(0, replies[0].find_last_not_of(' ') + 1);
+    const auto told = numberIn(reply);
+    const auto wanted = numberIn(value);
+    return told && wanted ? std::abs(*told - *wanted) <= 1e-12 * std::abs(*wanted) : reply == value;
+}
+
+void check(support::ScpiClient& client, const Call& call, const Use& use, int channel) {
+    const std::string message = call.row->fullHeader(channel) + call.parameters;
+    SCOPED_TRACE(message);
+    if (call.query == nullptr) {
+        const Lines replies = client.run(message);
+        EXPECT_EQ(replies.size(), use.expectation == WORKS && call.header.ends_with('?') ? 1U : 0U);
+        EXPECT_TRUE(use.reply == nullptr || saysTheSame(replies, use.reply)) << testing::PrintToString(replies);
+    } else {
+        const size_t last = call.parameters.find_last_of(" ,");
+        const std::string query = call.query->fullHeader(channel) + call.parameters.substr(0, last);
+        const std::string value = use.reply != nullptr ? use.reply : call.parameters.substr(last + 1);
+        EXPECT_FALSE(saysTheSame(client.run(query), value)) << "the setting has this value already";
+        EXPECT_EQ(client.run(message), Lines{});
+        const Lines replies = client.run(query);
+        EXPECT_TRUE(saysTheSame(replies, value)) << "reads back as " << testing::PrintToString(replies);
+    }
+    EXPECT_EQ(client.takeErrors(), use.expectation == REFUSED ? std::vector{-109} : std::vector<int>{});
+}
+
+support::ServiceOptions optionsOf(Instrument instrument, const std::string& slots) {
+    const auto prepare = [instrument](const support::TempRoot& root) {
+        support::writeSetupRecord(root, instrument.cards);
+        root.write("/tarvo/data/output_type.ini", "Output Type = " + std::to_string(instrument.type) + "\n");
+        root.write("/data/UserData/bits.txt", "B0110");
+    };
+    return {{{"HARROWMERE_CARDS", slots}, {"HARROWMERE_TRACE", ""}, {"HARROWMERE_FACTORY_PASSWORD", "secret"}},
+            prepare};
+}
+
+TEST(EveryCommand, IsUsedInTheTable) {
+    std::set<const Row*> used;
+    for (const Group& group : GROUPS) {
+        for (const Use& use : group.uses) {
+            const Call call(group, use);
+            EXPECT_NE(call.row, nullptr) << call.header << " is no command";
+            used.insert({call.row, call.query});
+        }
+    }
+    for (const Row& row : rows())
+        EXPECT_TRUE(row.isStub() || used.contains(findRow(row.shortHeader()))) << row.path << " needs a use in GROUPS";
+}
+
+class EveryCommandOn : public testing::TestWithParam<std::tuple<OutputType, int>> {};
+
+TEST_P(EveryCommandOn, AnswersAndReadsBack) {
+    const Instrument instrument{std::get<0>(GetParam()), std::get<1>(GetParam())};
+    const std::string allSlots = "1,2,3,4";
+    RunningService service(optionsOf(instrument, allSlots.substr(2 * (4 - instrument.cards))));
+    for (const Group& group : GROUPS) {
+        for (const Use& use : group.uses) {
+            if (const Call call(group, use); call.row != nullptr && group.appliesTo(instrument))
+                check(service.client(), call, use, instrument.cards);
+        }
+        service.takePanelLines();
+    }
+}
+
+std::string nameOf(const testing::TestParamInfo<EveryCommandOn::ParamType>& info) {
+    constexpr const char* NAMES[] = {"SND", "HBW", "AMP"};
+    return NAMES[std::get<0>(info.param)] + std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryCommandOn, testing::Combine(testing::Values(SND, HBW, AMP), testing::Values(1, 2, 4)),
+                         nameOf);
+
+/// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the
+/// instrument lacks.
+void survivesEveryCommand(const std::string& slots) {
+    RunningService service(optionsOf({SND, 2}, slots));
+    for (const auto& [port, channel] :
+         {std::pair{service.scpiPort(), 1}, {service.localPort(), 1}, {service.localPort(), 8}}) {
+        support::ScpiClient client(port);
+        for (const Group& group : GROUPS) {
+            for (const Use& use : group.uses) {
+                if (const Call call(group, use); call.row != nullptr)
+                    client.run(call.row->fullHeader(channel) + call.parameters);
+            }
+        }
+        for (const Row& row : rows())
+            client.run(row.fullHeader(channel));
+        EXPECT_EQ(client.ask("*OPC?"), "1");
+        service.takePanelLines();
+    }
+}
+
+TEST(EveryCommand, IsSurvivedWithoutACard) {
+    survivesEveryCommand("none");
+}
+
+TEST(EveryCommand, IsSurvivedWithoutTheSpiDevice) {
+    survivesEveryCommand("");
+}
+
+} // namespace
