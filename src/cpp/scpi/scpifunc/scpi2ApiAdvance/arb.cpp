@@ -2,6 +2,7 @@
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
+#include "scpi/scpifunc/scpi2ApiAdvance/playing_kind.h"
 
 s32 SCPISourFuncAdvARBRateSet(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) {
@@ -36,10 +37,8 @@ s32 SCPISourFuncAdvArbEdgeQuery(const Command& command) {
 }
 
 s32 SCPISourFuncAdvArbLoad(const Command& command) {
-    return with<CApiSource>(command, [&](CApiSource& source) -> s32 {
-        if (!command[0] || !source.playsAdvanced(API_ADVANCETYPE_ARB))
-            return ADAPTER_REFUSED;
-        const RString name(*command[0]);
+    return whilePlaying(API_ADVANCETYPE_ARB, command, [&](CApiSource& source) -> s32 {
+        const RString name(command.params[0]);
         const auto options = readWaveFileOptions(name, command[1], command[2]);
         return options ? source.ApiSourceAdvance_LoadArbData(name, options->separator, options->dataType)
                        : ADAPTER_REFUSED;

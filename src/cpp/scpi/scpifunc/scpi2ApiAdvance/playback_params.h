@@ -1,4 +1,5 @@
-// The parameters that arbitrary playback and the sequence share: their clock, and how a user file is to be read.
+// The parameters that arbitrary playback, the sequence and the PRBS share: their clock, and how a user file is to be
+// read.
 #pragma once
 
 #include "fgen/api/source/advance/playback_clock.h"

@@ -7,30 +7,24 @@
 #include "include/type/units.h"
 #include "scpi/scpifunc/sample_chunk.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
+#include "scpi/scpifunc/scpi2ApiAdvance/playing_kind.h"
 
 namespace {
 
 constexpr Keyword<TriggerTypeEnum> TRIGGER_EDGES[] = {{"LEADing", TRIGGER_LEADING}, {"TRAiling", TRIGGER_TRAILING}};
 constexpr Keyword<DAC16TypeEnum> SAMPLE_FORMS[] = {{"CODE", DAC_CODE}, {"VOLTage", DAC_VOLTAGE}, {"BINary", DAC_BIN}};
 
-/// Unlike all other keywords, these are known in capitals only.
+/// These keywords are known in capitals only.
 Limits timerLimits(Param param) {
-    if (param && upperCase(*param) != *param)
+    if (!inCapitals(param))
         return {};
     return {CApiSequence::TIMER_RANGE.min, CApiSequence::TIMER_RANGE.max, CApiSequence::DEFAULT_TIMER};
-}
-
-template <class Body>
-s32 whilePlaying(const Command& command, Body body) {
-    return with<CApiSource>(command, [&](CApiSource& source) -> s32 {
-        return bSequenceParaCanSet(command.channel) ? body(source) : ADAPTER_REFUSED;
-    });
 }
 
 /// Writing the trigger takes a second, so the front panel shows its busy sign.
 template <auto Setter, class T>
 s32 setTrigger(const Command& command, const std::optional<T>& value) {
-    return whilePlaying(command, [&](CApiSource& source) {
+    return whilePlaying(API_ADVANCETYPE_SEQ, command, [&](CApiSource& source) {
         if (!value)
             return ADAPTER_REFUSED;
         whileLoading(command.channel, [&] { return (source.*Setter)(*value); });
@@ -48,11 +42,6 @@ std::optional<std::vector<f64>> readChunk(DAC16TypeEnum form, std::span<const st
 }
 
 } // namespace
-
-bool bSequenceParaCanSet(ApiChan channel) {
-    const CApiSource* source = findSource(channel);
-    return source != nullptr && source->playsAdvanced(API_ADVANCETYPE_SEQ);
-}
 
 s32 SCPISourFuncAdvSeqFilterSet(const Command& command) {
     return setKeyword<&CApiSource::ApiSourceAdvance_SetSequenceFilter>(command, PLAYBACK_FILTERS);
@@ -112,7 +101,7 @@ s32 SCPISourFuncAdvSeqTimerQuery(const Command& command) {
 }
 
 s32 SCPISourFuncAdvSeqApply(const Command& command) {
-    return whilePlaying(command, [](CApiSource& source) { return source.ApiSourceAdvanceSequence_ApplyItems(); });
+    return whilePlaying(API_ADVANCETYPE_SEQ, command, std::mem_fn(&CApiSource::ApiSourceAdvanceSequence_ApplyItems));
 }
 
 s32 SCPISourFuncAdvSeqApplyQuery(const Command& command) {

@@ -1,10 +1,7 @@
-// What the sequence's adapters share, and those of them that no command leads to.
+// The sequence's adapters that no command leads to.
 #pragma once
 
 #include "scpi/scpifunc/command.h"
-
-/// Whether the channel plays its sequence.
-bool bSequenceParaCanSet(ApiChan channel);
 
 /// Parameters: item, length in samples or MINimum or MAXimum.
 s32 SCPISourFuncAdvSeqWaveLenSet(const Command& command);

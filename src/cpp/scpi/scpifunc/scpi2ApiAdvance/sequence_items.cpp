@@ -27,6 +27,8 @@ s32 readCount(Param param, const Limits& limits = {}) {
 
 bool isItem(s32 number) { return number >= 1 && number <= CApiSequence::MAX_ITEMS; }
 
+bool bSequenceParaCanSet(const CApiSource& source) { return source.playsAdvanced(API_ADVANCETYPE_SEQ); }
+
 s32 itemCount(const CApiSource& source) { return get<&CApiSource::ApiSourceAdvance_GetSequenceItemCount>(source); }
 
 /// The result of `change(source, item)`, once the item is valid and a value is given.
@@ -86,7 +88,7 @@ void showItemWave(const CApiSource& source, s32 item) {
 
 s32 setItemFile(const Command& command, CApiSource& source, s32 item, const RString& path) {
     const auto options = readWaveFileOptions(path, command[2], command[3]);
-    if (!options || !bSequenceParaCanSet(command.channel))
+    if (!options || !bSequenceParaCanSet(source))
         return ADAPTER_REFUSED;
     const ApiStatus status =
         source.ApiSourceAdvance_SetSequenceArbPath(item, path, options->separator, options->dataType);
@@ -110,7 +112,7 @@ s32 setItemWave(const Command& command, CApiSource& source) {
         showItemWave(source, item);
         SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_FORMAT);
     }
-    if (!wave || !bSequenceParaCanSet(command.channel))
+    if (!wave || !bSequenceParaCanSet(source))
         return ADAPTER_REFUSED;
     source.ApiSourceAdvance_SetSequenceWave(item, *wave);
     return ADAPTER_DONE;

@@ -4,13 +4,12 @@
 #include "fgen/api/source/source.h"
 #include "include/type/rstring.h"
 #include "include/type/units.h"
-#include "scpi/scpifunc/adapter_frame.h"
-#include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
+#include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
 
 s32 SCPISourFuncAdvPRBSRateSet(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) {
         s64 rate = 0;
-        if (const s32 result = scpiSRateConvert(command.params[0], rate); result != SCP_OK)
+        if (const s32 result = readSampleRate(command[0], rate); result != ADAPTER_DONE)
             return result;
         const bool faster = rate > get<&CApiSource::ApiSourceAdvance_GetPRBSRate>(source);
         source.ApiSourceAdvance_SetPRBSRate(rate);
@@ -44,6 +43,5 @@ s32 SCPISourFuncAdvPRBSEdgeSet(const Command& command) {
 }
 
 s32 SCPISourFuncAdvPRBSEdgeQuery(const Command& command) {
-    return queryNumber<&CApiSource::ApiSourceAdvance_GetPRBSEdge>(command, asFixed<TIME_RATIO>,
-                                                                  Limits{AWG_EDGE_RANGE.min, AWG_EDGE_RANGE.max});
+    return queryNumber<&CApiSource::ApiSourceAdvance_GetPRBSEdge>(command, asFixed<TIME_RATIO>, EDGE_LIMITS);
 }
