@@ -172,6 +172,37 @@ TEST_F(Pattern, AFileIsImportedAgainWhenItsCodingChanges) {
     EXPECT_EQ(applied(), "11000001010011111010");
 }
 
+TEST_F(Pattern, EachFieldThatNamesTheKindIsReportedButNoFloodOfThem) {
+    std::string flood;
+    while (flood.size() < 30'000)
+        flood += "B1,";
+    run("SOUR FILE");
+    for (const auto& [content, reports] : {std::pair<std::string, size_t>{"H10,B1,h2", 2}, {flood, 1000}}) {
+        writeFile("kinds.txt", content);
+        EXPECT_EQ(startingWith(run("FILE:PATH INT:/kinds.txt").panel, "202 1 1793").size(), reports);
+    }
+}
+
+TEST_F(Pattern, ARecallImportsTheSavedFileAgainAndNeverPlaysAnother) {
+    writeFile("saved.txt", "H0F,A0");
+    writeFile("other.txt", "B1");
+    run("SOUR FILE;FILE:PATH INT:/saved.txt");
+    run("B4B5:STAT ON");
+    const Lines saved = startingWith(run("APPL").trace, "D");
+    ASSERT_FALSE(saved.empty());
+    service.run("*SAV 1");
+
+    run("FILE:PATH INT:/other.txt");
+    service.restart();
+    EXPECT_THAT(service.run("*RCL 1").trace, testing::IsSupersetOf(saved));
+    EXPECT_EQ(applied(), "11110111011011011110");
+
+    run("FILE:PATH INT:/other.txt");
+    service.run("MMEM:DEL INT:/saved.txt");
+    EXPECT_THAT(service.run("*RCL 1").panel, testing::AllOf(Contains("301 2799"), testing::Not(Contains("301 2850"))));
+    EXPECT_THAT(warningsOf("APPL"), ElementsAre("301 2799"));
+}
+
 TEST_F(Pattern, ARefusedFileSaysWhyAndItsPredecessorIsNotPlayed) {
     writeFile("good.txt", "B1");
     writeFile("upper.TXT", "B1");

@@ -18,6 +18,7 @@ using enum PatternEncodeTypeEnum;
 
 constexpr s64 MEGABIT = 1'000'000'000'000;
 constexpr const char* IMPORT_FILE = "/data/PatternData/importFile1.txt";
+constexpr const char* SAMPLE_FILE = "/data/PatternData/bitEncodedFile1.txt";
 
 class BitGenerators : public AwgTest {
 protected:
@@ -86,7 +87,7 @@ TEST_F(BitGenerators, ALongPatternGetsFewerSamplesPerBitAndOneThatCannotFitIsRef
     ASSERT_EQ(source().ApiSourceAdvance_SetPartternApply(), API_OK);
     const CApiPattern& pattern = *source().m_advance->m_Pattern;
     EXPECT_EQ(pattern.getU32WaveSizeFromFile(), 994 * BITS);
-    EXPECT_EQ(platform::fileSize("/data/PatternData/bitEncodedFile1.txt"), 2 * 994 * BITS);
+    EXPECT_EQ(platform::fileSize(SAMPLE_FILE), 2 * 994 * BITS);
     EXPECT_EQ(pattern.GetPatternConfigBaud(), 994 * 9'600'000'000);
 
     std::filesystem::resize_file(root.onHost(IMPORT_FILE), 0x4000000 + 2); // one bit too many for two levels each
@@ -143,6 +144,16 @@ TEST_F(BitGenerators, AFailingStorageIsNeverReportedAsSuccessAndNothingOfItIsPla
         EXPECT_TRUE(simulation::takeDownloads().empty());
     }
     platform::failFileOperation(0);
+}
+
+TEST_F(BitGenerators, APieceThatCannotBeReadBackIsLoadedAsZerosAndFailsTheHandOff) {
+    source().ApiSourceAdvance_SetPatternData(std::string(120, '1'));
+    ASSERT_EQ(source().ApiSourceAdvance_SetPartternApply(), API_OK);
+    std::filesystem::resize_file(root.onHost(SAMPLE_FILE), 2 * 120'000 - 2);
+    EXPECT_EQ(source().Pattern2Drv(), API_ERROR);
+    std::vector<s16> expected = samplesOf("+", 115'200);
+    expected.resize(120'000);
+    EXPECT_EQ(takeMemory(0).samples, expected);
 }
 
 TEST_F(BitGenerators, ThePrbsRunsOverOnePeriodOfASineOnEitherOutput) {

@@ -78,12 +78,13 @@ s64 CApiPattern::GetPatternConfigBaud() const {
 
 ApiStatus CApiPattern::SetPartternApply(ApiChan channel) {
     const std::string bitFileName = bitFileOf(channel);
-    if (getPatternCode(bitFileName, channel) != API_OK || SignalCoding(bitFileName, channel) != API_OK ||
-        callSource(channel, &CApiSource::Pattern2Drv) != API_OK)
+    if (getPatternCode(bitFileName, channel) != API_OK || SignalCoding(bitFileName, channel) != API_OK)
         return API_ERROR;
-    SetIsApply(channel, false);
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_PATTERN_APPLIED);
-    return API_OK;
+    const ApiStatus loaded = callSource(channel, &CApiSource::Pattern2Drv);
+    SetIsApply(channel, loaded != API_OK); // a failed load has replaced what was applied before
+    if (loaded == API_OK)
+        SyncUI_Warning(SIGN_UI_WARNING, WARN_PATTERN_APPLIED);
+    return loaded;
 }
 
 ApiStatus CApiPattern::getPatternCode(const std::string& bitFileName, ApiChan channel) const {

@@ -44,7 +44,8 @@ public:
     /// The sample rate of the last apply, in µSa/s.
     s64 GetPatternConfigBaud() const;
 
-    /// Line-codes the bits into the sample file and loads it. API_ERROR leaves the previous waveform playing.
+    /// Line-codes the bits into the sample file and loads it. API_ERROR leaves the previous waveform playing, unless
+    /// it is the sample file that cannot be read back: zeros then stand for what is missing.
     ApiStatus SetPartternApply(ApiChan channel);
     /// Reports the flag when it changes.
     void SetIsApply(ApiChan channel, bool pending);

@@ -11,6 +11,9 @@ namespace {
 /// What the front panel shows while no file is chosen.
 constexpr std::string_view NO_FILE = "INT:/";
 
+/// Each field that names the file's kind is reported, but millions of them must not stall the instrument on the link.
+constexpr u64 MAX_KIND_REPORTS = 1000;
+
 struct NotationRules {
     RString CApiPattern::*text;
     size_t maxText;
@@ -195,7 +198,8 @@ ApiStatus CApiPattern::FileDataTypeVerify(ApiChan channel) {
     if (!notation)
         SyncUI_Warning(SIGN_UI_WARNING, empty ? WARN_PATTERN_FILE_EMPTY : WARN_PATTERN_FILE_NO_KIND);
     m_EmPatternFileDataType = notation ? rulesOf(*notation).fileKind : FILE_EMPTY;
-    showPattern(channel, UI_PATTERN_FILE_KIND, m_EmPatternFileDataType);
+    for (u64 left = notation ? std::min(countKindLetters(file, *notation), MAX_KIND_REPORTS) : 1; left > 0; --left)
+        showPattern(channel, UI_PATTERN_FILE_KIND, m_EmPatternFileDataType);
     if (!notation)
         return API_ERROR;
 

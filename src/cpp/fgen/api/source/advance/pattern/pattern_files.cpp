@@ -14,6 +14,10 @@ constexpr size_t CHUNK_SIZE = 0x40000; ///< characters read, or samples written,
 constexpr size_t MIN_LOOP_BITS = 12;
 constexpr std::string_view KIND_LETTERS = "BHS"; ///< by PatternDataTypeEnum
 
+char kindLetterOf(PatternDataTypeEnum notation) {
+    return KIND_LETTERS[static_cast<size_t>(notation)];
+}
+
 std::string channelFile(std::string_view stem, ApiChan channel) {
     platform::makeFolders(PATTERN_FOLDER); // a failure shows when the file is written
     return std::string(PATTERN_FOLDER).append(stem) + std::to_string(channel) + ".txt";
@@ -56,8 +60,7 @@ public:
 private:
     void extendField(std::string text) {
         // Any field may repeat the file's own kind letter. Another letter is data: a digit, or a fault.
-        const char kindLetter = KIND_LETTERS[static_cast<size_t>(m_notation)];
-        if (!text.empty() && std::exchange(m_atFieldStart, false) && text.starts_with(kindLetter))
+        if (!text.empty() && std::exchange(m_atFieldStart, false) && text.starts_with(kindLetterOf(m_notation)))
             text.erase(0, 1);
         removeCRandLF(text);
         if (m_notation != PatternDataTypeEnum::SYMBOL) {
@@ -138,6 +141,17 @@ std::optional<PatternDataTypeEnum> notationOfDataFile(const platform::InputFile&
         return kind != std::string_view::npos;
     });
     return named ? std::optional(static_cast<PatternDataTypeEnum>(kind)) : std::nullopt;
+}
+
+u64 countKindLetters(const platform::InputFile& file, PatternDataTypeEnum notation) {
+    u64 count = 0;
+    char previous = ',';
+    readChunks(file, file.size(), CHUNK_SIZE, [&](std::string_view chunk) {
+        for (const char c : upperCase(chunk))
+            count += std::exchange(previous, c) == ',' && c == kindLetterOf(notation) ? 1 : 0;
+        return true;
+    });
+    return count;
 }
 
 u64 countBinaryDigitsInFile(const platform::InputFile& file) {

@@ -20,6 +20,9 @@ void emptyImportFile(ApiChan channel);
 /// The notation that the first letter of a data file names.
 std::optional<PatternDataTypeEnum> notationOfDataFile(const platform::InputFile& file);
 
+/// The fields that begin with the letter of `notation`.
+u64 countKindLetters(const platform::InputFile& file, PatternDataTypeEnum notation);
+
 /// The length of the last line, without its line feed.
 u64 countBinaryDigitsInFile(const platform::InputFile& file);
 
