@@ -1,6 +1,7 @@
 #include "scpi/scpifunc/scp_cmd_pro.h"
 
 #include "fgen/api/memory/memory.h"
+#include "fgen/api/multichannel/sync_track.h"
 #include "misc/leading_number.h"
 #include "scpi/scp_api.h"
 #include "scpi/scpifunc/scpiParseCom/common_commands.h"
@@ -64,11 +65,6 @@ bool accepts(ParamCount rule, size_t n) {
     return false;
 }
 
-/// The other output types join a card's two outputs into one channel.
-int remoteChannelCount() {
-    return CApiMemory::getMaxChanNum() * (CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE ? 2 : 1);
-}
-
 bool accepts(ChannelRule rule, s32 suffix) {
     if (rule == ChannelRule::SuffixOfSeveralCards && CApiMemory::getMaxChanNum() == 1)
         return false;
@@ -85,7 +81,7 @@ bool accepts(ChannelRule rule, s32 suffix) {
         return false;
     default:
         return suffix >= API_CH1 &&
-               (suffix <= remoteChannelCount() || ApiUtilityGetRemoteStatus() == REMOTE_STATUS_LOCAL);
+               (suffix <= CApiSyncTrack::channelCount() || ApiUtilityGetRemoteStatus() == REMOTE_STATUS_LOCAL);
     }
 }
 
