@@ -196,6 +196,11 @@ std::map<std::string, std::string> generatorRegisters(const Lines& trace) {
 }
 
 TEST_F(StateFile, ARecallProgramsTheTablesAndRegistersThatTheCommandsDid) {
+    std::string values;
+    for (int i = 0; i < 40; ++i)
+        values += std::to_string(i) + (i % 8 == 7 ? ";\n" : ";");
+    service.root().write("/data/UserData/w.txt", values + "40");
+
     for (const std::string commands : {
              "FUNC RAMP;:FUNC:RAMP:SYMM 20;:FREQ 2e5;VOLT 2;PHAS 30",
              "FUNC HARM;:HARM:ORD 5",
@@ -208,6 +213,8 @@ TEST_F(StateFile, ARecallProgramsTheTablesAndRegistersThatTheCommandsDid) {
              "FUNC PULS;:PWM:STAT ON",
              "FUNC:ADV:ARB:STAT ON;LOAD RAMP;SRAT 5e6",
              "FUNC:ADV:SEQ:STAT ON;ADD;ITEM:WAVE 1,RAMP;:FUNC:ADV:SEQ:APPL",
+             "FUNC:ADV:ARB:STAT ON;LOAD INT:/w.txt,SEMICOLON,VOLTAGE",
+             "FUNC:ADV:SEQ:STAT ON;ITEM:WAVE 1,INT:/w.txt,SEMICOLON,VOLTAGE;:FUNC:ADV:SEQ:APPL",
              "FUNC:ADV:PRBS:STAT ON;RATE 3e6",
              "FUNC:ADV:MPUL:STAT ON;NUMB 3;APPL",
              "FUNC:ADV:MTON:STAT ON;NUMB 3;APPL",

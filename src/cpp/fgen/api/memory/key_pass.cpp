@@ -1,5 +1,6 @@
 #include "fgen/api/memory/key_pass.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -8,11 +9,14 @@ constexpr std::string_view SEPARATOR = " = ";
 constexpr std::string_view ITEM_NUMBER = "%d";
 constexpr ValueRange ANY_S32{std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()};
 
-bool takeStart(std::string_view& text, std::string_view start) {
-    const bool found = text.starts_with(start);
-    if (found)
-        text.remove_prefix(start.size());
-    return found;
+/// A blank of `pattern` stands for any number of blanks, also none.
+bool takeLike(std::string_view& text, std::string_view pattern) {
+    for (const char wanted : pattern) {
+        if (wanted != ' ' && !text.starts_with(wanted))
+            return false;
+        text.remove_prefix(wanted != ' ' ? 1 : std::min(text.size(), text.find_first_not_of(" \t")));
+    }
+    return true;
 }
 
 } // namespace
@@ -79,7 +83,7 @@ void KeyPass::writeLine(std::string_view key, std::string_view value) {
 
 std::string_view KeyPass::readValue(std::string_view key) {
     std::string_view line = takeLine(m_input);
-    if (takeKey(line, key) && takeStart(line, SEPARATOR))
+    if (takeKey(line, key) && takeLike(line, SEPARATOR))
         return line;
     fail(key);
     return {};
@@ -88,12 +92,12 @@ std::string_view KeyPass::readValue(std::string_view key) {
 bool KeyPass::takeKey(std::string_view& line, std::string_view key) {
     const size_t mark = key.find(ITEM_NUMBER);
     if (mark == std::string_view::npos)
-        return takeStart(line, key);
-    if (!takeStart(line, key.substr(0, mark)))
+        return takeLike(line, key);
+    if (!takeLike(line, key.substr(0, mark)))
         return false;
     const auto parsed = std::from_chars(line.data(), line.data() + line.size(), m_item);
     line.remove_prefix(static_cast<size_t>(parsed.ptr - line.data()));
-    return parsed.ec == std::errc() && takeStart(line, key.substr(mark + ITEM_NUMBER.size()));
+    return parsed.ec == std::errc() && takeLike(line, key.substr(mark + ITEM_NUMBER.size()));
 }
 
 void KeyPass::fail(std::string_view key) {

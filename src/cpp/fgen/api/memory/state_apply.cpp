@@ -1,8 +1,10 @@
 #include "fgen/api/memory/state_apply.h"
 
+#include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance.h"
+#include "fgen/api/source/advance/wave_file.h"
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/function/function.h"
@@ -18,6 +20,22 @@
 
 namespace {
 
+/// A state file does not hold the separator of a text waveform. The present one stays unless only another one makes
+/// the file come to a number of points that `fits`.
+template <class Fits>
+void findSeparator(StorWaveDataSeparatorEu& separator, std::string_view userPath, Fits fits) {
+    if (waveFileKind(userPath).value_or(WaveFileKind::Arb) == WaveFileKind::Arb)
+        return;
+    for (const auto candidate :
+         {separator, STOR_WAVE_DATA_SEP_ENTER, STOR_WAVE_DATA_SEP_COMMA, STOR_WAVE_DATA_SEP_SEMICOLON}) {
+        if (const WaveFileSize size = getWaveSizeFromFile(userFilePath(userPath), candidate);
+            size.result == 0 && fits(size.points)) {
+            separator = candidate;
+            return;
+        }
+    }
+}
+
 /// The members that the file does not hold but that follow from those that it does.
 void deriveMembers(const ChannelState& channel) {
     CApiSource& source = channel.source;
@@ -31,6 +49,11 @@ void deriveMembers(const ChannelState& channel) {
     CApiArb& arb = *source.m_advance->m_arb;
     if (const auto name = ToListWaveCmdConvertCmd(arb.m_emWaveType); name && arb.m_emWaveType != BASIC_WAVE_SIN)
         arb.m_filePath.assign(*name);
+
+    findSeparator(arb.m_emSeparator, arb.m_filePath, [](s64 points) { return points >= MIN_WAVE_POINTS; });
+    CApiSequence& sequence = *source.m_advance->m_Seq;
+    for (CApiSequenceItem& item : std::span(sequence.m_ListItems).first(sequence.m_s32ItemCount))
+        findSeparator(item.emSeparator, item.strArbPath, [&](s64 points) { return points == item.s64WaveLength; });
 
     // The bits that the channel imported last may be those of another file.
     CApiPattern& pattern = *source.m_advance->m_Pattern;
