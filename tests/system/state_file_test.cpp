@@ -250,6 +250,15 @@ TEST_F(StateFile, AHighBandwidthRecallLowersOnlyTheAmplitudesAboveFourVolts) {
                                testing::Not(HasSubstr("Voltage Amplitude Value = 50000000"))));
 }
 
+TEST_F(StateFile, TheMilliUnitsThatOnlyAFileCanHoldAreAnsweredInVolts) {
+    service.run("SOUR4:FUNC SQU");
+    const std::string text = saved();
+    recall(rehashed(withValue(text, "Amplitude Unit = ", "1")));
+    converse({{"SOUR4:VOLT:UNIT?;:SOUR4:VOLT?", "VPP;+5.000000000000000E+00"}});
+    recall(rehashed(withValue(text, "Amplitude Unit = ", "3")));
+    converse({{"SOUR4:VOLT:UNIT?;:SOUR4:VOLT?", "VRMS;+2.500000000000000E+00"}});
+}
+
 // ---- Random states
 
 /// '#' stands for a channel, and a list in braces for one of its entries.
