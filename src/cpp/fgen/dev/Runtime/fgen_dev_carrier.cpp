@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr s64 MHZ = 1'000'000 * FREQ_RATIO;
-constexpr s64 HIGHEST_DDS_CARRIER = 500 * MHZ;
-constexpr s64 HIGHEST_UNDIVIDED_SYNC = 30 * MHZ;
-constexpr s64 HIGHEST_FPGA_SYNC = 5 * MHZ; ///< of a plain carrier
+constexpr s64 HIGHEST_DDS_CARRIER = 500 * MEGAHERTZ;
+constexpr s64 HIGHEST_UNDIVIDED_SYNC = 30 * MEGAHERTZ;
+constexpr s64 HIGHEST_FPGA_SYNC = 5 * MEGAHERTZ; ///< of a plain carrier
 
 constexpr double PICOSECONDS_AT_1_MICROHERTZ = 1e18;
 constexpr s64 POINT_LOSE_MARGIN = 50; ///< ps

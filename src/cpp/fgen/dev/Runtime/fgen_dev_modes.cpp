@@ -22,7 +22,6 @@ constexpr AmplitudePair MOVING_FREQUENCY{FULL_SCALE / 2, FULL_SCALE / 2};
 constexpr AmplitudePair KEYED_AMPLITUDE{FULL_SCALE, FULL_SCALE};
 
 constexpr double FULL_AM_DEPTH = 100 * AM_DEPTH_RATIO;
-constexpr double FULL_SUM_RATIO = 1000;
 
 /// Whether the main board's sync unit has been told to pass triggers on. Nothing takes that back.
 bool m_u32SocuWorkMode = false;

@@ -67,7 +67,6 @@ constexpr u64 NOISE_RATE_WORD = u64{1} << 39;
 constexpr double FULL_TURN = 360 * PHASE_RATIO;
 constexpr double PHASE_STEPS = DEV_BASIC_WAVE_LENGTH;
 constexpr unsigned DEVIATION_BITS = 48;
-constexpr double SUM_RATIO_FULL_SCALE = 1000;
 
 u64 carrierWord(s64 frequency) {
     return frequencyWord(static_cast<double>(frequency) / FREQ_RATIO, DDS_CLOCK);
@@ -192,7 +191,7 @@ TDevStatusEm DevAfg_SetDutyOffset(int card, int chan, s64 deviation) {
 
 TDevStatusEm DevAfg_SetSumRatio(int card, int chan, s64 ratio) {
     return DevCmu_WriteReg(card, AFG[chan].sum_ratio,
-                           toInteger<u32>(static_cast<double>(ratio) / SUM_RATIO_FULL_SCALE * fullScale(16)));
+                           toInteger<u32>(static_cast<double>(ratio) / FULL_SUM_RATIO * fullScale(16)));
 }
 
 TDevStatusEm DevAfg_SetInitAmpl(int card, int chan, double level) {

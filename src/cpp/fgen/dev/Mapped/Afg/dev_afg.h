@@ -35,7 +35,9 @@ TDevStatusEm DevAfg_SetPhasOffset(int card, int chan, s64 deviation);
 /// A whole pulse period, in the unit of DevAfg_SetDutyOffset.
 inline constexpr double DUTY_OFFSET_PERIOD = 1e8;
 TDevStatusEm DevAfg_SetDutyOffset(int card, int chan, s64 deviation);
-TDevStatusEm DevAfg_SetSumRatio(int card, int chan, s64 ratio);    ///< 1000 is full scale
+/// 100 %, in the unit of DevAfg_SetSumRatio.
+inline constexpr double FULL_SUM_RATIO = 1000;
+TDevStatusEm DevAfg_SetSumRatio(int card, int chan, s64 ratio);
 TDevStatusEm DevAfg_SetInitAmpl(int card, int chan, double level); ///< 0 to 200000, with 100000 as the middle
 TDevStatusEm DevAfg_SetHopAmpl(int card, int chan, double level);
 TDevStatusEm DevAfg_SetHopFreq(int card, int chan, s64 frequency);

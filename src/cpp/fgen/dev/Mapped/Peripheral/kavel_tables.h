@@ -66,31 +66,31 @@ inline constexpr struct {
 
 /// A setting of one of the three gain stages.
 struct SgaSetting {
-    u16 word;          ///< with the offset field at its middle
-    u16 limitLinkWord;
+    u16 word;           ///< with the offset field at its middle
+    u16 limitLinkWord;  ///< takes its place while the limit link is on
     size_t offsetEntry; ///< the entry of the calibration table that replaces the offset field
 };
 inline constexpr size_t SGA_CALIBRATION_ENTRIES = 21;
 inline constexpr Field sga1_vos{0, 6}, sga2_vos{0, 6}, sga3_vos{0, 7};
 
-// Named after their gain in dB, with N for minus. The table's entries 0, 6, 7, 11 and 17 calibrate settings that no
+// Named after their gain in dB, with n for minus. The table's entries 0, 6, 7, 11 and 17 calibrate settings that no
 // step uses (SGA1 at 9 dB; SGA2 at 9, 8 and another -1 dB; SGA3 at -4 dB).
-inline constexpr SgaSetting SGA1_7   {0x0CA0, 0x0CA0,  1};
-inline constexpr SgaSetting SGA1_5   {0x0AA0, 0x0AA0,  2};
-inline constexpr SgaSetting SGA1_0   {0x0E20, 0x0F20,  3};
-inline constexpr SgaSetting SGA1_N2  {0x0C20, 0x0D20,  4};
-inline constexpr SgaSetting SGA1_N4  {0x0A20, 0x0B20,  5};
-inline constexpr SgaSetting SGA2_3   {0x0760, 0x0760,  8};
-inline constexpr SgaSetting SGA2_2   {0x0660, 0x0660,  9};
-inline constexpr SgaSetting SGA2_0   {0x0720, 0x0720, 10};
-inline constexpr SgaSetting SGA2_N1  {0x0620, 0x0620, 12};
-inline constexpr SgaSetting SGA2_N7  {0x0560, 0x0560, 13};
-inline constexpr SgaSetting SGA2_N10 {0x0520, 0x0520, 14};
-inline constexpr SgaSetting SGA3_6   {0x0C40, 0x0C40, 15};
-inline constexpr SgaSetting SGA3_0   {0x0CC0, 0x0CC0, 16};
-inline constexpr SgaSetting SGA3_N6  {0x0D40, 0x0D40, 18};
-inline constexpr SgaSetting SGA3_N10 {0x08C0, 0x08C0, 19};
-inline constexpr SgaSetting SGA3_N16 {0x0940, 0x0940, 20};
+inline constexpr SgaSetting kavel_afe_sga1_7   {0x0CA0, 0x0CA0,  1};
+inline constexpr SgaSetting kavel_afe_sga1_5   {0x0AA0, 0x0AA0,  2};
+inline constexpr SgaSetting kavel_afe_sga1_0   {0x0E20, 0x0F20,  3};
+inline constexpr SgaSetting kavel_afe_sga1_n2  {0x0C20, 0x0D20,  4};
+inline constexpr SgaSetting kavel_afe_sga1_n4  {0x0A20, 0x0B20,  5};
+inline constexpr SgaSetting kavel_afe_sga2_3   {0x0760, 0x0760,  8};
+inline constexpr SgaSetting kavel_afe_sga2_2   {0x0660, 0x0660,  9};
+inline constexpr SgaSetting kavel_afe_sga2_0   {0x0720, 0x0720, 10};
+inline constexpr SgaSetting kavel_afe_sga2_n1  {0x0620, 0x0620, 12};
+inline constexpr SgaSetting kavel_afe_sga2_n7  {0x0560, 0x0560, 13};
+inline constexpr SgaSetting kavel_afe_sga2_n10 {0x0520, 0x0520, 14};
+inline constexpr SgaSetting kavel_afe_sga3_6   {0x0C40, 0x0C40, 15};
+inline constexpr SgaSetting kavel_afe_sga3_0   {0x0CC0, 0x0CC0, 16};
+inline constexpr SgaSetting kavel_afe_sga3_n6  {0x0D40, 0x0D40, 18};
+inline constexpr SgaSetting kavel_afe_sga3_n10 {0x08C0, 0x08C0, 19};
+inline constexpr SgaSetting kavel_afe_sga3_n16 {0x0940, 0x0940, 20};
 
 inline constexpr size_t DDAC_CODES = 14; ///< calibrated offset codes
 inline constexpr int KEEP_DDAC = -1;
@@ -102,56 +102,56 @@ struct FineStep {
 
 /// By fine code k: 5 - k dB, except that the last step is -28 dB.
 inline constexpr FineStep FINE_STEPS[DEV_AMPL_S_GAIN_N30 + 1] = {
-    {SGA1_0,  SGA2_N1,  SGA3_6,    0},
-    {SGA1_N2, SGA2_0,   SGA3_6,    1},
-    {SGA1_0,  SGA2_3,   SGA3_0,    2},
-    {SGA1_0,  SGA2_2,   SGA3_0,    3},
-    {SGA1_N2, SGA2_3,   SGA3_0,    4},
-    {SGA1_0,  SGA2_0,   SGA3_0,    5},
-    {SGA1_0,  SGA2_N1,  SGA3_0,    6},
-    {SGA1_N2, SGA2_0,   SGA3_0,    7},
-    {SGA1_N2, SGA2_N1,  SGA3_0,    8},
-    {SGA1_N4, SGA2_0,   SGA3_0,    9},
-    {SGA1_N4, SGA2_N1,  SGA3_0,   10},
-    {SGA1_0,  SGA2_0,   SGA3_N6,  11},
-    {SGA1_0,  SGA2_N1,  SGA3_N6,  12},
-    {SGA1_N2, SGA2_0,   SGA3_N6,  13},
-    {SGA1_N2, SGA2_N1,  SGA3_N6,  13},
-    {SGA1_N4, SGA2_0,   SGA3_N6,  13},
-    {SGA1_N4, SGA2_N1,  SGA3_N6,  13},
-    {SGA1_N2, SGA2_N10, SGA3_0,   13},
-    {SGA1_N2, SGA2_N1,  SGA3_N10, 13},
-    {SGA1_N4, SGA2_0,   SGA3_N10, 13},
-    {SGA1_N4, SGA2_N1,  SGA3_N10, 13},
-    {SGA1_0,  SGA2_0,   SGA3_N16, 13},
-    {SGA1_0,  SGA2_N1,  SGA3_N16, KEEP_DDAC},
-    {SGA1_N2, SGA2_0,   SGA3_N16, KEEP_DDAC},
-    {SGA1_N2, SGA2_N1,  SGA3_N16, KEEP_DDAC},
-    {SGA1_N4, SGA2_0,   SGA3_N16, KEEP_DDAC},
-    {SGA1_N4, SGA2_N1,  SGA3_N16, KEEP_DDAC},
-    {SGA1_N2, SGA2_N10, SGA3_N10, KEEP_DDAC},
-    {SGA1_0,  SGA2_N7,  SGA3_N16, KEEP_DDAC},
-    {SGA1_N4, SGA2_N10, SGA3_N10, KEEP_DDAC},
-    {SGA1_N2, SGA2_N10, SGA3_N16, KEEP_DDAC},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_n1,  kavel_afe_sga3_6,    0},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_0,   kavel_afe_sga3_6,    1},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_3,   kavel_afe_sga3_0,    2},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_2,   kavel_afe_sga3_0,    3},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_3,   kavel_afe_sga3_0,    4},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_0,   kavel_afe_sga3_0,    5},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_n1,  kavel_afe_sga3_0,    6},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_0,   kavel_afe_sga3_0,    7},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n1,  kavel_afe_sga3_0,    8},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_0,   kavel_afe_sga3_0,    9},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_n1,  kavel_afe_sga3_0,   10},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_0,   kavel_afe_sga3_n6,  11},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_n1,  kavel_afe_sga3_n6,  12},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_0,   kavel_afe_sga3_n6,  13},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n1,  kavel_afe_sga3_n6,  13},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_0,   kavel_afe_sga3_n6,  13},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_n1,  kavel_afe_sga3_n6,  13},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n10, kavel_afe_sga3_0,   13},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n1,  kavel_afe_sga3_n10, 13},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_0,   kavel_afe_sga3_n10, 13},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_n1,  kavel_afe_sga3_n10, 13},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_0,   kavel_afe_sga3_n16, 13},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_n1,  kavel_afe_sga3_n16, KEEP_DDAC},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_0,   kavel_afe_sga3_n16, KEEP_DDAC},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n1,  kavel_afe_sga3_n16, KEEP_DDAC},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_0,   kavel_afe_sga3_n16, KEEP_DDAC},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_n1,  kavel_afe_sga3_n16, KEEP_DDAC},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n10, kavel_afe_sga3_n10, KEEP_DDAC},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_n7,  kavel_afe_sga3_n16, KEEP_DDAC},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_n10, kavel_afe_sga3_n10, KEEP_DDAC},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n10, kavel_afe_sga3_n16, KEEP_DDAC},
 };
 
 /// While the DAC's NCO makes the carrier: 10 - k dB.
 inline constexpr FineStep NCO_FINE_STEPS[] = {
-    {SGA1_7,  SGA2_3,  SGA3_0,  0},
-    {SGA1_7,  SGA2_2,  SGA3_0,  1},
-    {SGA1_5,  SGA2_3,  SGA3_0,  2},
-    {SGA1_5,  SGA2_2,  SGA3_0,  3},
-    {SGA1_7,  SGA2_N1, SGA3_0,  4},
-    {SGA1_5,  SGA2_0,  SGA3_0,  5},
-    {SGA1_5,  SGA2_N1, SGA3_0,  6},
-    {SGA1_0,  SGA2_3,  SGA3_0,  7},
-    {SGA1_0,  SGA2_2,  SGA3_0,  8},
-    {SGA1_N2, SGA2_3,  SGA3_0,  9},
-    {SGA1_0,  SGA2_0,  SGA3_0, 10},
-    {SGA1_0,  SGA2_N1, SGA3_0, 11},
-    {SGA1_N2, SGA2_0,  SGA3_0, 12},
-    {SGA1_N2, SGA2_N1, SGA3_0, 13},
-    {SGA1_N4, SGA2_0,  SGA3_0, KEEP_DDAC},
+    {kavel_afe_sga1_7,  kavel_afe_sga2_3,   kavel_afe_sga3_0,    0},
+    {kavel_afe_sga1_7,  kavel_afe_sga2_2,   kavel_afe_sga3_0,    1},
+    {kavel_afe_sga1_5,  kavel_afe_sga2_3,   kavel_afe_sga3_0,    2},
+    {kavel_afe_sga1_5,  kavel_afe_sga2_2,   kavel_afe_sga3_0,    3},
+    {kavel_afe_sga1_7,  kavel_afe_sga2_n1,  kavel_afe_sga3_0,    4},
+    {kavel_afe_sga1_5,  kavel_afe_sga2_0,   kavel_afe_sga3_0,    5},
+    {kavel_afe_sga1_5,  kavel_afe_sga2_n1,  kavel_afe_sga3_0,    6},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_3,   kavel_afe_sga3_0,    7},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_2,   kavel_afe_sga3_0,    8},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_3,   kavel_afe_sga3_0,    9},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_0,   kavel_afe_sga3_0,   10},
+    {kavel_afe_sga1_0,  kavel_afe_sga2_n1,  kavel_afe_sga3_0,   11},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_0,   kavel_afe_sga3_0,   12},
+    {kavel_afe_sga1_n2, kavel_afe_sga2_n1,  kavel_afe_sga3_0,   13},
+    {kavel_afe_sga1_n4, kavel_afe_sga2_0,   kavel_afe_sga3_0,   KEEP_DDAC},
 };
 
 /// The switches of a coarse gain.
