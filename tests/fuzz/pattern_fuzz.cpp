@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr const char* LINE_CODES[] = {"NRZ", "RZ", "MAN"};
+constexpr const char* LINE_CODES[] = {"NRZ", "RZ", "MANC"};
 constexpr const char* BLOCK_CODES[] = {"B4B5:STAT OFF", "B4B5:STAT ON", "B8B10:STAT ON", "B8B10:STAT ON;DISP POS"};
 
 } // namespace

@@ -50,7 +50,7 @@ std::string changed(std::string_view changes) {
     std::vector<std::string> lines = soundLines;
     std::string* last = &lines.back();
     for (const std::string& change : fuzz::split(changes, '\n')) {
-        if (isCostly(change))
+        if (change.empty() || isCostly(change))
             continue;
         const std::string start = keyOf(change).append(SEPARATOR);
         bool known = false;
@@ -69,11 +69,25 @@ std::string changed(std::string_view changes) {
     return text;
 }
 
-std::string inventChange(fuzz::Dice& dice, const std::string& present) {
-    std::string line = present;
-    while (line.find(SEPARATOR) == std::string::npos)
-        line = dice.pick(soundLines);
-    return keyOf(line).append(SEPARATOR) + (dice.oneIn(20) ? dice.pick(TEXTS) : dice.integer());
+bool isSound(std::string_view file) {
+    return checkState(file).verdict == StateVerdict::Sound;
+}
+
+/// Mostly such as pass the check, since one value that is refused hides all the others.
+std::string inventChanges(fuzz::Dice& dice, const std::string& present) {
+    constexpr size_t NEIGHBOURS = 24, MOST_CHANGES = 12;
+    const size_t first = dice.below(soundLines.size());
+    std::string changes;
+    for (size_t count = 1 + dice.below(MOST_CHANGES); count > 0; --count) {
+        const std::string& line =
+            present.empty() ? soundLines[(first + dice.below(NEIGHBOURS)) % soundLines.size()] : present;
+        const std::string change = keyOf(line).append(SEPARATOR) + (dice.oneIn(20) ? dice.pick(TEXTS) : dice.integer());
+        if (dice.oneIn(100) || isSound(sealState(changed(change))))
+            changes += (changes.empty() ? "" : "\n") + change;
+        if (!present.empty() && !changes.empty())
+            break;
+    }
+    return changes;
 }
 
 } // namespace
@@ -89,13 +103,12 @@ void fuzz::test(std::string_view input) {
     instrument.ask("MMEM:LOAD:STAT INT:/raw.sta");
 
     const std::string file = sealState(changed(input));
-    const bool isSound = checkState(file).verdict == StateVerdict::Sound;
     instrument.root.write(USER_FOLDER + "changed.sta", file);
     instrument.ask("MMEM:LOAD:STAT INT:/changed.sta");
-    if (isSound)
+    if (isSound(file))
         instrument.run(USE);
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
-    return fuzz::mutateList(data, size, maxSize, seed, '\n', inventChange);
+    return fuzz::mutateList(data, size, maxSize, seed, '\n', inventChanges);
 }

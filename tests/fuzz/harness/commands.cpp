@@ -50,12 +50,12 @@ const Words& keywordsOf(std::string_view adapter) {
     const auto [words, isNew] = known.try_emplace(adapter);
     if (!isNew)
         return words->second;
-    const auto isAlphanumeric = [](unsigned char c) { return std::isalnum(c) != 0; };
+    const auto isOfKeyword = [](unsigned char c) { return std::isalnum(c) != 0 || c == '.'; };
     for (const auto& [folder, text] : folderTexts) {
         if (text.find(std::string(adapter) + "(") == std::string::npos)
             continue;
         for (const std::string& piece : split(text, '"')) {
-            if (!piece.empty() && std::ranges::all_of(piece, isAlphanumeric))
+            if (!piece.empty() && std::ranges::all_of(piece, isOfKeyword))
                 words->second.push_back(piece);
         }
     }
@@ -105,6 +105,21 @@ std::string parameters(Dice& dice, const Row& row) {
     return text;
 }
 
+/// Commands from one stretch of the table. Many are refused until the switch that stands before them is on.
+std::string group(Dice& dice, const std::vector<Row>& rows, std::string_view channel) {
+    constexpr size_t NEIGHBOURS = 24, MOST_COMMANDS = 12;
+    const size_t first = dice.below(rows.size());
+    size_t opening = first;
+    while (opening > 0 && !rows[opening].path.ends_with("STATe"))
+        --opening;
+
+    const auto command = [&](const Row& row) { return headerOf(row, channel) + parameters(dice, row); };
+    std::string lines = command(rows[dice.oneIn(3) ? first : opening]);
+    for (size_t count = dice.below(MOST_COMMANDS); count > 0; --count)
+        lines += (dice.oneIn(10) ? ";:" : "\n") + command(rows[(first + dice.below(NEIGHBOURS)) % rows.size()]);
+    return lines;
+}
+
 } // namespace
 
 std::string inventCommands(Dice& dice, const std::string& present) {
@@ -119,14 +134,12 @@ std::string inventCommands(Dice& dice, const std::string& present) {
         row != rows.end())
         return header + parameters(dice, *row);
 
-    constexpr size_t NEIGHBOURS = 24;
-    const size_t first = dice.below(rows.size());
+    // Many at a time, since a command costs a hundredth of the reset before each input.
+    constexpr size_t MOST_GROUPS = 8;
     const std::string channel = dice.oneIn(4) ? std::to_string(dice.below(6)) : "1";
-    std::string lines;
-    for (size_t count = 1 + dice.below(8); count > 0; --count) {
-        const Row& row = rows[(first + dice.below(NEIGHBOURS)) % rows.size()];
-        lines += headerOf(row, channel) + parameters(dice, row) + (count == 1 ? "" : dice.oneIn(10) ? ";:" : "\n");
-    }
+    std::string lines = group(dice, rows, channel);
+    for (size_t count = dice.below(MOST_GROUPS); count > 0; --count)
+        lines += "\n" + group(dice, rows, channel);
     return lines;
 }
 

@@ -55,9 +55,10 @@ size_t mutateList(std::uint8_t* data, size_t size, size_t maxSize, unsigned seed
 
     std::vector<std::string> items = split({reinterpret_cast<const char*>(data), size}, separator);
     const auto place = items.begin() + static_cast<std::ptrdiff_t>(dice.below(items.size() + 1));
-    if (place == items.end() || dice.oneIn(2))
+    const bool resizes = separator == '\n' ? !dice.oneIn(3) : dice.oneIn(10);
+    if (place == items.end() || (resizes && !dice.oneIn(4)))
         items.insert(place, invent(dice, ""));
-    else if (dice.oneIn(3))
+    else if (resizes)
         items.erase(place);
     else
         *place = invent(dice, *place);

@@ -43,6 +43,7 @@ private:
 
 /// A mutator for inputs that are lists: inserts, replaces or removes items, and sometimes changes mere bytes.
 /// `invent` makes one or more items without the closing separator, if it likes from the one at that place.
+/// A list of lines is free to grow, while the fields of a record mostly keep their places.
 size_t mutateList(std::uint8_t* data, size_t size, size_t maxSize, unsigned seed, char separator,
                   std::string (*invent)(Dice&, const std::string& present));
 

@@ -6,6 +6,7 @@
 #include "fgen/api/source/source.h"
 #include "fgen/api_factory.h"
 #include "io/client/sync_ui.h"
+#include "io/client/ui_batch.h"
 #include "platform/instrument_lock.h"
 #include "platform/settings.h"
 #include "platform/sockets.h"
@@ -121,6 +122,7 @@ void Instrument::restoreFiles() const {
 }
 
 std::string Instrument::ask(std::string_view message) const {
+    const UiBatch oneSend;
     std::string reply = support::exchange(m_slot, message);
     SCP_ClearErrQueue(m_slot);
     if (reply.empty())
