@@ -63,6 +63,8 @@ TEST(Shapes, HaveTheirCodesInBothCodings) {
         {"mod triangle",  modTriangleWaveGenerate,  4096,  1024,  32767, 65535},
         {"mod triangle",  modTriangleWaveGenerate,  4096,  3072, -32767,     0},
         {"mod triangle",  modTriangleWaveGenerate,  4096,  4095,    -31, 32735},
+        {"odd triangle",  modTriangleWaveGenerate,  1002,   751, -32767,     0},
+        {"odd triangle",  modTriangleWaveGenerate,  1003,   752, -32767,     0},
         {"mod up ramp",   modUpRampWaveGenerate,       5,     1, -16383, 16383},
         {"mod down ramp", modDownRampWaveGenerate,     5,     1,  16383, 49151},
     };

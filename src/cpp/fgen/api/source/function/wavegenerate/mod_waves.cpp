@@ -46,7 +46,8 @@ void modTriangleWaveGenerate(SampleTable table) {
     const f64 step = 4.0 / static_cast<f64>(std::max<size_t>(size, 1));
     f64 level = midLevel(table);
     for (size_t i = 0; i < size; ++i) {
-        setLevel(table, i, level);
+        // Where the length is no multiple of four the fall can pass the bottom, and such a code would wrap to the top.
+        setLevel(table, i, std::max(level, midLevel(table) - 1));
         const bool falling = i >= size / 4 && i < size * 3 / 4;
         level += falling ? -step : step;
     }
