@@ -1,5 +1,6 @@
 #include "io/client/sync_ui.h"
 
+#include "io/client/ui_batch.h"
 #include "platform/sockets.h"
 #include "support/front_panel.h"
 
@@ -70,6 +71,19 @@ TEST_F(UiLink, OnlyThePanelsOwnCommandsLeaveValuesOut) {
     SyncUI_Parm_Range_Update(SIGN_UI_RANGE_UPDATE, 1, 1286, 51, 10, 100);
     EXPECT_FALSE(isSent(100)) << "inside the range that the panel holds";
     EXPECT_TRUE(isSent(9) && isSent(9)) << "compared as numbers";
+}
+
+TEST_F(UiLink, ABatchHoldsItsLinesBackAndKeepsTheirOrder) {
+    {
+        const UiBatch outer;
+        {
+            const UiBatch inner;
+            SyncUI_Warning(SIGN_UI_WARNING, 1);
+        }
+        SyncUI_Warning(SIGN_UI_WARNING, 2);
+        EXPECT_EQ(panel->takeLines(), Lines{});
+    }
+    EXPECT_THAT(panel->takeLines(), ElementsAre(R"(["301","1"])", R"(["301","2"])"));
 }
 
 TEST_F(UiLink, ARangeIsSentOnlyWhenItChanges) {

@@ -23,6 +23,14 @@ TEST(StartUp, RunsTheSameWithoutAFrontPanel) {
     converse(service, {{"FREQ 1e11"}, {"FREQ?", "+3.500000000000000E+08"}});
 }
 
+TEST(StartUp, AnswersWithoutTheSpiDevice) {
+    RunningService service({.settings = {{"HARROWMERE_CARDS", ""}}});
+    EXPECT_THAT(service.log(), HasSubstr("/dev/spidev1.0"));
+    EXPECT_EQ(service.ask("FREQ?"), "(no reply)");
+    EXPECT_EQ(service.ask("*OPC?"), "1");
+    EXPECT_THAT(service.log(), HasSubstr("Can not find service by ID=1\n"));
+}
+
 TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
     const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
     const std::string port = std::to_string(platform::localPort(taken));

@@ -1,10 +1,12 @@
 #include "platform/sockets.h"
 
 #include "platform/files.h"
+#include "platform/log.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
@@ -26,22 +28,25 @@ void setOption(const Descriptor& socket, int level, int option, int value) {
     ::setsockopt(socket.get(), level, option, &value, sizeof value);
 }
 
-Descriptor newSocket(int level, int option) {
-    Descriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (socket)
-        setOption(socket, level, option, 1);
+Descriptor createsocket(int family) {
+    return Descriptor(::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
+
+template <class Address>
+Descriptor listenOn(Descriptor socket, const Address& local) {
+    if (!socket || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ::listen(socket.get(), SOMAXCONN) != 0)
+        return {};
     return socket;
 }
 
 } // namespace
 
 Descriptor listenTcp(const std::string& address, std::uint16_t port) {
-    Descriptor socket = newSocket(SOL_SOCKET, SO_REUSEADDR);
-    const sockaddr_in local = endpoint(address.c_str(), port);
-    if (!socket || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-        ::listen(socket.get(), SOMAXCONN) != 0)
-        return {};
-    return socket;
+    Descriptor socket = createsocket(AF_INET);
+    if (socket)
+        setOption(socket, SOL_SOCKET, SO_REUSEADDR, 1);
+    return listenOn(std::move(socket), endpoint(address.c_str(), port));
 }
 
 Descriptor listenLocal(std::string_view path) {
@@ -55,12 +60,7 @@ Descriptor listenLocal(std::string_view path) {
     name.copy(local.sun_path, name.size());
     makeFolders(path.substr(0, path.rfind('/')));
     ::unlink(name.c_str());
-
-    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!socket || ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-        ::listen(socket.get(), SOMAXCONN) != 0)
-        return {};
-    return socket;
+    return listenOn(createsocket(AF_UNIX), local);
 }
 
 Descriptor acceptPeer(const Descriptor& listener) {
@@ -86,7 +86,12 @@ std::uint16_t localPort(const Descriptor& socket) {
 }
 
 Descriptor connectLoopback(std::uint16_t port, int timeoutMs) {
-    Descriptor socket = newSocket(IPPROTO_TCP, TCP_NODELAY);
+    Descriptor socket = createsocket(AF_INET);
+    if (!socket) {
+        logPlain("create socket error: %s(errno: %d)\n", std::strerror(errno), errno);
+        return {};
+    }
+    setOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
     const sockaddr_in peer = endpoint(LOOPBACK, port);
     if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
         int error = 0;

@@ -23,6 +23,7 @@ bool inOrder(const std::string& low, const std::string& high) {
 
 } // namespace
 
+// The force flag outlasts the first value of an empty cache, and a changed value that is sent anyway.
 bool CSyncUICache::replaceValue(Key key, std::string text, bool fromFrontPanel) {
     const auto [entry, isNew] = vec.try_emplace(key);
     if (isNew) {

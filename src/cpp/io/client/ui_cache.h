@@ -18,7 +18,7 @@ struct struParmRang {
 class CSyncUICache {
 public:
     using Key = std::pair<int, s64>;
-    static Key keyOf(int sid, UiParam param) { return {sid, param.mid + s64{param.extra} * 100'000}; }
+    static Key keyOf(int sid, UiParam param) { return {sid, param.mid + s64{param.extra} * INDEX_STRIDE}; }
 
     /// These two record the report and return whether its line must be sent.
     bool replaceValue(Key key, std::string text, bool fromFrontPanel);
@@ -29,6 +29,8 @@ public:
     void clear();
 
 private:
+    static constexpr s64 INDEX_STRIDE = 100'000; ///< above every parameter id
+
     bool frontPanelKnows(Key key, const std::string& stored, const std::string& text) const;
 
     std::map<Key, std::string> vec;
