@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* OUTPUT_TYPES[] = {"SND", "HBW", "AMP"};
 constexpr std::array RECORDS{&calfile::KAVEL,         &calfile::DIFF_KAVEL, &calfile::PA,
                              &calfile::LINK_PA,       &calfile::PERIPHERAL, &calfile::SQU_GEAR,
                              &calfile::SQU_DIFF_GEAR, &calfile::DDR,        &calfile::FREQUENCY,
@@ -54,6 +53,6 @@ void fuzz::test(std::string_view input) {
         instrument.root.write(pathOf(file), fitted ? asTable(bytes) : bytes);
 
     Instrument::restart<CApiCalibration>(SERV_ID_CALIBRATION + 1, MAX_CARDS);
-    instrument.ask(std::string("SYST:MODE ") + OUTPUT_TYPES[choice % std::size(OUTPUT_TYPES)]);
+    instrument.setOutputType(static_cast<TOutputTypeEnum>(choice % (OUTPUT_TYPE_AMP + 1)));
     instrument.run(USE);
 }

@@ -1,7 +1,9 @@
-// The input says how a state file differs from a sound one. A line "key = value" changes that key in every section,
-// and any other line is put in behind the last change. The file gets its right hash and is recalled.
+// The input says how a state file differs from a sound one: a line "key = value" changes that key in every section, or
+// is put in behind the last change when there is no such key. The file gets its right hash and is recalled. The other
+// lines are commands, which then work with the recalled values.
 #include "fgen/api/memory/state_file.h"
 #include "fgen/api/source/advance/advance.h"
+#include "fuzz/harness/commands.h"
 #include "fuzz/harness/instrument.h"
 #include "misc/leading_number.h"
 
@@ -25,14 +27,11 @@ constexpr struct {
 const std::vector<std::string> TEXTS =
     fuzz::split(",0110,A5,K28.5,INT:/w.arb,INT:/w.txt,INT:/../w.arb,/data/UserData/w.arb,16411", ',');
 
-/// What works with the recalled values.
-constexpr std::string_view USE = R"(OUTP1 ON;:OUTP2 ON;:APPL?;:VOLT?;:VOLT:HIGH?;:FREQ? MAX;*TRG
-FREQ 2e6;:VOLT 1;:VOLT:OFFS 0.1;:PHAS 10;:OUTP1:LOAD 75
-FUNC:PULS:WIDT MAX;:FREQ:CENT 1e5;:SWE:TIME 2;:BURS:NCYC 3;:TRIG1:SOUR BUS
-SOUR2:PAR:COPY CH1
-MMEM:STOR:STAT INT:/saved.sta)";
-
 std::vector<std::string> soundLines;
+
+bool isChange(const std::string& line) {
+    return line.find(SEPARATOR) != std::string::npos;
+}
 
 std::string keyOf(const std::string& line) {
     return line.substr(0, line.find(SEPARATOR));
@@ -50,7 +49,7 @@ std::string changed(std::string_view changes) {
     std::vector<std::string> lines = soundLines;
     std::string* last = &lines.back();
     for (const std::string& change : fuzz::split(changes, '\n')) {
-        if (change.empty() || isCostly(change))
+        if (!isChange(change) || isCostly(change))
             continue;
         const std::string start = keyOf(change).append(SEPARATOR);
         bool known = false;
@@ -69,12 +68,11 @@ std::string changed(std::string_view changes) {
     return text;
 }
 
-bool isSound(std::string_view file) {
-    return checkState(file).verdict == StateVerdict::Sound;
-}
-
 /// Mostly such as pass the check, since one value that is refused hides all the others.
 std::string inventChanges(fuzz::Dice& dice, const std::string& present) {
+    if (present.empty() ? dice.oneIn(4) : !isChange(present))
+        return fuzz::inventCommands(dice, present);
+
     constexpr size_t NEIGHBOURS = 24, MOST_CHANGES = 12;
     const size_t first = dice.below(soundLines.size());
     std::string changes;
@@ -82,7 +80,7 @@ std::string inventChanges(fuzz::Dice& dice, const std::string& present) {
         const std::string& line =
             present.empty() ? soundLines[(first + dice.below(NEIGHBOURS)) % soundLines.size()] : present;
         const std::string change = keyOf(line).append(SEPARATOR) + (dice.oneIn(20) ? dice.pick(TEXTS) : dice.integer());
-        if (dice.oneIn(100) || isSound(sealState(changed(change))))
+        if (dice.oneIn(100) || checkState(sealState(changed(change))).verdict == StateVerdict::Sound)
             changes += (changes.empty() ? "" : "\n") + change;
         if (!present.empty() && !changes.empty())
             break;
@@ -102,11 +100,17 @@ void fuzz::test(std::string_view input) {
     instrument.root.write(USER_FOLDER + "raw.sta", input);
     instrument.ask("MMEM:LOAD:STAT INT:/raw.sta");
 
-    const std::string file = sealState(changed(input));
+    const std::string sections = changed(input);
+    checkState(sealState(sections.substr(0, std::hash<std::string_view>()(input) % sections.size())));
+
+    const std::string file = sealState(sections);
+    instrument.setOutputType(checkState(file).outputType);
     instrument.root.write(USER_FOLDER + "changed.sta", file);
-    instrument.ask("MMEM:LOAD:STAT INT:/changed.sta");
-    if (isSound(file))
-        instrument.run(USE);
+    instrument.ask("MMEM:LOAD:STAT INT:/changed.sta;:OUTP1 ON;:APPL?;*TRG");
+    for (const std::string& line : split(input, '\n')) {
+        if (!isChange(line))
+            instrument.ask(line);
+    }
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(std::uint8_t* data, size_t size, size_t maxSize, unsigned seed) {

@@ -133,6 +133,12 @@ std::string Instrument::ask(std::string_view message) const {
     return reply;
 }
 
+void Instrument::setOutputType(TOutputTypeEnum type) const {
+    constexpr const char* NAMES[] = {"SND", "HBW", "AMP"};
+    if (type != CApiUtility::getOutputType())
+        ask(std::string("SYST:MODE ") + NAMES[type]);
+}
+
 void Instrument::run(std::string_view lines) const {
     for (const std::string& line : split(lines, '\n'))
         ask(line);

@@ -2,6 +2,7 @@
 
 #include "fgen/api/fem/api_base.h"
 #include "fuzz/harness/fuzzer.h"
+#include "include/type/system_types.h"
 #include "support/temp_root.h"
 
 #include <map>
@@ -22,6 +23,9 @@ public:
     std::string ask(std::string_view message) const;
     /// Runs each line as a message.
     void run(std::string_view lines) const;
+
+    /// A change resets the settings.
+    void setOutputType(TOutputTypeEnum type) const;
 
     /// Builds a service anew, so that it reads its files as at power-on.
     template <class Service, class... Arguments>
