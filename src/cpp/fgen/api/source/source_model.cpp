@@ -19,12 +19,13 @@ s64 squareMax(TOutputTypeEnum type) {
     return (type == OUTPUT_TYPE_HBW ? 300 : type == OUTPUT_TYPE_AMP ? 120 : 170) * MEGAHERTZ;
 }
 
-/// The range checks divide by the limits, so a damaged record must not zero one.
+/// The range checks add the limits and divide by them, so a damaged record must not make one zero or huge.
 ApiStatus storeLimit(s64& limit, const RString& text) {
+    constexpr s64 BEYOND_ANY_MODEL = 10'000 * MEGAHERTZ;
     std::istringstream input(text);
     s64 value = 0;
     char surplus = 0;
-    if (input >> value && value > 0 && !(input >> surplus))
+    if (input >> value && value > 0 && value <= BEYOND_ANY_MODEL && !(input >> surplus))
         limit = value;
     return API_OK;
 }
