@@ -143,7 +143,7 @@ TEST_F(StateFile, ARecallReportsEachValueInItsForm) {
     std::string text = saved();
     for (const auto& [key, value] : std::initializer_list<std::pair<std::string, const char*>>{
              {"User Harmonic Combine", "6"},
-             {"3st Harmonic Phase Value", "4500"},
+             {"3st Harmonic Phase Value", " +4500 "},
              {"AM Modulation Depth", "500000"}, // beyond the setter's limit
              {"ASK Modulation Source", "1"},
              {"Burst N Cycle", "-1"},

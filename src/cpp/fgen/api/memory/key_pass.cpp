@@ -1,11 +1,14 @@
 #include "fgen/api/memory/key_pass.h"
 
+#include "misc/leading_number.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace {
 
 constexpr std::string_view SEPARATOR = " = ";
+constexpr std::string_view BLANKS = " \t";
 constexpr std::string_view ITEM_NUMBER = "%d";
 constexpr ValueRange ANY_S32{std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()};
 
@@ -14,7 +17,7 @@ bool takeLike(std::string_view& text, std::string_view pattern) {
     for (const char wanted : pattern) {
         if (wanted != ' ' && !text.starts_with(wanted))
             return false;
-        text.remove_prefix(wanted != ' ' ? 1 : std::min(text.size(), text.find_first_not_of(" \t")));
+        text.remove_prefix(wanted != ' ' ? 1 : std::min(text.size(), text.find_first_not_of(BLANKS)));
     }
     return true;
 }
@@ -62,11 +65,11 @@ s64 KeyPass::exchange(std::string_view key, s64 present, const KeyValues& values
     if (writing()) {
         writeLine(key, std::to_string(value));
     } else {
-        const std::string_view digits = readValue(key);
-        const char* const end = digits.data() + digits.size();
-        if (const auto parsed = std::from_chars(digits.data(), end, value);
-            parsed.ec != std::errc() || parsed.ptr != end)
+        const std::string_view text = readValue(key);
+        const std::optional<s64> read = wholeInteger(text.substr(0, text.find_last_not_of(BLANKS) + 1));
+        if (!read)
             fail(key);
+        value = read.value_or(present);
     }
     if (!values.contains(value))
         fail(key);
