@@ -220,9 +220,9 @@ Curve dolphChebyshevWindow(double sidelobeDb) {
         terms.push_back((k == 0 ? 1 : 2) * chebyshevAt(POINTS - 1, x0 * std::cos(PI * k / POINTS)));
 
     const Curve window = cosineWindow(terms);
-    std::vector<Point> points;
+    std::vector<Point> points(POINTS);
     for (int n = 0; n < POINTS; ++n)
-        points.push_back({n / (POINTS - 1.0), window((n + 0.5) / POINTS)});
+        points[n] = {n / (POINTS - 1.0), window((n + 0.5) / POINTS)};
     return polyline(points);
 }
 

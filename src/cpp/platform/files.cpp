@@ -87,7 +87,7 @@ void removeAbandonedTemporaries(const std::string& folder) {
     for (const std::string& name : entriesOf(folder).value_or(std::vector<std::string>{})) {
         if (!isTemporary(name))
             continue;
-        const std::string path = folder + "/" + name;
+        const std::string path = std::string(folder).append("/").append(name);
         const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (file && claim(file, path))
             ::unlink(path.c_str());

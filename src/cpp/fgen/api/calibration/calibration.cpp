@@ -31,7 +31,7 @@ auto endToEnd(const std::array<GearRow, Rows>& rows) {
 
 } // namespace
 
-CApiCalibration::CApiCalibration(RString name, int eId, int card)
+CApiCalibration::CApiCalibration(const RString& name, int eId, int card)
     : CApiCore(name, eId), CCalStore(card - 1, cardOutputOf(eId - SERV_ID_CALIBRATION)),
       m_s32ChannelId(eId - SERV_ID_CALIBRATION) {
     for (const CalFile* file : calfile::RANGE_TABLES)

@@ -14,7 +14,7 @@ class CApiCalibration : public CApiCore, public CCalStore {
 public:
     /// `card` is the sub-card slot, 1..4. Loads the files of this card and output, creates those that must exist and
     /// programs what they hold.
-    CApiCalibration(RString name, int eId, int card);
+    CApiCalibration(const RString& name, int eId, int card);
 
     // Run-time correction
 

@@ -101,7 +101,7 @@ bool playsFastSquare(const CApiSource& source) {
            source.m_func->m_bSquFastTranStatus;
 }
 
-CApiOutput::CApiOutput(RString name, int eId, int card)
+CApiOutput::CApiOutput(const RString& name, int eId, int card)
     : CApiCore(name, eId), m_s32ServId(eId), m_ApiChan(static_cast<ApiChan>(eId - SERV_ID_OUTPUT)),
       m_s32ViCard(card - 1), m_s32IviChannel(cardOutputOf(m_ApiChan)) {}
 

@@ -30,7 +30,7 @@ public:
     static constexpr s64 shownSlope(TApiTrigSlope slope) { return slope == API_TRIG_LEADING ? 1 : 2; }
 
     /// `card` is the sub-card slot, 1..4. Touches no hardware.
-    CApiOutput(RString name, int eId, int card);
+    CApiOutput(const RString& name, int eId, int card);
 
     MessageTable getCmdEntry() const override;
 

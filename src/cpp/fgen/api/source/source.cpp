@@ -15,7 +15,7 @@
 
 // The settings cannot be handed to the driver yet, since the output service is created after the source. They reach it
 // with the power-on recall or the first setter.
-CApiSource::CApiSource(RString name, int id, int slot)
+CApiSource::CApiSource(const RString& name, int id, int slot)
     : CApiCore(name, id), em_ApiChanId(static_cast<ApiChan>(id)), m_s32IviChan(cardOutputOf(id)), m_s32ViCard(slot - 1),
       m_func(std::make_unique<CApiFunction>(em_ApiChanId, slot)), m_freq(std::make_unique<CApiFrequency>()),
       m_vol(std::make_unique<CApiVoltage>()), m_phase(std::make_unique<CApiPhase>()),

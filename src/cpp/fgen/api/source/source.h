@@ -35,7 +35,7 @@ public:
     static constexpr size_t COMPENSATION_POINTS = 4096;
 
     /// `slot` is the sub-card slot, 1 to 4.
-    CApiSource(RString name, int id, int slot);
+    CApiSource(const RString& name, int id, int slot);
     ~CApiSource() override;
 
     MessageTable getCmdEntry() const override;

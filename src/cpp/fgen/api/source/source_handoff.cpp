@@ -63,7 +63,7 @@ void continuousSquareToDriver(CApiSource& source, s64 frequency) {
         source.m_vol->m_s32OffsetCofe = toInteger<s32>(std::cos(angle) * SIGNED_CODE_MAX);
         return;
     }
-    constexpr f64 TRANSITION_PER_TIME = TRANSITION_RATIO / TIME_RATIO;
+    constexpr f64 TRANSITION_PER_TIME = f64{TRANSITION_RATIO} / TIME_RATIO;
     const s64 edge = function.m_bSquFastTranStatus
                          ? toInteger<s64>(transition / TRANSITION_PER_TIME / NOMINAL_TRANSITION * NOMINAL_PULSE_EDGE)
                          : SQUARE_EDGE;

@@ -137,7 +137,8 @@ void squareWaveGenerate(SampleTable table, f64 duty, s64 edgeTime, s64 period) {
 
 void rampWaveGenerate(SampleTable table, f64 symmetry) {
     const size_t size = table.size();
-    const size_t rise = std::min(toInteger<size_t>(static_cast<f64>(size / 2) * symmetry), size / 2);
+    const size_t half = size / 2;
+    const size_t rise = std::min(toInteger<size_t>(static_cast<f64>(half) * symmetry), half);
     const size_t fall = size - 2 * rise;
     const f64 halfSwing = table.isSigned() ? SIGNED_CODE_MAX : UNSIGNED_CODE_MID;
 
