@@ -1,11 +1,9 @@
 // The instrument's one remote/local state. Like the services, it is guarded by the instrument lock.
 
-#include "fgen/api/memory/memory.h"
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/trigger/trigger.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 namespace {
@@ -14,9 +12,9 @@ TRemoteStatusEnum g_remoteStatus = REMOTE_STATUS_LOCAL;
 
 /// The front panel offers neither the timer nor a way to initiate a trigger. False when a trigger service is missing.
 bool returnTriggersToPanel() {
-    for (int channel = API_CH1; channel <= 2 * CApiMemory::getMaxChanNum(); ++channel) {
+    for (int channel = API_CH1; channel <= lastChannel(); ++channel) {
         const CApiSyncTrack* syncTrack = findSyncTrack(channel);
-        if (syncTrack && syncTrack->m_emSyncTrackType != SYNC_TRACK_OFF)
+        if (syncTrack && syncTrack->tracks())
             continue;
         CApiTrigger* trigger = findTrigger(channel);
         if (!trigger)
@@ -41,8 +39,7 @@ s32 ApiUtilitySetRemoteStatus(TRemoteStatusEnum euRemoteStatus) {
         return API_ERROR;
     g_remoteStatus = euRemoteStatus;
     if (euRemoteStatus == REMOTE_STATUS_REMOTE) {
-        SyncUI_Parm_ForceUpdate(true);
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_UTILITY, UI_REMOTE, 1);
+        showForced(SERV_ID_UTILITY, UI_REMOTE, 1);
     }
     return API_OK;
 }

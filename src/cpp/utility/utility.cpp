@@ -2,11 +2,12 @@
 
 #include "fgen/api/fem/message_entry.h"
 #include "fgen/api/memory/memory.h"
+#include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/multichannel/sync_track.h"
+#include "io/client/ui_report.h"
 #include "misc/leading_number.h"
 #include "platform/host.h"
 #include "platform/settings.h"
-#include "utility/panel_setting.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ ApiStatus CApiUtility::ApiUtility_SkewMinSet(const RString& text) {
 ApiStatus CApiUtility::ApiUtility_SetChannelCurrent(int channel) {
     if (channel < API_CH1 || channel > CApiSyncTrack::channelCount())
         return API_ERR_LIMIT;
-    return storeAndReport(m_euChannelCurrent, static_cast<ApiChan>(channel), getId(), UI_CURRENT_CHANNEL);
+    return storeAndShow(m_euChannelCurrent, static_cast<ApiChan>(channel), getId(), UI_CURRENT_CHANNEL);
 }
 
 ApiStatus CApiUtility::ApiUtility_GetChannelNumber(int& count) const {
@@ -91,7 +92,7 @@ ApiStatus CApiUtility::ApiUtility_GetChannelNumber(int& count) const {
 
 ApiStatus CApiUtility::ApiUtility_SetLanguage(SystemLanguage language) {
     API_SetLanguage(language);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_LANGUAGE, language);
+    showValue(getId(), UI_LANGUAGE, language);
     return API_OK;
 }
 
@@ -100,7 +101,7 @@ ApiStatus CApiUtility::ApiUtility_SetBeeperState(bool bBeeper) {
         m_beeperLink.open();
     else
         m_beeperLink.close();
-    return storeAndReport(m_bBeeper, bBeeper, getId(), UI_BEEPER);
+    return storeAndShow(m_bBeeper, bBeeper, getId(), UI_BEEPER);
 }
 
 ApiStatus CApiUtility::ApiUtility_Beep(u8 mode) {
@@ -113,7 +114,7 @@ ApiStatus CApiUtility::ApiUtility_Beep(u8 mode) {
 ApiStatus CApiUtility::ApiUtility_SetTouchState(bool on) {
     API_SetTouchEnable(on);
     platform::host().enableTouch(on);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_TOUCH, on);
+    showValue(getId(), UI_TOUCH, on);
     return API_OK;
 }
 
@@ -121,7 +122,7 @@ ApiStatus CApiUtility::ApiUtility_SetKeyLock(bool locked) {
     if (ApiUtilityGetRemoteStatus() == REMOTE_STATUS_REMOTE)
         return API_OK;
     platform::host().lockKeys(locked);
-    return storeAndReport(m_bKeyLock, locked, getId(), UI_KEY_LOCK);
+    return storeAndShow(m_bKeyLock, locked, getId(), UI_KEY_LOCK);
 }
 
 ApiStatus CApiUtility::ApiUtility_SetKey(int code) {
@@ -137,7 +138,7 @@ std::optional<std::string> CApiUtility::getScreenData(TDisplayFormatEnum format)
 }
 
 ApiStatus CApiUtility::ApiUtility_SetEngineeringModeState(bool on) {
-    return storeAndReport(m_bEngineeringMode, on, getId(), UI_ENGINEERING_MODE);
+    return storeAndShow(m_bEngineeringMode, on, getId(), UI_ENGINEERING_MODE);
 }
 
 ApiStatus CApiUtility::ApiUtility_CheckFactoryPassword(std::string_view password) {
@@ -147,6 +148,13 @@ ApiStatus CApiUtility::ApiUtility_CheckFactoryPassword(std::string_view password
 
 ApiStatus CApiUtility::ApiUtility_ExitFactoryMode() {
     m_bFactoryMode = false;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_FACTORY_EXIT, 1);
+    showValue(getId(), UI_FACTORY_EXIT, 1);
     return API_OK;
+}
+
+void resetInstrument() {
+    if (auto* memory = CApiBase::findService<CApiMemory>(SERV_ID_MEMORY))
+        memory->ApiMemory_LoadMemConfig(CApiMemory::DEFAULT_STATE);
+    if (auto* files = CApiBase::findService<CApiMMemory>(SERV_ID_MMEMORY))
+        files->ApiMMemory_SetDefDir("INT:/");
 }

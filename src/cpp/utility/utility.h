@@ -165,6 +165,22 @@ private:
     BeeperLink m_beeperLink;
 };
 
+inline bool isSingleEnded() {
+    return CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE;
+}
+
+inline bool isHighBandwidth() {
+    return CApiUtility::getOutputType() == OUTPUT_TYPE_HBW;
+}
+
+/// Both outputs of a card then make one signal.
+inline bool isAmplified() {
+    return CApiUtility::getOutputType() == OUTPUT_TYPE_AMP;
+}
+
+/// Recalls the default state and returns to the root of the internal storage.
+void resetInstrument();
+
 TRemoteStatusEnum ApiUtilityGetRemoteStatus();
 
 /// Going from remote to local gives timer-triggered channels back to their internal trigger. -1, with the state

@@ -1,17 +1,14 @@
 // The utility settings that reach the main board and the cards.
 
 #include "fgen/api/calibration/calibration.h"
-#include "fgen/api/memory/memory.h"
-#include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "include/type/numeric.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "platform/host.h"
 #include "utility/config_file.h"
-#include "utility/panel_setting.h"
 #include "utility/utility.h"
 
 #include <algorithm>
@@ -32,7 +29,7 @@ ConfigFile outputTypeFile(int& type) {
 
 std::vector<CApiOutput*> allOutputs() {
     std::vector<CApiOutput*> outputs;
-    for (int channel = API_CH1; channel <= 2 * CApiMemory::getMaxChanNum(); ++channel) {
+    for (int channel = API_CH1; channel <= lastChannel(); ++channel) {
         if (CApiOutput* output = findOutput(channel))
             outputs.push_back(output);
     }
@@ -95,26 +92,21 @@ ApiStatus CApiUtility::ApiUtility_SetOutputType(TOutputTypeEnum type, bool reset
         return status;
 
     switchOutputsOff();
-    storeAndReport(m_euOutputType, type, getId(), UI_OUTPUT_TYPE);
+    storeAndShow(m_euOutputType, type, getId(), UI_OUTPUT_TYPE);
     programOutputPaths();
     if (m_euChannelCurrent > CApiSyncTrack::channelCount())
         ApiUtility_SetChannelCurrent(API_CH1);
-    if (!reset)
-        return API_OK;
-
-    if (auto* memory = findService<CApiMemory>(SERV_ID_MEMORY))
-        memory->ApiMemory_LoadMemConfig(CApiMemory::DEFAULT_STATE);
-    if (auto* files = findService<CApiMMemory>(SERV_ID_MMEMORY))
-        files->ApiMMemory_SetDefDir("INT:/");
+    if (reset)
+        resetInstrument();
     return API_OK;
 }
 
 ApiStatus CApiUtility::ApiUtility_SetRefClock(int s32Clock) {
     if (s32Clock == m_nRefClock)
         return API_OK;
-    storeAndReport(m_nRefClock, s32Clock, getId(), UI_REFERENCE_CLOCK);
+    storeAndShow(m_nRefClock, s32Clock, getId(), UI_REFERENCE_CLOCK);
     if (switchOutputsOff())
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_OUTPUTS_OFF_FOR_CLOCK);
+        showWarning(WARN_OUTPUTS_OFF_FOR_CLOCK);
     platform::host().selectReferenceClock(s32Clock != REF_CLOCK_INTERNAL);
     restartClocking();
     return API_OK;
@@ -132,7 +124,7 @@ void CApiUtility::restartClocking() const {
 
 ApiStatus CApiUtility::ApiUtility_SetTriggerLevel(s64 level) {
     m_s64TriggerLevel = std::clamp(level, -TRIGGER_LEVEL_MAX, TRIGGER_LEVEL_MAX);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_TRIGGER_LEVEL, m_s64TriggerLevel, VOLT_RATIO);
+    showValue(getId(), UI_TRIGGER_LEVEL, {m_s64TriggerLevel, VOLT_RATIO});
     programTriggerLevel();
     return API_OK;
 }

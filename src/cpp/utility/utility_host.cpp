@@ -1,8 +1,8 @@
 // The utility settings that reach the host computer. What comes from a user is checked here.
 
+#include "io/client/ui_report.h"
 #include "platform/host.h"
 #include "utility/config_file.h"
-#include "utility/panel_setting.h"
 #include "utility/utility.h"
 
 #include <charconv>
@@ -59,7 +59,7 @@ ApiStatus CApiUtility::ApiUtility_GetTime(RString& text) const {
 ApiStatus CApiUtility::ApiUtility_SetPowerStatus(bool on) {
     API_SetPowerStatus(on);
     API_Save2Fram();
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), UI_POWER_STATUS, on);
+    showValue(getId(), UI_POWER_STATUS, on);
     return API_OK;
 }
 

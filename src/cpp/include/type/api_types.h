@@ -55,3 +55,7 @@ constexpr ApiStatus copyOut(T& out, const T& value) {
     out = value;
     return API_OK;
 }
+
+constexpr ApiStatus statusOf(bool succeeded) {
+    return succeeded ? API_OK : API_ERROR;
+}

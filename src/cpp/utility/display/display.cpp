@@ -3,8 +3,8 @@
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 #include "platform/host.h"
-#include "utility/panel_setting.h"
 #include "utility/utility.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ size_t entryOf(ApiChan channel) {
 /// The front panel files a unit under the channel's source.
 template <class Unit>
 ApiStatus setUnit(std::array<Unit, MAX_CHANNELS>& units, Unit unit, int mid) {
-    return storeAndReport(units[entryOf(focus())], unit, focus(), mid);
+    return storeAndShow(units[entryOf(focus())], unit, focus(), mid);
 }
 
 } // namespace
@@ -57,31 +57,31 @@ void CApiDisplay::driveBacklight() const {
 
 ApiStatus CApiDisplay::ApiDisplay_SetState(bool on) {
     if (on != m_bState) {
-        storeAndReport(m_bState, on, getId(), UI_DISPLAY_STATE);
+        storeAndShow(m_bState, on, getId(), UI_DISPLAY_STATE);
         driveBacklight();
     }
     return API_OK;
 }
 
 ApiStatus CApiDisplay::ApiDisplay_SetBrightness(int percent) {
-    storeAndReport(m_s32Brightness, std::clamp(percent, BRIGHTNESS_MIN, BRIGHTNESS_MAX), getId(), UI_BRIGHTNESS);
+    storeAndShow(m_s32Brightness, std::clamp(percent, BRIGHTNESS_MIN, BRIGHTNESS_MAX), getId(), UI_BRIGHTNESS);
     driveBacklight();
     return API_OK;
 }
 
 ApiStatus CApiDisplay::ApiDisplay_SetText(const RString& text) {
-    return storeAndReport(m_strText, text, getId(), UI_DISPLAY_TEXT);
+    return storeAndShow(m_strText, text, getId(), UI_DISPLAY_TEXT);
 }
 
 ApiStatus CApiDisplay::ApiDisplay_SetView(TDisplayViewEnum view) {
     const int channels = CApiSyncTrack::channelCount();
     if ((view == VIEW_FOUR && channels < API_CH4) || (view == VIEW_EIGHT && channels <= API_CH4))
         return API_ERR_LIMIT;
-    return storeAndReport(m_euView, view, getId(), UI_DISPLAY_VIEW);
+    return storeAndShow(m_euView, view, getId(), UI_DISPLAY_VIEW);
 }
 
 ApiStatus CApiDisplay::ApiDisplay_SetFormat(TDisplayFormatEnum euFormat) {
-    return storeAndReport(m_euDispFormat, euFormat, getId(), UI_SCREEN_DUMP_FORMAT);
+    return storeAndShow(m_euDispFormat, euFormat, getId(), UI_SCREEN_DUMP_FORMAT);
 }
 
 ApiStatus CApiDisplay::ApiDisplay_SetFocus(ApiChan channel) {

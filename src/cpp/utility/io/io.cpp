@@ -1,10 +1,10 @@
 #include "utility/io/io.h"
 
 #include "fgen/api/fem/message_entry.h"
+#include "io/client/ui_report.h"
 #include "misc/stream.h"
 #include "platform/settings.h"
 #include "utility/config_file.h"
-#include "utility/panel_setting.h"
 #include "utility/utility.h"
 
 namespace {
@@ -103,19 +103,19 @@ ApiStatus CApiIO::config() {
 }
 
 ApiStatus CApiIO::ApiIO_SetIP(const RString& address) {
-    return storeAndReport(m_addresses.ip, address, getId(), UI_LAN_ADDRESS);
+    return storeAndShow(m_addresses.ip, address, getId(), UI_LAN_ADDRESS);
 }
 
 ApiStatus CApiIO::ApiIO_SetMask(const RString& mask) {
-    return storeAndReport(m_addresses.mask, mask, getId(), UI_LAN_MASK);
+    return storeAndShow(m_addresses.mask, mask, getId(), UI_LAN_MASK);
 }
 
 ApiStatus CApiIO::ApiIO_SetGateway(const RString& address) {
-    return storeAndReport(m_addresses.gateway, address, getId(), UI_LAN_GATEWAY);
+    return storeAndShow(m_addresses.gateway, address, getId(), UI_LAN_GATEWAY);
 }
 
 ApiStatus CApiIO::ApiIO_SetDns(const RString& address) {
-    return storeAndReport(m_addresses.dns, address, getId(), UI_LAN_DNS);
+    return storeAndShow(m_addresses.dns, address, getId(), UI_LAN_DNS);
 }
 
 ApiStatus CApiIO::ApiIO_GetGateway(RString& address) const {
@@ -145,25 +145,22 @@ ApiStatus CApiIO::ApiIO_LanRestart(bool bSyncUI) {
 }
 
 void CApiIO::reportAll() const {
-    const auto report = [this](int mid, const UiValue& value) {
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, getId(), mid, value);
-    };
-    report(UI_LAN_DHCP, m_modes.dhcp);
-    report(UI_LAN_AUTO_IP, m_modes.autoIp);
-    report(UI_LAN_STATIC_IP, m_modes.manual);
+    showValue(getId(), UI_LAN_DHCP, m_modes.dhcp);
+    showValue(getId(), UI_LAN_AUTO_IP, m_modes.autoIp);
+    showValue(getId(), UI_LAN_STATIC_IP, m_modes.manual);
     for (const AddressField& field : ADDRESS_FIELDS)
-        report(field.mid, m_addresses.*field.member);
-    report(UI_LAN_HOST_NAME, m_names.host);
-    report(UI_LAN_DOMAIN, m_names.domain);
-    report(UI_MDNS_SERVICE_NAME, m_names.service);
-    report(UI_MDNS, m_names.mdns);
-    report(UI_LAN_STATUS, m_euLanStatus);
+        showValue(getId(), field.mid, m_addresses.*field.member);
+    showValue(getId(), UI_LAN_HOST_NAME, m_names.host);
+    showValue(getId(), UI_LAN_DOMAIN, m_names.domain);
+    showValue(getId(), UI_MDNS_SERVICE_NAME, m_names.service);
+    showValue(getId(), UI_MDNS, m_names.mdns);
+    showValue(getId(), UI_LAN_STATUS, m_euLanStatus);
 }
 
 template <class T>
 ApiStatus CApiIO::setName(T& member, const std::type_identity_t<T>& value, int mid) {
     const bool changed = member != value;
-    storeAndReport(member, value, getId(), mid);
+    storeAndShow(member, value, getId(), mid);
     if (!changed)
         return API_OK;
     m_resolved = platform::host().announce(m_names);
@@ -191,7 +188,7 @@ ApiStatus CApiIO::ApiIO_GetResolvedHostName(RString& name) const {
 }
 
 ApiStatus CApiIO::ApiIO_SetIdentify(bool on) {
-    return storeAndReport(m_bIdentify, on, getId(), UI_LXI_IDENTIFY);
+    return storeAndShow(m_bIdentify, on, getId(), UI_LXI_IDENTIFY);
 }
 
 ApiStatus CApiIO::ApiIO_GetControlPort(int& port) const {

@@ -75,9 +75,9 @@ class HandOff {
 public:
     /// With the output types HBW and AMP two paths share the amplitude, and with AMP the offset too.
     HandOff(CApiCalibration& service, const CApiSource& source, CApiOutput& output, const Signal& wanted, s64 amplitude)
-        : m_cal(service), m_source(source), m_output(output), m_type(CApiUtility::getOutputType()), m_signal(wanted),
-          m_amplitude(m_type == OUTPUT_TYPE_SINGLE ? amplitude : amplitude / 2), m_wave(source.m_func->m_function) {
-        if (m_type == OUTPUT_TYPE_AMP)
+        : m_cal(service), m_source(source), m_output(output), m_signal(wanted),
+          m_amplitude(isSingleEnded() ? amplitude : amplitude / 2), m_wave(source.m_func->m_function) {
+        if (isAmplified())
             m_signal.offset /= 2;
         m_vpeak = peakVoltage(m_amplitude, m_signal.offset);
     }
@@ -104,7 +104,6 @@ public:
 
 private:
     TApiSysModeEnum mode() const { return m_source.m_s32Mode; }
-    bool isHighBandwidth() const { return m_type == OUTPUT_TYPE_HBW; }
     bool inNcoBand() const { return m_signal.frequency > NCO_THRESHOLD; }
     bool isSmall() const { return !isHighBandwidth() && m_vpeak <= DIRECT_PEAK_MAX && m_amplitude <= SMALL_AMPLITUDE; }
     bool isOnGainStep() const { return isHighBandwidth() && m_amplitude == HBW_STEP_AMPLITUDE; }
@@ -253,7 +252,6 @@ private:
     CApiCalibration& m_cal;
     const CApiSource& m_source;
     CApiOutput& m_output;
-    const TOutputTypeEnum m_type;
 
     Signal m_signal;
     const s64 m_amplitude; ///< of one path

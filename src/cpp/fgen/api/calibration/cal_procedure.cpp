@@ -5,8 +5,7 @@
 #include "fgen/api/source/source.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "include/type/numeric.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 #include <algorithm>
 
@@ -216,6 +215,6 @@ ApiStatus CApiCalibration::ApiCalibration_SetCalDataClear(s32 item) {
     if (!calitem::clear(*this, item))
         return API_ERROR;
     if (isComplete)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_CALIBRATION_CLEARED);
+        showWarning(WARN_CALIBRATION_CLEARED);
     return API_OK;
 }

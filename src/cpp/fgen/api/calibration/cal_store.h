@@ -57,9 +57,6 @@ public:
     std::array<s32, MAX_CARDS> m_s32PhaseDelay{}; ///< by card position
     s32 s32CalRegVal = 511;                       ///< the reference-frequency code
 
-protected:
-    static ApiStatus statusOf(bool succeeded) { return succeeded ? API_OK : API_ERROR; }
-
 private:
     std::string pathOf(const CalFile& file) const { return file.path(m_s32ViCard, m_s32IVIChannelId); }
     /// The member that a file of fixed size is an image of.

@@ -1,5 +1,6 @@
 #include "fgen/api/memory/key_pass.h"
 
+#include "io/client/ui_report.h"
 #include "misc/leading_number.h"
 
 #include <algorithm>
@@ -130,5 +131,5 @@ void KeyPass::send(const KeyReport& report, s64 value) const {
 
 void KeyPass::show(UiParam param, const UiValue& value, int serviceBase) const {
     if (restoring())
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, serviceBase + m_channel, withItem(param), value);
+        showValue(serviceBase + m_channel, withItem(param), value);
 }

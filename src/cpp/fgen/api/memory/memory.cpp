@@ -3,9 +3,7 @@
 
 #include "fgen/api/fem/message_entry.h"
 #include "fgen/api/memory/state_file.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "platform/files.h"
 #include "platform/instrument_lock.h"
 #include "platform/log.h"
@@ -23,11 +21,11 @@ constexpr int RECALL_BEGUN = 0;
 constexpr int RECALL_ENDED = 100;
 
 void reportProgress(int percent) {
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, UI_RECALL_PROGRESS, percent);
+    showValue(SERV_ID_MEMORY, UI_RECALL_PROGRESS, percent);
 }
 
 void reportSaved(int slot) {
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, indexed(UI_STATE_VALID, slot), true);
+    showValue(SERV_ID_MEMORY, indexed(UI_STATE_VALID, slot), true);
 }
 
 bool writeState(std::string_view path, const std::optional<std::string>& text) {
@@ -95,7 +93,7 @@ ApiStatus CApiMemory::ApiMemory_LoadMemConfig(int s32StateNum) {
     }
     if (s32StateNum == DEFAULT_STATE) {
         const ApiStatus status = recallOrRebuild(RString(DEFAULT_STATE_PATH));
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, UI_STATE_RECALL, true);
+        showValue(SERV_ID_MEMORY, UI_STATE_RECALL, true);
         return status;
     }
     if (!isSlot(s32StateNum) || !slotAt(s32StateNum).valid)
@@ -136,7 +134,7 @@ int CApiMemory::LoadStateFile(std::string_view path) {
 int CApiMemory::recallText(std::string_view text) {
     const CheckedState state = checkState(text);
     if (state.verdict == StateVerdict::Damaged || state.verdict == StateVerdict::OtherModel)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_WAVE_FILE_UNREADABLE);
+        showWarning(WARN_WAVE_FILE_UNREADABLE);
     if (state.verdict != StateVerdict::Sound)
         return -1;
 
@@ -145,7 +143,7 @@ int CApiMemory::recallText(std::string_view text) {
         reportProgress(RECALL_ENDED);
         platform::pauseMicroseconds(REFUSAL_PAUSE_US);
         SyncUI_Parm_ForceUpdate(true);
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_STATE_OF_OTHER_OUTPUT_TYPE);
+        showWarning(WARN_STATE_OF_OTHER_OUTPUT_TYPE);
         return -1;
     }
     m_bConfigState = false;

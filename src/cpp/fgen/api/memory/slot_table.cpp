@@ -1,9 +1,7 @@
 // The names and valid flags of the state slots, and memory.ini, in which they last.
 #include "fgen/api/memory/memory.h"
 #include "fgen/api/memory/state_file.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "misc/leading_number.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -156,10 +154,8 @@ ApiStatus CApiMemory::ApiMemory_SetStateName(const CArgument& slotAndName) {
     RString name;
     if (!slotAndName.unpack(slot, name))
         return API_ERR_INVALID_CONFIG;
-    if (!isValidString(name) || (isSlot(slot) && !isNameFree(slot, name))) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_STATE_NAME_REFUSED);
-        return API_ERR_INVALID_CONFIG;
-    }
+    if (!isValidString(name) || (isSlot(slot) && !isNameFree(slot, name)))
+        return warnAndReturn(WARN_STATE_NAME_REFUSED, API_ERR_INVALID_CONFIG);
     return isSlot(slot) ? renameSlot(slot, name) : API_ERR_INVALID_CONFIG;
 }
 
@@ -168,7 +164,7 @@ ApiStatus CApiMemory::ApiMemory_DeleteState(int slot) {
         return API_ERR_FILE_NOT_FOUND;
     const ApiStatus status = storeSlot(slot, {defaultSlotName(slot)});
     if (status == API_OK)
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, indexed(UI_STATE_VALID, slot), false);
+        showValue(SERV_ID_MEMORY, indexed(UI_STATE_VALID, slot), false);
     return status;
 }
 
@@ -181,7 +177,7 @@ ApiStatus CApiMemory::ApiMemory_SetRecallAutoState(bool bRecallAutoState) {
         m_as8FristLoadStateAddr = pathBefore;
         m_bRecallAutoState = flagBefore;
     }
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, UI_POWER_ON_RECALL, m_bRecallAutoState);
+    showValue(SERV_ID_MEMORY, UI_POWER_ON_RECALL, m_bRecallAutoState);
     return stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 

@@ -9,13 +9,13 @@
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/function/wavegenerate/basic_waves.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/modulation/modulation.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/trigger/trigger.h"
 #include "fgen/ivifgen/ivifgen.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 namespace {
@@ -64,7 +64,7 @@ void deriveMembers(const ChannelState& channel) {
 void resetOutput(const ChannelState& channel) {
     channel.output.ApiOutput_SetStatus(false);
     channel.output.ApiOutput_SetSyncStatus(false);
-    if (CApiUtility::getOutputType() == OUTPUT_TYPE_HBW && channel.source.m_vol->m_s64Ampl > RECALLED_HBW_AMPLITUDE_MAX)
+    if (isHighBandwidth() && channel.source.m_vol->m_s64Ampl > RECALLED_HBW_AMPLITUDE_MAX)
         channel.source.ApiSourceVoltage_SetVoltage(RECALLED_HBW_AMPLITUDE_MAX);
     channel.output.ApiOutput_SetHighLoad(recalledLoad());
 }

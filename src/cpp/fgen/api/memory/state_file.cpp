@@ -1,6 +1,5 @@
 #include "fgen/api/memory/state_file.h"
 
-#include "fgen/api/memory/memory.h"
 #include "fgen/api/memory/state_apply.h"
 #include "fgen/api/source/channel_services.h"
 #include "platform/crc32.h"
@@ -28,7 +27,7 @@ std::optional<Instrument> findInstrument() {
     if (utility == nullptr || display == nullptr)
         return std::nullopt;
     Instrument instrument{*utility, *display, {}};
-    for (int k = 1; k <= 2 * CApiMemory::getMaxChanNum(); ++k) {
+    for (int k = 1; k <= lastChannel(); ++k) {
         if (!findSource(k) || !findOutput(k) || !findTrigger(k) || !findSyncTrack(k))
             return std::nullopt;
         instrument.channels.push_back(

@@ -2,11 +2,11 @@
 // rows and the spelling of the keys are the format of the files that users hold.
 #include "fgen/api/memory/state_keys.h"
 
-#include "fgen/api/memory/memory.h"
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/burst/burst.h"
+#include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/harmonic/harmonic.h"
@@ -16,7 +16,7 @@
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/trigger/trigger.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "platform/pause.h"
 #include "utility/display/display.h"
 #include "utility/utility.h"
@@ -110,7 +110,7 @@ void eachItem(KeyPass& pass, std::array<Item, N>& items, s64 count, Rows rows) {
 
 void harmonicAmplitude(KeyPass& pass, std::string_view key, s64& amplitude, UiParam param) {
     pass.number(key, amplitude, VOLTS);
-    if (pass.restoring() && CApiUtility::getOutputType() == OUTPUT_TYPE_HBW)
+    if (pass.restoring() && isHighBandwidth())
         amplitude = std::min(amplitude, RECALLED_HBW_AMPLITUDE_MAX);
     pass.send(volts(param), amplitude);
 }
@@ -148,9 +148,9 @@ void wavePath(KeyPass& pass, std::string_view key, RString& path, TBasicWaveType
 
 /// One of the channels that all sections share.
 void sharedChannel(KeyPass& pass, std::string_view key, ApiChan& channel, UiParam param) {
-    pass.number(key, channel, ValueRange{API_CH1, 2 * CApiMemory::getMaxChanNum()});
+    pass.number(key, channel, ValueRange{API_CH1, lastChannel()});
     if (pass.restoring())
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, CApiSyncTrack::SHARED_SID, param, channel - API_CH1);
+        showValue(CApiSyncTrack::SHARED_SID, param, channel - API_CH1);
 }
 
 // ---- The table
@@ -538,7 +538,7 @@ void groupKeys(KeyPass& pass, CApiSyncTrack& sync) {
 } // namespace
 
 s64 recalledLoad() {
-    return CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE ? LOAD_HIGH_Z : SOURCE_IMPEDANCE;
+    return isSingleEnded() ? LOAD_HIGH_Z : SOURCE_IMPEDANCE;
 }
 
 TOutputTypeEnum utilitySection(KeyPass& pass, CApiUtility& utility, CApiDisplay& display) {

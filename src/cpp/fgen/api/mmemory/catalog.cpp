@@ -2,6 +2,7 @@
 #include "fgen/api/mmemory/file_names.h"
 #include "fgen/api/mmemory/file_reports.h"
 #include "fgen/api/mmemory/mmemory.h"
+#include "io/client/ui_report.h"
 #include "platform/files.h"
 
 namespace {
@@ -92,7 +93,7 @@ void CApiMMemory::leaveVanishedFolder() {
         m_strFolder = m_strFolderRoot = m_strPathHead == "INT" ? INTERNAL_ROOT : USB_MOUNT_FOLDER;
         drive = m_strPathHead + ":/";
     }
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MMEMORY, UI_CURRENT_FOLDER, drive);
+    showValue(SERV_ID_MMEMORY, UI_CURRENT_FOLDER, drive);
 }
 
 ApiStatus CApiMMemory::ApiMMemory_SetAllCatalog(std::string_view strFolder) {

@@ -2,6 +2,7 @@
 #include "fgen/api/mmemory/file_names.h"
 #include "fgen/api/mmemory/file_reports.h"
 #include "fgen/api/mmemory/mmemory.h"
+#include "io/client/ui_report.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ constexpr size_t MAX_PATH_LENGTH = 200;
 constexpr int MAX_FOLDER_SLASHES = 10; ///< in the absolute path
 constexpr u64 MAX_COPY_BYTES = 128 << 20;
 constexpr u64 COPY_PIECE_BYTES = 1 << 20;
-
-ApiStatus statusOf(bool done) {
-    return done ? API_OK : API_ERROR;
-}
 
 bool copyContent(const platform::InputFile& source, std::string_view target) {
     platform::FileReplacement copy(target);

@@ -2,15 +2,7 @@
 #pragma once
 
 #include "include/type/api_types.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
-
-/// Shows `warning` and gives `status`.
-inline ApiStatus warnAndReturn(UiText warning, ApiStatus status) {
-    SyncUI_Warning(SIGN_UI_WARNING, warning);
-    return status;
-}
+#include "io/client/ui_report.h"
 
 /// Reports an operation as started, and as ended when it goes out of scope.
 class FileProgress {
@@ -33,7 +25,7 @@ public:
 private:
     enum Stage { STARTED, ENDED, REFUSED };
 
-    void report(Stage stage) const { SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MMEMORY, m_id, stage); }
+    void report(Stage stage) const { showValue(SERV_ID_MMEMORY, m_id, stage); }
 
     MassMemoryParamId m_id;
     bool m_refused = false;

@@ -4,6 +4,7 @@
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/advance/sequence/sequence.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 #include "misc/leading_number.h"
 #include "platform/files.h"
 
@@ -171,8 +172,8 @@ std::string sequenceFileText(std::span<const CApiSequenceItem> items) {
 }
 
 ApiStatus loadSequenceFile(CApiSource& source, std::string_view path) {
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, source.em_ApiChanId, UI_SEQ_MENU, false);
+    enableItem(source.em_ApiChanId, UI_SEQ_MENU, false);
     const ApiStatus status = readAndApply(source, path);
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, source.em_ApiChanId, UI_SEQ_MENU, true);
+    enableItem(source.em_ApiChanId, UI_SEQ_MENU, true);
     return status;
 }

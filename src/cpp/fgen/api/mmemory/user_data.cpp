@@ -10,6 +10,7 @@
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 #include "platform/files.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/source.h"
 #include "include/type/numeric.h"
+#include "io/client/ui_report.h"
 #include "platform/files.h"
 
 #include <algorithm>

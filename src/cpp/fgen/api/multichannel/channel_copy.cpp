@@ -47,7 +47,7 @@ std::optional<Channel> findChannel(int number) {
 }
 
 /// For the objects that also know their own channel, and so cannot be assigned whole.
-template <typename Object, typename... Types>
+template <class Object, class... Types>
 void copyMembers(const Object& from, Object& to, Types Object::*... members) {
     ((to.*members = from.*members), ...);
 }
@@ -64,9 +64,7 @@ void copyBasic(const CApiSource& from, CApiSource& to) {
     *to.m_harmonic = *from.m_harmonic;
 
     // The Q half of an IQ pair is the IQ generator's to switch.
-    bool carriesIq = false;
-    to.ApiSourceAdvance_GetIQState(carriesIq);
-    if (!carriesIq)
+    if (!to.carriesIq())
         to.m_s32Mode = from.m_s32Mode;
     IviFgen_ConfigureOutputWorkMode(to.m_s32ViCard, to.m_s32IviChan,
                                     to.m_s32Mode == API_MODE_ADVANCE ? DRV_WORK_MODE_AWG : DRV_WORK_MODE_DDS);

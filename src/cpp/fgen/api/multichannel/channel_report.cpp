@@ -14,7 +14,7 @@
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
 #include "fgen/api/trigger/trigger.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -24,10 +24,8 @@ struct Line {
 };
 
 void send(int sid, std::initializer_list<Line> lines) {
-    for (const Line& line : lines) {
-        SyncUI_Parm_ForceUpdate(true);
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, sid, line.id, line.value);
-    }
+    for (const Line& line : lines)
+        showForced(sid, line.id, line.value);
     SyncUI_Parm_ForceUpdate(false);
 }
 
@@ -195,10 +193,7 @@ void reportSettings(const CApiSource& source, const CApiOutput& output, const CA
 void reportMenus(const CApiSource& source) {
     const TApiSysModeEnum mode = source.m_s32Mode;
     const bool hasPhase = !playsHarmonics(source);
-    const auto enable = [&source](SourceParamId item, bool enabled) {
-        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, source.em_ApiChanId, item, enabled);
-    };
-    enable(UI_FREQUENCY, mode != API_MODE_SWEEP);
-    enable(UI_PHASE, hasPhase && mode != API_MODE_SWEEP && mode != API_MODE_BURST);
-    enable(UI_BURST_PHASE, hasPhase);
+    enableItem(source.em_ApiChanId, UI_FREQUENCY, mode != API_MODE_SWEEP);
+    enableItem(source.em_ApiChanId, UI_PHASE, hasPhase && mode != API_MODE_SWEEP && mode != API_MODE_BURST);
+    enableItem(source.em_ApiChanId, UI_BURST_PHASE, hasPhase);
 }

@@ -9,13 +9,12 @@
 #include "fgen/api/source/voltage/output_swing.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 namespace {
 
-template <typename T>
+template <class T>
 struct Setting {
     T CApiSyncTrack::*member;
     SourceParamId id;
@@ -88,11 +87,9 @@ struct Pairing {
                source->m_s32Mode == API_MODE_CONT && reference->m_s32Mode == API_MODE_CONT;
     }
 
-    bool tracks() const {
-        return sync.m_emSyncTrackType != SYNC_TRACK_OFF || referenceSync->m_emSyncTrackType != SYNC_TRACK_OFF;
-    }
+    bool tracks() const { return sync.tracks() || referenceSync->tracks(); }
 
-    template <typename Predicate>
+    template <class Predicate>
     bool bothWaves(Predicate accepts) const {
         return accepts(source->m_func->m_function) && accepts(reference->m_func->m_function);
     }
@@ -154,10 +151,10 @@ bool CApiSyncTrack::anyMemberCouples(Coupled quantity) {
     return false;
 }
 
-template <typename T>
+template <class T>
 void CApiSyncTrack::storeCoupling(T CApiSyncTrack::*member, T value) {
     this->*member = value;
-    if (CApiUtility::getOutputType() != OUTPUT_TYPE_AMP)
+    if (!isAmplified())
         return;
     if (CApiSyncTrack* partner = findSyncTrack(cardPartnerOf(m_s32ApiChannel)))
         partner->*member = value;
@@ -166,7 +163,7 @@ void CApiSyncTrack::storeCoupling(T CApiSyncTrack::*member, T value) {
 void CApiSyncTrack::storeCoupleState(Coupled quantity, bool on) {
     const Setting<bool>& state = rowOf(quantity).state;
     storeCoupling(state.member, on);
-    PanelParam{m_s32ApiChannel, state.id}.reportForced(on);
+    showForced(m_s32ApiChannel, state.id, on);
 }
 
 ApiStatus CApiSyncTrack::setCoupleState(Coupled quantity, bool on) {
@@ -175,8 +172,8 @@ ApiStatus CApiSyncTrack::setCoupleState(Coupled quantity, bool on) {
         return API_ERROR;
     if (const auto reason = on ? lapse(pairing, quantity) : std::nullopt) {
         on = false;
-        SyncUI_Warning(SIGN_UI_WARNING, *reason);
-        PanelParam{m_euReferenceChan, rowOf(quantity).state.id}.report(false);
+        showWarning(*reason);
+        showValue(m_euReferenceChan, rowOf(quantity).state.id, false);
     }
     if (on)
         follow(*pairing.source, *pairing.reference, coupling(quantity));
@@ -213,7 +210,7 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_SwitchCoupling(Coupled quantity, bool on) 
     if (!pairing.exists())
         return API_ERROR;
     if (const auto reason = on ? refusal(pairing) : std::nullopt) {
-        SyncUI_Warning(SIGN_UI_WARNING, *reason);
+        showWarning(*reason);
         storeCoupleState(quantity, false);
         return API_OK;
     }
@@ -224,7 +221,7 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_SwitchCoupling(Coupled quantity, bool on) 
 ApiStatus CApiSyncTrack::ApiSyncTrack_SetCoupleMode(Coupled quantity, TCoupleModeEnum mode) {
     const Setting<TCoupleModeEnum>& setting = rowOf(quantity).mode;
     storeCoupling(setting.member, mode);
-    PanelParam{m_s32ApiChannel, setting.id}.report(mode);
+    showValue(m_s32ApiChannel, setting.id, mode);
     return coupling(quantity).on ? reapplyCoupling(quantity) : API_OK;
 }
 

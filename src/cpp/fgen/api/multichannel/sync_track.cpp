@@ -6,14 +6,13 @@
 #include "fgen/api/multichannel/channel_report.h"
 #include "fgen/api/source/source.h"
 #include "fgen/ivifgen/ivifgen.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 namespace {
 
 ApiStatus mirrorToPartner(ApiChan channel, SettingGroups groups) {
-    if (CApiUtility::getOutputType() != OUTPUT_TYPE_AMP)
+    if (!isAmplified())
         return API_OK;
     if (channel > CApiMemory::getMaxChanNum())
         return API_ERROR;
@@ -46,17 +45,15 @@ ApiStatus updateFollowers(ApiChan channel, SettingGroups groups) {
     return last ? last->ApiSyncTrack_PhaseSync(channel) : API_OK;
 }
 
-bool playsIq(int channel) {
-    bool on = false;
-    if (const CApiSource* source = findSource(channel))
-        source->ApiSourceAdvance_GetIQState(on);
-    return on;
+bool carriesIq(int channel) {
+    const CApiSource* source = findSource(channel);
+    return source && source->carriesIq();
 }
 
 /// Ends the IQ pair that the channel is part of, if any. The pair's mode belongs to its I channel.
 void endIqPair(ApiChan channel) {
     CApiSource* leader = findSource(cardOutputOf(channel) == DRV_CH1 ? channel : cardPartnerOf(channel));
-    if (leader && playsIq(channel))
+    if (leader && carriesIq(channel))
         leader->ApiSourceBase_SetSystemMode(API_MODE_CONT);
 }
 
@@ -69,18 +66,18 @@ CApiSyncTrack::CApiSyncTrack(const RString& name, int eId, int card)
 }
 
 int CApiSyncTrack::channelCount() {
-    return CApiMemory::getMaxChanNum() * (CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE ? 2 : 1);
+    return CApiMemory::getMaxChanNum() * (isSingleEnded() ? 2 : 1);
 }
 
 int CApiSyncTrack::coupledChannelCount() {
-    return CApiMemory::getMaxChanNum() * (CApiUtility::getOutputType() == OUTPUT_TYPE_HBW ? 1 : 2);
+    return CApiMemory::getMaxChanNum() * (isHighBandwidth() ? 1 : 2);
 }
 
 ApiStatus CApiSyncTrack::ApiSyncTrack_SetSyncReferenceChan() {
     if (isReference())
         return API_OK;
     m_euReferenceChan = m_s32ApiChannel;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, SHARED_SID, UI_REFERENCE_CHANNEL, m_euReferenceChan - API_CH1);
+    showValue(SHARED_SID, UI_REFERENCE_CHANNEL, m_euReferenceChan - API_CH1);
     endCouplings();
     if (channelCount() <= 2)
         return updateFollowers(m_euReferenceChan, SettingGroups::all());
@@ -97,7 +94,7 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_GetSyncReferenceChan(ApiChan& channel) con
 }
 
 ApiStatus CApiSyncTrack::ApiSyncTrack_SetChannelSync(bool member) {
-    if (member && !m_bChannelSync && m_emSyncTrackType != SYNC_TRACK_OFF)
+    if (member && !m_bChannelSync && tracks())
         endIqPair(m_s32ApiChannel);
     const auto store = [member](CApiSyncTrack& sync) {
         sync.m_bChannelSync = member;
@@ -105,9 +102,9 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_SetChannelSync(bool member) {
     };
     store(*this);
     CApiSyncTrack* partner = findSyncTrack(cardPartnerOf(m_s32ApiChannel));
-    if (partner && CApiUtility::getOutputType() == OUTPUT_TYPE_AMP)
+    if (partner && isAmplified())
         store(*partner);
-    PanelParam{m_s32ApiChannel, UI_SYNC_GROUP}.report(member);
+    showValue(m_s32ApiChannel, UI_SYNC_GROUP, member);
 
     if (!member)
         endCouplings();
@@ -126,7 +123,7 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_SetSyncTrackMode(TApiSyncTrackModeEnum mod
 
     const bool wasFollower = isFollower();
     m_emSyncTrackType = mode;
-    PanelParam{m_s32ApiChannel, UI_TRACK_MODE}.reportForced(mode);
+    showForced(m_s32ApiChannel, UI_TRACK_MODE, mode);
     if (tracking)
         source->CheckCoupPara(m_s32ApiChannel); // releases the couplings that tracking rules out
     else if (wasFollower)
@@ -143,12 +140,10 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_CopyTo(ApiChan target) {
     CApiSource* copy = findSource(target);
     if (!copy || target == m_s32ApiChannel)
         return API_ERROR;
-    if (cardOutputOf(target) == DRV_CH2 && playsIq(cardPartnerOf(target))) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_CHANNEL_IS_IQ_PARTNER);
-        return API_ERROR;
-    }
+    if (cardOutputOf(target) == DRV_CH2 && carriesIq(cardPartnerOf(target)))
+        return warnAndReturn(WARN_CHANNEL_IS_IQ_PARTNER, API_ERROR);
     m_euCopyChan = target;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, SHARED_SID, UI_COPY_CHANNEL, target - API_CH1);
+    showValue(SHARED_SID, UI_COPY_CHANNEL, target - API_CH1);
     if (copySettings(m_s32ApiChannel, target, SettingGroups::all(), CopyKind::Same) != API_OK)
         return API_ERROR;
     reportMenus(*copy);
@@ -178,6 +173,12 @@ ApiStatus CApiSyncTrack::ApiSyncTrack_PhaseSyncCalDataConfig() {
     return ApiSyncTrack_PhaseSync(m_s32ApiChannel);
 }
 
+bool firstPairTracks() {
+    const CApiSyncTrack* first = findSyncTrack(API_CH1);
+    const CApiSyncTrack* second = findSyncTrack(API_CH2);
+    return (first && first->tracks()) || (second && second->tracks());
+}
+
 TChanSyncStateEnum GetSyncTrackState(ApiChan channel) {
     if (channel == CApiSyncTrack::m_euReferenceChan)
         return CHAN_SYNC_REFERENCE;
@@ -186,7 +187,7 @@ TChanSyncStateEnum GetSyncTrackState(ApiChan channel) {
         return CHAN_SYNC_OUTSIDE;
     if (!sync->isFollower() || copyInProgress())
         return CHAN_SYNC_TRACK_OFF;
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_CHANNEL_IS_TRACKING);
+    showWarning(WARN_CHANNEL_IS_TRACKING);
     return CHAN_SYNC_TRACK_ON;
 }
 

@@ -36,7 +36,8 @@ public:
     /// Copies all settings of this channel. API_ERROR for the channel itself and for the partner of an IQ channel.
     ApiStatus ApiSyncTrack_CopyTo(ApiChan target);
     bool isReference() const { return m_s32ApiChannel == m_euReferenceChan; }
-    bool isFollower() const { return m_bChannelSync && m_emSyncTrackType != SYNC_TRACK_OFF && !isReference(); }
+    bool tracks() const { return m_emSyncTrackType != SYNC_TRACK_OFF; }
+    bool isFollower() const { return m_bChannelSync && tracks() && !isReference(); }
 
     // Alignment
 
@@ -115,7 +116,7 @@ public:
 
 private:
     /// Writes a coupling setting here and, with amplified outputs, in the partner, so that both halves follow alike.
-    template <typename T>
+    template <class T>
     void storeCoupling(T CApiSyncTrack::*member, T value);
     void storeCoupleState(Coupled quantity, bool on);
     /// `releaseCouplings`, unless none is on.
@@ -123,6 +124,9 @@ private:
     ApiStatus reapplyCoupling(Coupled quantity);
     ApiStatus followReference();
 };
+
+/// Whether channel 1 or 2 has tracking on. A change of mode or of all outputs then aligns the outputs anew.
+bool firstPairTracks();
 
 /// A channel's frequency, amplitude or phase.
 s64 coupledValue(const CApiSource& source, Coupled quantity);

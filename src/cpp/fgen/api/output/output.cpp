@@ -14,9 +14,7 @@
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
 #include "fgen/ivifgen/ivifgen.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "platform/pause.h"
 #include "utility/utility.h"
 
@@ -34,10 +32,6 @@ bool instrumentIsUp() {
     return CApiBase::findService(SERV_ID_UTILITY) != nullptr;
 }
 
-bool isAmplified() {
-    return CApiUtility::getOutputType() == OUTPUT_TYPE_AMP;
-}
-
 bool inNcoBand(const CApiSource& source) {
     return source.m_freq->m_s64Freq > cal::NCO_THRESHOLD;
 }
@@ -48,11 +42,6 @@ bool playsThroughNco(const CApiSource& source) {
 
 bool playsAsk(const CApiSource& source) {
     return source.m_s32Mode == API_MODE_MOD && source.m_mod->m_ask->m_bAskState;
-}
-
-bool tracks(ApiChan channel) {
-    const CApiSyncTrack* track = findSyncTrack(channel);
-    return track && track->m_emSyncTrackType != SYNC_TRACK_OFF;
 }
 
 void connectAndRun(s32 card, s32 output, s64 settling = RELAY_SETTLING) {
@@ -190,7 +179,7 @@ ApiStatus CApiOutput::ApiOutput_SetAllStatus(bool on) {
     else if (!on && m_bOnOff)
         switchOff(*source);
     m_bOnOff = on;
-    if (tracks(API_CH1) || tracks(API_CH2))
+    if (firstPairTracks())
         IviFgen_ConfigureOutputAlignStatus(m_s32ViCard, m_s32IviChannel, true);
     return API_OK;
 }
@@ -237,7 +226,7 @@ ApiStatus CApiOutput::ApiOutput_SetLoad(s64 load) {
 
 ApiStatus CApiOutput::ApiOutput_SetHighLoad(s64 load) {
     return applySetting([&](CApiSource& source) {
-        if (CApiUtility::getOutputType() != OUTPUT_TYPE_SINGLE && load != SOURCE_IMPEDANCE)
+        if (!isSingleEnded() && load != SOURCE_IMPEDANCE)
             return API_ERROR;
 
         const bool highZ = load == LOAD_HIGH_Z;
@@ -254,8 +243,7 @@ ApiStatus CApiOutput::ApiOutput_SetHighLoad(s64 load) {
         ask.SetAskModVoltage(askVoltage, m_ApiChan);
 
         if (highZ) {
-            SyncUI_Parm_ForceUpdate(true);
-            SyncUI_Parm_Update(SIGN_UI_UPDATE, m_s32ServId, UI_LOAD, SHOWN_HIGH_Z);
+            showForced(m_s32ServId, UI_LOAD, SHOWN_HIGH_Z);
         } else if (ohms.clamped()) {
             panel(UI_LOAD).notify(ohms.status, {LIMIT_LOAD_LOW, LIMIT_LOAD_HIGH}, ohms.value);
         } else {
@@ -338,7 +326,7 @@ ApiStatus CApiOutput::ApiOutput_SetChannelSkew(s64 skew) {
 ApiStatus CApiOutput::ApiOutput_SetDebState(bool on) {
     if (const CApiSource* source = findSource(m_ApiChan); source && inNcoBand(*source)) {
         if (m_bDebState || on)
-            SyncUI_Warning(SIGN_UI_WARNING, WARN_DEEMPHASIS_DROPPED);
+            showWarning(WARN_DEEMPHASIS_DROPPED);
         on = false;
     }
     return applySetting([&](CApiSource&) {

@@ -2,7 +2,6 @@
 #include "fgen/api/output/output.h"
 
 #include "fgen/api/multichannel/sync_track.h"
-#include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/modulation/modulation.h"
@@ -10,25 +9,19 @@
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/trigger/trigger.h"
 #include "fgen/ivifgen/ivifgen.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 #include <optional>
 
 namespace {
 
-bool playsAdvancedArb(const CApiSource& source) {
-    return source.m_s32Mode == API_MODE_ADVANCE && source.m_advance->m_euAdvanceType == API_ADVANCETYPE_ARB;
-}
-
 bool playsOtherAdvanced(const CApiSource& source) {
-    return source.m_s32Mode == API_MODE_ADVANCE && !playsAdvancedArb(source);
+    return source.m_s32Mode == API_MODE_ADVANCE && !source.playsAdvanced(API_ADVANCETYPE_ARB);
 }
 
 /// Whether the sync pulse marks the start of a table.
 bool hasArbitrarySync(const CApiSource& source) {
-    return source.m_func->m_function == BASIC_WAVE_ARB || playsAdvancedArb(source);
+    return source.m_func->m_function == BASIC_WAVE_ARB || source.playsAdvanced(API_ADVANCETYPE_ARB);
 }
 
 /// The source of a sum plays no part in the sync signal.
@@ -88,7 +81,7 @@ ApiStatus CApiOutput::ApiOutput_SetSyncStatus(bool on) {
     m_bSync = on && hasSync(*source, *trigger);
     if (on && !m_bSync) {
         panel(UI_SYNC_OUTPUT).report(false);
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_SYNC_OUTPUT_DROPPED);
+        showWarning(WARN_SYNC_OUTPUT_DROPPED);
         programConnector(*source, m_bSyncPolarity, playsOtherAdvanced(*source));
         return API_OK;
     }
@@ -120,7 +113,7 @@ ApiStatus CApiOutput::ApiOutput_SetTrigStat(bool on) {
 
     const PanelParam shown = panel(UI_TRIGGER_OUTPUT);
     if (const std::optional<UiText> objection = objectionToTriggerOutput(*source, *trigger); on && objection) {
-        SyncUI_Warning(SIGN_UI_WARNING, *objection);
+        showWarning(*objection);
         // The front panel's switch falls back only on a change.
         shown.report(true);
         shown.report(false);

@@ -36,6 +36,10 @@ CApiSyncTrack* findSyncTrack(int channel) {
     return findOfChannel<CApiSyncTrack>(SERV_ID_SYNCTRACK, channel);
 }
 
+int lastChannel() {
+    return 2 * CApiMemory::getMaxChanNum();
+}
+
 TDrvChanEnum cardOutputOf(int channel) {
     return channel > CApiMemory::getMaxChanNum() ? DRV_CH2 : DRV_CH1;
 }

@@ -16,6 +16,9 @@ CApiTrigger* findTrigger(int channel);
 CApiCalibration* findCalibration(int channel);
 CApiSyncTrack* findSyncTrack(int channel);
 
+/// Both outputs of every card position count, whatever the output type.
+int lastChannel();
+
 /// Which output of its card the channel drives.
 TDrvChanEnum cardOutputOf(int channel);
 

@@ -1,6 +1,7 @@
 #include "fgen/api/source/mode_panel.h"
 
 #include "fgen/api/output/output.h"
+#include "io/client/ui_report.h"
 
 void ModeParam::notifyReal(int sid, TApiVerifyStatusEnum status, f64 value) const {
     if (status == API_VERIFY_OK)

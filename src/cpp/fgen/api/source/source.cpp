@@ -86,7 +86,7 @@ void CApiSource::renewCoupling() {
     }
 
     CApiSyncTrack* partner = findSyncTrack(cardPartnerOf(em_ApiChanId));
-    if (partner != nullptr && CApiUtility::getOutputType() == OUTPUT_TYPE_AMP) {
+    if (partner != nullptr && isAmplified()) {
         partner->m_bFrequencyCoupleState = own->m_bFrequencyCoupleState;
         partner->m_bVoltageCoupleState = own->m_bVoltageCoupleState;
         partner->m_bPhaseCoupleState = own->m_bPhaseCoupleState;

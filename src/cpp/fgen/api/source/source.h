@@ -47,7 +47,7 @@ public:
     // ---- The route of a setting ----
 
     /// Follower guard, `store()`, then the steps of `route`. Whatever `store` returns is ignored.
-    template <typename Store>
+    template <class Store>
     ApiStatus applySetting(const SetterRoute& route, Store&& store) {
         return trySetting(route, [&] {
             store();
@@ -56,7 +56,7 @@ public:
     }
 
     /// The same, but returns what `store` returned; API_OK if the guard refused.
-    template <typename Store>
+    template <class Store>
     ApiStatus applySettingWithResult(const SetterRoute& route, Store&& store) {
         ApiStatus result = API_OK;
         applySetting(route, [&] { result = store(); });
@@ -64,7 +64,7 @@ public:
     }
 
     /// The same for a store that can fail: its error is returned at once and no step runs.
-    template <typename Store>
+    template <class Store>
     ApiStatus trySetting(const SetterRoute& route, Store&& store) {
         if (acceptsChange()) {
             if (const ApiStatus status = store(); status != API_OK)
@@ -224,6 +224,8 @@ public:
     /// Whether a square is played from the carrier table in the present mode, and not by the pulse generator.
     bool playsSquareFromTable() const;
     bool playsAdvanced(TApiAdvanceTypeEnum kind) const;
+    /// Whether the channel is the I or the Q half of an IQ pair.
+    bool carriesIq() const;
 
     /// Programs the sync and trigger outputs that are on. `arbitrarySync`: the sync pulse marks the table's start.
     void syncSignalToDriver(bool arbitrarySync) const;
@@ -244,6 +246,8 @@ public:
     /// Switches the type on and the others off, with generation paused if that changes the type.
     ApiStatus ApiSourceMod_SetType(TModTypeEnum type);
     ApiStatus ApiSourceMod_GetType(TModTypeEnum& type) const;
+    /// The state setter of that type.
+    ApiStatus switchModulation(TModTypeEnum type, bool on);
 
     ApiStatus ApiSourceMod_SetAmModState(bool on);
     ApiStatus ApiSourceMod_GetAmModState(bool& on) const;

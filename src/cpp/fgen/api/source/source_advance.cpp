@@ -1,7 +1,6 @@
 // The channel source's way to the advanced mode switch and to arbitrary playback.
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/source.h"
-#include "fgen/dev/dev_enum.h"
 #include "fgen/ivifgen/ivifgen.h"
 
 ApiStatus CApiSource::ApiSourceAdvance_SetState(bool on) {

@@ -2,7 +2,6 @@
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/advance/awg_handoff.h"
 #include "fgen/api/source/source.h"
-#include "fgen/dev/dev_enum.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "platform/pause.h"
 

@@ -9,8 +9,7 @@
 #include "fgen/api/source/range_check.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/voltage/voltage.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "platform/pause.h"
 
 namespace {
@@ -37,8 +36,7 @@ ApiStatus loadAdvancedArb(const CApiSource& source, ApiChan channel, const RStri
         return API_ERROR;
     const ApiStatus status = source.m_advance->ApiAdvance_LoadArbData(channel, path, separator, dataType);
     if (status != API_OK) {
-        SyncUI_Parm_ForceUpdate(true);
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ARB_FILE, source.m_advance->m_arb->m_filePath);
+        showForced(channel, UI_ARB_FILE, source.m_advance->m_arb->m_filePath);
     }
     return status;
 }
@@ -70,7 +68,7 @@ ApiStatus CApiSource::ApiSourceFunction_ArbWaveLoad(ApiChan channel, const RStri
     return trySetting(SHAPE, [&] {
         const ApiStatus status = m_func->ApiSourceBaseFunction_ArbWaveLoad(channel, path, separator, dataType);
         if (status != API_OK)
-            PanelParam{channel, UI_ARB_SHAPE}.reportForced(m_func->m_euArbFunction);
+            showForced(channel, UI_ARB_SHAPE, m_func->m_euArbFunction);
         return status;
     });
 }
@@ -100,18 +98,17 @@ ApiStatus CApiSource::ApiSourceFunction_SetSquareFastTran(bool on) {
     if (output == nullptr)
         return API_ERROR;
     return applySetting({.accepted = {TrackBasic}}, [&] {
-        const PanelParam busy{em_ApiChanId, UI_SWITCHING};
         const bool wasOn = output->m_bOnOff;
         if (wasOn) {
             output->ApiOutput_SetStatus(false);
-            busy.report(true);
+            showSwitching(em_ApiChanId, true);
         }
         m_func->ApiSourceBaseFunction_SetSquareFastTran(on, em_ApiChanId);
         runSteps({DiffBasic, CheckCoupling, CoupleFrequency, FunctionToDriver});
         if (wasOn) {
             output->ApiOutput_SetStatus(true);
             platform::pauseMicroseconds(platform::SECOND);
-            busy.report(false);
+            showSwitching(em_ApiChanId, false);
         }
     });
 }

@@ -12,8 +12,8 @@
 #include "fgen/api/source/voltage/output_swing.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
+#include "utility/utility.h"
 
 namespace {
 
@@ -25,19 +25,15 @@ struct Channel {
 
     TBasicWaveTypeEnum wave() const { return source.m_func->m_function; }
     bool couplesTiming() const { return sync.m_bFrequencyCoupleState || sync.m_bPhaseCoupleState; }
-    bool isFree() const { return sync.m_emSyncTrackType == SYNC_TRACK_OFF && source.m_s32Mode == API_MODE_CONT; }
+    bool isFree() const { return !sync.tracks() && source.m_s32Mode == API_MODE_CONT; }
 };
-
-void warn(UiText text) {
-    SyncUI_Warning(SIGN_UI_WARNING, text);
-}
 
 void flagConflict() {
     SyncUI_Parm_Update(SIGN_UI_MENU_UPDATE, CApiSyncTrack::SHARED_SID, UI_COUPLING_CONFLICT, 1);
 }
 
 void releaseTiming(const Channel& channel) {
-    warn(WARN_NO_COUPLING_OF_NOISE_OR_ARB);
+    showWarning(WARN_NO_COUPLING_OF_NOISE_OR_ARB);
     channel.sync.setCoupleState(Frequency, false);
     channel.sync.setCoupleState(Phase, false);
 }
@@ -74,7 +70,7 @@ public:
     enum class Form { Check, Apply };
 
     /// Runs `work` unless the pre-check ends the operation. API_ERROR if a channel lacks a service.
-    template <typename Work>
+    template <class Work>
     static ApiStatus run(Form form, ApiChan caller, Work work);
 
     ValueRange narrowFrequency() const;
@@ -99,7 +95,7 @@ private:
     bool checkMember(const Channel& channel) const;
     void releaseAll() const;
     void release(const Channel& channel, Coupled quantity, UiText reason) const;
-    template <typename OwnLimits>
+    template <class OwnLimits>
     ValueRange narrow(Coupled quantity, ValueRange range, OwnLimits ownLimits) const;
 
     Form m_form;
@@ -114,7 +110,7 @@ std::optional<Channel> findChannel(int number) {
     return source && sync ? std::optional(Channel{*source, *sync}) : std::nullopt;
 }
 
-template <typename Work>
+template <class Work>
 ApiStatus CouplingPass::run(Form form, ApiChan caller, Work work) {
     const auto reference = findChannel(CApiSyncTrack::m_euReferenceChan);
     if (!reference)
@@ -163,7 +159,7 @@ bool CouplingPass::checkMember(const Channel& channel) const {
     if (!free || !allowsCoupling(channel.wave())) {
         if (free)
             flagConflict();
-        warn(WARN_COUPLING_RELEASED);
+        showWarning(WARN_COUPLING_RELEASED);
         channel.sync.releaseCouplings();
         return !free || m_form == Form::Check;
     }
@@ -175,7 +171,7 @@ bool CouplingPass::checkMember(const Channel& channel) const {
 }
 
 void CouplingPass::releaseAll() const {
-    warn(WARN_COUPLING_RELEASED);
+    showWarning(WARN_COUPLING_RELEASED);
     for (const Channel& channel : m_channels)
         channel.sync.releaseCouplings();
 }
@@ -183,13 +179,13 @@ void CouplingPass::releaseAll() const {
 void CouplingPass::release(const Channel& channel, Coupled quantity, UiText reason) const {
     if (m_form == Form::Apply)
         flagConflict();
-    warn(m_form == Form::Apply ? reason : WARN_COUPLING_OUT_OF_RANGE);
+    showWarning(m_form == Form::Apply ? reason : WARN_COUPLING_OUT_OF_RANGE);
     channel.sync.setCoupleState(quantity, false);
 }
 
 /// Cuts the reference's range to what each coupled channel can follow. Of two couplings that exclude each other, that
 /// of the lower channel stays.
-template <typename OwnLimits>
+template <class OwnLimits>
 ValueRange CouplingPass::narrow(Coupled quantity, ValueRange range, OwnLimits ownLimits) const {
     for (const Channel& channel : m_channels) {
         const Coupling coupling = channel.sync.coupling(quantity);
@@ -216,7 +212,8 @@ ValueRange CouplingPass::narrowAmplitude(std::optional<s64> referenceFrequency) 
     return narrow(Voltage, {reference.m_s64AmplMin, reference.m_s64AmplMax}, [&](const Channel& channel) {
         const Coupling coupling = channel.sync.coupling(Frequency);
         const bool moves = coupling.on && referenceFrequency;
-        return amplitudeLimits(channel, moves ? coupling.follow(*referenceFrequency) : channel.source.m_freq->m_s64Freq);
+        return amplitudeLimits(channel,
+                               moves ? coupling.follow(*referenceFrequency) : channel.source.m_freq->m_s64Freq);
     });
 }
 

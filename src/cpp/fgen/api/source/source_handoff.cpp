@@ -99,7 +99,7 @@ void fitToModulation(CApiSource& source, Signal& signal) {
 }
 
 bool playsIq(const CApiSource& source) {
-    return source.m_s32Mode == API_MODE_ADVANCE && source.m_advance->m_iq->m_bIQState;
+    return source.m_s32Mode == API_MODE_ADVANCE && source.carriesIq();
 }
 
 bool playsMultiTone(const CApiSource& source) {
@@ -153,6 +153,10 @@ bool CApiSource::playsAdvanced(TApiAdvanceTypeEnum kind) const {
     return m_s32Mode == API_MODE_ADVANCE && m_advance->m_euAdvanceType == kind;
 }
 
+bool CApiSource::carriesIq() const {
+    return m_advance->m_iq->m_bIQState;
+}
+
 ApiStatus CApiSource::ApiFunction2Drv() {
     CApiCalibration* calibration = findCalibration(em_ApiChanId);
     CApiOutput* output = findOutput(em_ApiChanId);
@@ -170,7 +174,7 @@ ApiStatus CApiSource::ApiFunction2Drv() {
 
     fitToMode(*this, signal);
     signal.handTo(*calibration);
-    if (playsMultiTone(*this) && m_s32IviChan == DRV_CH1 && CApiUtility::getOutputType() == OUTPUT_TYPE_AMP) {
+    if (playsMultiTone(*this) && m_s32IviChan == DRV_CH1 && isAmplified()) {
         if (CApiCalibration* partner = findCalibration(cardPartnerOf(em_ApiChanId)))
             signal.handTo(*partner);
     }

@@ -15,7 +15,7 @@ ApiStatus refuseList(CApiSource& source) {
 }
 
 /// Appends what `read(number, value)` gives for the harmonic that the list names.
-template <typename Value, typename Read>
+template <class Value, class Read>
 ApiStatus answerList(CArgument& arguments, Read&& read) {
     s32 number = 0;
     Value value = 0;

@@ -8,13 +8,13 @@
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/frequency/frequency_verify.h"
 #include "fgen/api/source/function/function.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/mode_rules.h"
 #include "fgen/api/source/modulation/modulation.h"
 #include "fgen/api/source/phase/phase.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/ivifgen/ivifgen.h"
+#include "io/client/ui_report.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,10 +32,6 @@ constexpr SetterRoute BURST_ENTRY{.accepted = {TrackBasic, TrackTrigger}, .alway
 constexpr s64 TOO_SLOW_FOR_BURST = 125; // µHz
 constexpr s64 TOO_LONG_FOR_BURST = CApiBurst::PERIOD_MAX - CApiBurst::PERIOD_MIN;
 
-PanelParam panelMode(int channel) {
-    return {channel, UI_MODE};
-}
-
 std::vector<CApiSyncTrack*> groupServices() {
     std::vector<CApiSyncTrack*> services;
     for (int channel = API_CH1; channel <= CApiSyncTrack::channelCount(); ++channel) {
@@ -43,10 +39,6 @@ std::vector<CApiSyncTrack*> groupServices() {
             services.push_back(service);
     }
     return services;
-}
-
-bool tracks(const CApiSyncTrack* service) {
-    return service != nullptr && service->m_emSyncTrackType != SYNC_TRACK_OFF;
 }
 
 /// Only continuous channels can be coupled: ends this channel's couplings, or everybody's if it is the reference.
@@ -63,14 +55,14 @@ void releaseCoupling(ApiChan channel) {
 
 void releaseFollowers() {
     const auto group = groupServices();
-    if (std::none_of(group.begin(), group.end(), tracks))
+    if (std::ranges::none_of(group, &CApiSyncTrack::tracks))
         return;
     showWarning(WARN_TRACKING_RELEASED);
     for (CApiSyncTrack* service : group) {
         if (service->isReference())
             continue;
         service->ApiSyncTrack_SetSyncTrackMode(SYNC_TRACK_OFF);
-        PanelParam{service->m_s32ApiChannel, UI_TRACK_MODE}.reportForced(SYNC_TRACK_OFF);
+        showForced(service->m_s32ApiChannel, UI_TRACK_MODE, SYNC_TRACK_OFF);
     }
 }
 
@@ -88,14 +80,8 @@ void releaseTriggerOutput(CApiOutput& output) {
 }
 
 void switchModulationsOff(CApiSource& source) {
-    source.ApiSourceMod_SetAmModState(false);
-    source.ApiSourceMod_SetFmModState(false);
-    source.ApiSourceMod_SetPmModState(false);
-    source.ApiSourceMod_SetAskModState(false);
-    source.ApiSourceMod_SetPskModState(false);
-    source.ApiSourceMod_SetFskModState(false);
-    source.ApiSourceMod_SetPwmModState(false);
-    source.ApiSourceMod_SetSumState(false);
+    for (const TModTypeEnum type : {MOD_AM, MOD_FM, MOD_PM, MOD_ASK, MOD_PSK, MOD_FSK, MOD_PWM, MOD_SUM})
+        source.switchModulation(type, false);
 }
 
 /// Readies the carrier for modulation, sweep or burst. True if its frequency had to be capped.
@@ -168,7 +154,7 @@ void applyMode(const CApiSource& source, CApiOutput& output) {
     // The DAC's oscillator can only make a plain sine; the calibration switches it on where it applies.
     if (!continuous || source.m_func->m_function != BASIC_WAVE_SIN)
         IviFgen_ConfigureNcoState(card, false);
-    if (tracks(findSyncTrack(API_CH1)) || tracks(findSyncTrack(API_CH2)))
+    if (firstPairTracks())
         IviFgen_ConfigureOutputAlignStatus(card, cardOutput, true);
 }
 
@@ -180,7 +166,7 @@ ApiStatus CApiSource::ApiSourceBase_SetSystemMode(TApiSysModeEnum mode) {
         return API_ERROR;
     if (mode != m_s32Mode) {
         const GenerationPause pause(m_s32ViCard, m_s32IviChan);
-        if (mode != API_MODE_ADVANCE && m_advance->m_iq->m_bIQState && m_s32IviChan == DRV_CH1)
+        if (mode != API_MODE_ADVANCE && carriesIq() && m_s32IviChan == DRV_CH1)
             handBackIqPartner(*this, {API_CH2});
         if (mode >= API_MODE_CONT && mode <= API_MODE_ADVANCE)
             enableSyncPolarityMenus({API_CH1, API_CH2});
@@ -200,12 +186,12 @@ ApiStatus CApiSource::ApiSourceBase_SetSystemMode(TApiSysModeEnum mode) {
 
 /// Leaves the channel continuous, and returns the error that ends the route of the refused entry.
 ApiStatus CApiSource::refuseMode(TApiSysModeEnum mode, int warning, CApiOutput& output) {
-    SyncUI_Warning(SIGN_UI_WARNING, warning);
+    showWarning(warning);
     if (m_s32Mode != API_MODE_CONT)
         continueMode(output);
     if (mode == API_MODE_SWEEP)
         enableItem(em_ApiChanId, UI_PHASE, true);
-    panelMode(em_ApiChanId).reportForced(API_MODE_CONT);
+    showForced(em_ApiChanId, UI_MODE, API_MODE_CONT);
     return API_ERR_INVALID_CONFIG;
 }
 
@@ -236,7 +222,7 @@ void CApiSource::continueMode(CApiOutput& output) {
         ApiFunction2Drv();
 
         PanelParam{em_ApiChanId, UI_PHASE, PHASE_RATIO}.report(m_phase->m_s64Phase);
-        panelMode(em_ApiChanId).reportForced(m_s32Mode);
+        showForced(em_ApiChanId, UI_MODE, m_s32Mode);
         enableItem(em_ApiChanId, UI_PHASE, true);
     });
 }
@@ -257,7 +243,7 @@ void CApiSource::modulationMode(CApiOutput& output) {
         ApiSourceBurst_SetBurstState(false);
         ApiSourceSweep_SetSweepState(false);
         ApiSourceMod_SetType(m_mod->m_euModType);
-        panelMode(em_ApiChanId).reportForced(API_MODE_MOD);
+        showForced(em_ApiChanId, UI_MODE, API_MODE_MOD);
         return API_OK;
     });
 }
@@ -273,7 +259,7 @@ void CApiSource::sweepMode(CApiOutput& output) {
         ApiSourceBurst_SetBurstState(false);
         switchModulationsOff(*this);
         ApiSourceSweep_SetSweepState(true);
-        panelMode(em_ApiChanId).report(API_MODE_SWEEP);
+        showValue(em_ApiChanId, UI_MODE, API_MODE_SWEEP);
         return API_OK;
     });
 }
@@ -290,7 +276,7 @@ void CApiSource::burstMode(CApiOutput& output) {
         switchModulationsOff(*this);
         ApiSourceSweep_SetSweepState(false);
         ApiSourceBurst_SetBurstState(true);
-        panelMode(em_ApiChanId).report(API_MODE_BURST);
+        showValue(em_ApiChanId, UI_MODE, API_MODE_BURST);
         matchIdleToWave(*this);
         return API_OK;
     });
@@ -305,7 +291,7 @@ void CApiSource::sequenceMode() {
     releaseCoupling(em_ApiChanId);
     if (em_ApiChanId == CApiSyncTrack::m_euReferenceChan)
         releaseFollowers();
-    panelMode(em_ApiChanId).reportForced(API_MODE_ADVANCE);
+    showForced(em_ApiChanId, UI_MODE, API_MODE_ADVANCE);
 }
 
 ApiStatus CApiSource::ApiSourceAdvance_SetAdvStateOn(ApiChan channel) {
@@ -323,10 +309,10 @@ ApiStatus CApiSource::ApiSourceAdvance_SetAdvStateOn(ApiChan channel) {
 
     settleAdvancedAmplitude(*source);
     CApiOutput* partnerOutput = findOutput(cardPartnerOf(channel));
-    if (m_advance->m_iq->m_bIQState && partnerOutput != nullptr) {
+    if (carriesIq() && partnerOutput != nullptr) {
         output->ApiOutput_SetHighLoad(SOURCE_IMPEDANCE);
         partnerOutput->ApiOutput_SetHighLoad(SOURCE_IMPEDANCE);
     }
-    panelMode(channel).reportForced(API_MODE_ADVANCE);
+    showForced(channel, UI_MODE, API_MODE_ADVANCE);
     return API_OK;
 }

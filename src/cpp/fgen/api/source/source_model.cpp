@@ -65,8 +65,7 @@ ApiStatus CApiSource::ApiSourceModel_SetstrHarmFreqMin(const RString& text) {
 }
 
 ApiStatus CApiSource::ApiSourceModel_Gets64SinFreqMax(s64& limit) const {
-    const bool highBandwidth = CApiUtility::getOutputType() == OUTPUT_TYPE_HBW;
-    return copyOut(limit, highBandwidth ? m_s64SinFreqMax : standardSineMax(m_s64SinFreqMax));
+    return copyOut(limit, isHighBandwidth() ? m_s64SinFreqMax : standardSineMax(m_s64SinFreqMax));
 }
 
 ApiStatus CApiSource::ApiSourceModel_Gets64SquareFreqMax(s64& limit) const {

@@ -2,9 +2,9 @@
 #include "fgen/api/source/source.h"
 
 #include "fgen/api/source/function/function.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/modulation/modulation.h"
 #include "fgen/ivifgen/ivifgen.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -29,6 +29,22 @@ ApiStatus CApiSource::ApiSourceMod_SetType(TModTypeEnum type) {
 
 ApiStatus CApiSource::ApiSourceMod_GetType(TModTypeEnum& type) const {
     return m_mod->ApiSourceMod_GetType(type);
+}
+
+ApiStatus CApiSource::switchModulation(TModTypeEnum type, bool on) {
+    // clang-format off
+    switch (type) {
+    case MOD_AM:  return ApiSourceMod_SetAmModState(on);
+    case MOD_FM:  return ApiSourceMod_SetFmModState(on);
+    case MOD_PM:  return ApiSourceMod_SetPmModState(on);
+    case MOD_SUM: return ApiSourceMod_SetSumState(on);
+    case MOD_ASK: return ApiSourceMod_SetAskModState(on);
+    case MOD_FSK: return ApiSourceMod_SetFskModState(on);
+    case MOD_PSK: return ApiSourceMod_SetPskModState(on);
+    case MOD_PWM: return ApiSourceMod_SetPwmModState(on);
+    default:      return API_ERR_INVALID_CONFIG;
+    }
+    // clang-format on
 }
 
 // ---- AM ----

@@ -3,7 +3,6 @@
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/advance/awg_handoff.h"
 #include "fgen/api/source/source.h"
-#include "fgen/dev/dev_enum.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "include/type/units.h"
 #include "utility/utility.h"
@@ -155,7 +154,7 @@ ApiStatus CApiSource::ApiMpulseTrigPara2Drv() {
     const AwgOutput own{m_s32ViCard, m_s32IviChan};
     writeFirstPoint(own, waitLevelOf(pulses));
     writeTrigger(own, pulses);
-    if (CApiUtility::getOutputType() == OUTPUT_TYPE_AMP)
+    if (isAmplified())
         writeTrigger({m_s32ViCard, DRV_CH2}, pulses);
     return API_OK;
 }

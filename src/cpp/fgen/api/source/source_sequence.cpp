@@ -2,8 +2,7 @@
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/source.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ void enableList(const CApiSource& source, bool enabled) {
     if (source.m_advance->m_Seq->m_bLoadSeq)
         return;
     SyncUI_Parm_ForceUpdate(true);
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, source.em_ApiChanId, UI_SEQ_MENU, enabled);
+    enableItem(source.em_ApiChanId, UI_SEQ_MENU, enabled);
 }
 
 /// Where an edit forces the next report of its own accord. That shows only while a saved list is being loaded:
@@ -129,7 +128,7 @@ ApiStatus CApiSource::ApiSourceAdvance_SetSequenceWaveLen(s32 item, s64 length) 
     return editList(*this, {}, [&] {
         if (m_advance->m_Seq->m_bLoadSeq || m_advance->ApiAdvance_GetSequenceWave(item) != BASIC_ARB_DDRII)
             return m_advance->ApiAdvance_SetSequenceWaveLen(item, length, em_ApiChanId);
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_ITEM_LENGTH_IS_FIXED);
+        showWarning(WARN_FILE_ITEM_LENGTH_IS_FIXED);
         return API_ERR_INVALID_CONFIG;
     });
 }

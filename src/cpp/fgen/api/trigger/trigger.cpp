@@ -8,7 +8,8 @@
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/trigger/trigger_panel.h"
-#include "fgen/dev/dev_enum.h"
+#include "fgen/ivifgen/ivifgen.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 namespace {
@@ -129,7 +130,7 @@ ApiStatus CApiTrigger::ApiTrigger_SetTrigSource(TTrigSourceEnum wanted) {
             verifyTrigOutState(m_euApiChan);
 
         enableItem(m_euApiChan, UI_BURST_PERIOD, m_emTrigSource == TRIG_SOURCE_IMM);
-        PanelParam{m_euApiChan, UI_TRIGGER_SOURCE}.reportForced(m_emTrigSource);
+        showForced(m_euApiChan, UI_TRIGGER_SOURCE, m_emTrigSource);
         refreshPeriod();
         storeDelay(m_s64TrigDelay);
         ApiTrigger2Drv();
@@ -371,8 +372,8 @@ TApiVerifyStatusEnum CApiTrigger::verifyTrigPeriodPara(s64& period) {
     return status;
 }
 
-ApiStatus CApiTrigger::verifyTrigOutState(ApiChan chan) {
-    CApiOutput* output = findOutput(chan);
+ApiStatus CApiTrigger::verifyTrigOutState(ApiChan channel) {
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_OK;
     if (output->m_bTrig) {

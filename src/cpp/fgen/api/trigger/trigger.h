@@ -78,7 +78,7 @@ public:
     TApiVerifyStatusEnum verifyTrigDelayPara(s64& delay);
     TApiVerifyStatusEnum verifyTrigPeriodPara(s64& period);
     /// An external trigger needs the connector of the trigger and sync outputs: switches both off, with warnings.
-    static ApiStatus verifyTrigOutState(ApiChan chan);
+    static ApiStatus verifyTrigOutState(ApiChan channel);
 
     const s32 m_s32TrigId;
     const s32 m_s32IviChan; ///< the card's output, 0 or 1

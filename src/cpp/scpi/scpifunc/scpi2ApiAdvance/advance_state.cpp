@@ -6,9 +6,7 @@
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/source.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "utility/utility.h"
 
@@ -29,9 +27,6 @@ struct Channel {
     bool isAdvanced() const { return source.m_s32Mode == API_MODE_ADVANCE; }
     TApiAdvanceTypeEnum kind() const { return source.m_advance->m_euAdvanceType; }
     CApiIQMod& iq() const { return *source.m_advance->m_iq; }
-    void report(SourceParamId item, const UiValue& value) const {
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, id(), item, value);
-    }
 };
 
 /// The addressed channel and the one on the other output of its card.
@@ -76,12 +71,11 @@ s32 setState(const Command& command, Change change) {
 void stopAllTracking() {
     for (int channel = API_CH1; channel <= MAX_CHANNELS; ++channel) {
         CApiSyncTrack* tracking = findSyncTrack(channel);
-        if (tracking == nullptr || !tracking->m_bChannelSync || tracking->m_emSyncTrackType == SYNC_TRACK_OFF)
+        if (tracking == nullptr || !tracking->m_bChannelSync || !tracking->tracks())
             continue;
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_TRACKING_RELEASED);
+        showWarning(WARN_TRACKING_RELEASED);
         tracking->m_emSyncTrackType = SYNC_TRACK_OFF;
-        SyncUI_Parm_ForceUpdate(true);
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_TRACK_MODE, SYNC_TRACK_OFF);
+        showForced(channel, UI_TRACK_MODE, SYNC_TRACK_OFF);
     }
 }
 
@@ -104,13 +98,13 @@ void enterAdvanced(const Card& card) {
     own.output.ApiOutput_SetTrigStat(false);
     enableSyncPolarityMenus({own.id()}, false);
     settleAdvancedAmplitude(own.source);
-    own.report(UI_MODE, API_MODE_ADVANCE);
+    showValue(own.id(), UI_MODE, API_MODE_ADVANCE);
 }
 
 void playContinuous(const Channel& channel) {
     channel.source.ApiSourceBase_SetSystemMode(API_MODE_CONT);
     channel.source.ApiSourceFunction_SetType(get<&CApiSource::ApiSourceFunction_GetType>(channel.source));
-    channel.report(UI_MODE, API_MODE_CONT);
+    showValue(channel.id(), UI_MODE, API_MODE_CONT);
     reapplyAmplitude(channel.source);
 }
 
@@ -238,11 +232,11 @@ s32 SCPISourAdvTypeSet(const Command& command) {
     if (refusesAsIqPartner(card->own.source))
         return ADAPTER_DONE;
 
-    card->own.report(UI_SWITCHING, true);
+    showSwitching(command.channel, true);
     const auto kind = matchKeyword(command[0], KINDS);
     if (kind)
         changeKind(*card, *kind);
-    card->own.report(UI_SWITCHING, false);
+    showSwitching(command.channel, false);
     return kind ? ADAPTER_DONE : ADAPTER_REFUSED;
 }
 

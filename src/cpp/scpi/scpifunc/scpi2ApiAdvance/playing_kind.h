@@ -3,6 +3,7 @@
 
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
 #include <functional>

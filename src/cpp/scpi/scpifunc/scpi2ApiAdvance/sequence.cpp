@@ -68,7 +68,7 @@ s32 SCPISourFuncAdvSeqSrateSet(const Command& command) {
             return result;
         source.ApiSourceAdvance_SetSequenceSampleRate(rate);
         CApiSource* partner = findSource(cardPartnerOf(command.channel));
-        if (get<&CApiSource::ApiSourceAdvance_GetIQState>(source) && partner != nullptr)
+        if (source.carriesIq() && partner != nullptr)
             partner->ApiSourceAdvance_SetSequenceSampleRate(rate);
         return ADAPTER_DONE;
     });

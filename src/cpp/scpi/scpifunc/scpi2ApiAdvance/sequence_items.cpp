@@ -2,8 +2,7 @@
 #include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/source.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/sequence.h"
 
@@ -81,9 +80,8 @@ void showItemWave(const CApiSource& source, s32 item) {
     const CApiSequence& sequence = *source.m_advance->m_Seq;
     const TBasicWaveTypeEnum wave = sequence.GetSequenceWave(item);
     const std::string file = GetNameFFullPath(sequence.GetSequenceArbPath(item));
-    SyncUI_Parm_ForceUpdate(true);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, source.em_ApiChanId, indexed(UI_SEQ_WAVE, item),
-                       wave == BASIC_ARB_DDRII ? UiValue(file) : UiValue(wave));
+    showForced(source.em_ApiChanId, indexed(UI_SEQ_WAVE, item),
+               wave == BASIC_ARB_DDRII ? UiValue(file) : UiValue(wave));
 }
 
 s32 setItemFile(const Command& command, CApiSource& source, s32 item, const RString& path) {
@@ -110,7 +108,7 @@ s32 setItemWave(const Command& command, CApiSource& source) {
     const auto wave = CmdConvertToListWave(upperCase(*command[1]));
     if (!wave) {
         showItemWave(source, item);
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_FORMAT);
+        showWarning(WARN_FILE_FORMAT);
     }
     if (!wave || !bSequenceParaCanSet(source))
         return ADAPTER_REFUSED;

@@ -2,8 +2,8 @@
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/function/function.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/mode_rules.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/mode_forms.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 

@@ -10,7 +10,7 @@
 #include "fgen/api/source/timing.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "platform/pause.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/advance_state.h"
 #include "scpi/scpifunc/scpi2ApiFunction/function.h"
@@ -65,7 +65,7 @@ private:
     std::string_view text(Position position) const { return m_command[position].value_or("DEF"); }
 
     void enterContinuousMode() {
-        const bool ledIqPair = get<&S::ApiSourceAdvance_GetIQState>(m_source);
+        const bool ledIqPair = m_source.carriesIq();
         m_source.ApiSourceBase_SetSystemMode(API_MODE_CONT);
         if (ledIqPair) {
             enableSyncPolarityMenus({API_CH1, API_CH2});
@@ -103,10 +103,9 @@ private:
     }
 
     void endFastTransition() {
-        const PanelParam busy{m_command.channel, UI_SWITCHING};
         const bool wasOn = m_output.m_bOnOff;
         if (wasOn) {
-            busy.report(true);
+            showSwitching(m_command.channel, true);
             m_output.ApiOutput_SetStatus(false);
         }
         m_source.ApiSourceFunction_SetSquareTranTime(CApiFunction::DEFAULT_TRANSITION);
@@ -114,7 +113,7 @@ private:
         if (wasOn) {
             m_output.ApiOutput_SetStatus(true);
             platform::pauseMicroseconds(platform::SECOND);
-            busy.report(false);
+            showSwitching(m_command.channel, false);
         }
     }
 

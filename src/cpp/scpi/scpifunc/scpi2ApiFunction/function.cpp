@@ -5,7 +5,7 @@
 #include "fgen/api/source/function/wave_library.h"
 #include "fgen/api/source/range_check.h"
 #include "fgen/api/source/source.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
 std::string basicShapeName(TBasicWaveTypeEnum shape) {
@@ -16,7 +16,7 @@ s32 SCPISourFuncShapeSet(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) {
         if (source.m_s32Mode == API_MODE_ADVANCE) {
             // The front panel may already show the shape that it asked for.
-            PanelParam{command.channel, UI_WAVE_TYPE}.reportForced(source.m_func->m_function);
+            showForced(command.channel, UI_WAVE_TYPE, source.m_func->m_function);
             return ADAPTER_REFUSED;
         }
         const auto shape = matchKeyword(command[0], BASIC_SHAPES);

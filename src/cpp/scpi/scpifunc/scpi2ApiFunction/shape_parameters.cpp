@@ -126,7 +126,7 @@ s32 SCPISourFuncSquDcycQuery(const Command& command) {
 }
 
 s32 SCPISourFuncSquTranStatSet(const Command& command) {
-    if (CApiUtility::getOutputType() == OUTPUT_TYPE_AMP)
+    if (isAmplified())
         return ADAPTER_DONE;
     return with<S>(command, [&](S& source) {
         const auto on = matchKeyword(command[0], ON_OFF);

@@ -117,7 +117,7 @@ s32 SCPISourFuncAdvIQSignalCTypeQuery(const Command& command) {
 s32 SCPISourFuncAdvIQSignalCenterSet(const Command& command) {
     return onIChannel(command, [&](CApiSource& source) {
         const s32 result = setNumber<&CApiSource::ApiSourceAdvance_SetIQCenter>(command, readWholeHertz, CENTER_LIMITS);
-        if (result == ADAPTER_DONE && get<&CApiSource::ApiSourceAdvance_GetIQState>(source))
+        if (result == ADAPTER_DONE && source.carriesIq())
             reapplyPairAmplitude(source); // the amplitude limits follow the centre
         return result;
     });

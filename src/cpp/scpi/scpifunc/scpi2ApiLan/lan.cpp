@@ -1,8 +1,6 @@
 // The SYSTem:COMMunicate, SYSTem:MAC and LXI commands.
 
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/scpi2ApiSystem/system_forms.h"
 #include "utility/io/io.h"
 #include "utility/utility.h"
@@ -97,7 +95,7 @@ s32 setName(const Command& command, const NameWarnings& warnings) {
     return with<CApiIO>(command, [&](CApiIO& io) {
         (io.*Setter)(get<Getter>(io));
         SyncUI_Parm_ForceUpdate(true);
-        SyncUI_Warning(SIGN_UI_WARNING, *fault);
+        showWarning(*fault);
         return ADAPTER_REFUSED;
     });
 }

@@ -1,8 +1,7 @@
 // MEMory: the state slots
 #include "fgen/api/memory/memory.h"
 
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
@@ -33,8 +32,7 @@ s32 resultOf(ApiStatus status) {
 /// The front panel gets all names after every change, and after a refusal, so that it drops what the user typed.
 s32 reportNames(CApiMemory& memory, ApiStatus change) {
     memory.ApiMemory_SetNameIndex(CApiMemory::ALL_SLOTS);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MEMORY, UI_STATE_NAMES,
-                       get<&CApiMemory::ApiMemory_GetNameIndex>(memory));
+    showValue(SERV_ID_MEMORY, UI_STATE_NAMES, get<&CApiMemory::ApiMemory_GetNameIndex>(memory));
     return resultOf(change);
 }
 

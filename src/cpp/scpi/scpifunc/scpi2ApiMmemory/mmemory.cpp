@@ -1,8 +1,7 @@
 // The MMEMory commands. A path may stand in one pair of quotes.
 #include "fgen/api/mmemory/mmemory.h"
 
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "scpi/scpifunc/sample_chunk.h"
@@ -82,8 +81,7 @@ s32 SCPIMmemCatStateQuery(const Command& command) {
 s32 SCPIMmemCdirSet(const Command& command) {
     const s32 result = call(command, &CApiMMemory::ApiMMemory_SetDefDir, readPath(command[0]));
     if (result == ADAPTER_DONE)
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, SERV_ID_MMEMORY, UI_CURRENT_FOLDER,
-                           currentFolder(*serviceOf<CApiMMemory>()));
+        showValue(SERV_ID_MMEMORY, UI_CURRENT_FOLDER, currentFolder(*serviceOf<CApiMMemory>()));
     return result;
 }
 

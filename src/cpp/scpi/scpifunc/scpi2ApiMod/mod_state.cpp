@@ -2,7 +2,7 @@
 // channel is in modulation mode; its own flag can be on in any mode.
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/range_check.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/scpi2ApiMod/mod_settings.h"
 
 #include <functional>
@@ -15,28 +15,6 @@ namespace {
 constexpr Keyword<TModTypeEnum> TYPES[] = {{"AM", MOD_AM},   {"FM", MOD_FM},   {"PM", MOD_PM},   {"SUM", MOD_SUM},
                                            {"ASK", MOD_ASK}, {"FSK", MOD_FSK}, {"PSK", MOD_PSK}, {"PWM", MOD_PWM}};
 constexpr s32 NO_TYPE_SELECTED = 1;
-
-struct TypeSwitch {
-    TModTypeEnum type;
-    ApiStatus (S::*setState)(bool);
-    TModTypeEnum offFirst = MOD_NONE; ///< switching this type on switches that one off ahead of its turn
-};
-
-// In the order in which the other types are switched off.
-constexpr TypeSwitch SWITCHES[] = {
-    {MOD_AM, &S::ApiSourceMod_SetAmModState},
-    {MOD_FM, &S::ApiSourceMod_SetFmModState},
-    {MOD_PM, &S::ApiSourceMod_SetPmModState, MOD_FM},
-    {MOD_PWM, &S::ApiSourceMod_SetPwmModState},
-    {MOD_ASK, &S::ApiSourceMod_SetAskModState},
-    {MOD_FSK, &S::ApiSourceMod_SetFskModState, MOD_ASK},
-    {MOD_PSK, &S::ApiSourceMod_SetPskModState, MOD_ASK},
-    {MOD_SUM, &S::ApiSourceMod_SetSumState},
-};
-
-const TypeSwitch& switchOf(TModTypeEnum type) { return *std::ranges::find(SWITCHES, type, &TypeSwitch::type); }
-
-void setState(S& source, TModTypeEnum type, bool on) { (source.*switchOf(type).setState)(on); }
 
 bool isActive(const S& source, TModTypeEnum type) {
     return source.m_s32Mode == API_MODE_MOD && source.m_mod->m_euModType == type;
@@ -105,14 +83,21 @@ private:
     std::vector<std::function<void()>> m_steps;
 };
 
+/// Switching `type` on switches this one off ahead of its turn.
+TModTypeEnum firstToSwitchOff(TModTypeEnum type) {
+    if (type == MOD_FSK || type == MOD_PSK)
+        return MOD_ASK;
+    return type == MOD_PM ? MOD_FM : MOD_NONE;
+}
+
 void switchOnAlone(S& source, TModTypeEnum type) {
-    setState(source, type, true);
-    const TModTypeEnum first = switchOf(type).offFirst;
+    source.switchModulation(type, true);
+    const TModTypeEnum first = firstToSwitchOff(type);
     if (first != MOD_NONE)
-        setState(source, first, false);
-    for (const TypeSwitch& other : SWITCHES) {
-        if (other.type != type && other.type != first)
-            (source.*other.setState)(false);
+        source.switchModulation(first, false);
+    for (const TModTypeEnum other : MOD_SWITCHING_ORDER) {
+        if (other != type && other != first)
+            source.switchModulation(other, false);
     }
 }
 
@@ -128,8 +113,10 @@ void startSum(S& source) {
 void startType(S& source, TModTypeEnum type) {
     if (type == MOD_SUM)
         return startSum(source);
-    if (isActive(source, type))
-        return setState(source, type, true);
+    if (isActive(source, type)) {
+        source.switchModulation(type, true);
+        return;
+    }
     if (playsPulse(source) && type != MOD_PWM)
         return;
 
@@ -151,7 +138,7 @@ void returnToCarrier(S& source) {
 
 void stopType(S& source, TModTypeEnum type) {
     const bool active = isActive(source, type);
-    setState(source, type, false);
+    source.switchModulation(type, false);
     if (active && type == MOD_SUM)
         source.ApiSourceBase_SetSystemMode(API_MODE_CONT);
     else if (active)
@@ -201,7 +188,7 @@ s32 SCPISourModStatSet(const Command& command) {
             source.ApiSourceMod_SetType(type);
         } else {
             returnToCarrier(source);
-            PanelParam{command.channel, UI_MOD_STATE}.report(false);
+            showValue(command.channel, UI_MOD_STATE, false);
         }
         return ADAPTER_DONE;
     });

@@ -4,8 +4,7 @@
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/source.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 
@@ -51,7 +50,7 @@ s32 SCPIOutpAllStatSet(const Command& c) {
     for (int channel = API_CH1; channel <= CApiSyncTrack::channelCount(); ++channel) {
         if (auto* output = serviceOf<CApiOutput>(static_cast<ApiChan>(channel))) {
             output->ApiOutput_SetAllStatus(*on);
-            SyncUI_Parm_Update(SIGN_UI_UPDATE, output->getId(), UI_OUTPUT_STATE, *on);
+            showValue(output->getId(), UI_OUTPUT_STATE, *on);
         }
     }
     return ADAPTER_DONE;
@@ -59,7 +58,7 @@ s32 SCPIOutpAllStatSet(const Command& c) {
 
 s32 SCPIOutpLoadSet(const Command& c) {
     return withChannel(c, [&](CApiOutput& output, CApiSource& source) {
-        if (get<&CApiSource::ApiSourceAdvance_GetIQState>(source))
+        if (source.carriesIq())
             return ADAPTER_DONE;
         return store<&CApiOutput::ApiOutput_SetHighLoad>(output, readNumber(c[0], readLoad, LOADS));
     });

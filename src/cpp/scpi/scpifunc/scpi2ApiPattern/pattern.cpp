@@ -2,8 +2,7 @@
 #include "fgen/api/source/source.h"
 #include "include/type/rstring.h"
 #include "include/type/units.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "utility/utility.h"
 
@@ -24,17 +23,12 @@ constexpr Keyword<FileDataTypeEnum> FILE_KINDS[] = {
 constexpr Keyword<PatternEncodeTypeEnum> LINE_CODES[] = {{"NRZ", NRZ}, {"RZ", RZ}, {"MANChester", MANCHESTER}};
 constexpr Keyword<Pattern8B10BDisparityEnum> DISPARITIES[] = {{"POSitive", RD_POSITIVE}, {"NEGative", RD_NEGATIVE}};
 
-s32 refuseWithWarning(int warning) {
-    SyncUI_Warning(SIGN_UI_WARNING, warning);
-    return ADAPTER_REFUSED;
-}
-
 /// The result of `body(source)` while the pattern is on.
 template <class Body>
 s32 withPatternOn(const Command& command, Body&& body) {
     return with<CApiSource>(command, [&](CApiSource& source) -> s32 {
         const bool on = get<&CApiSource::ApiSourceAdvance_GetPatternState>(source);
-        return on ? s32{body(source)} : refuseWithWarning(WARN_PATTERN_OFF);
+        return on ? s32{body(source)} : warnAndReturn(WARN_PATTERN_OFF, ADAPTER_REFUSED);
     });
 }
 
@@ -49,7 +43,7 @@ template <class Body>
 s32 setDataOf(PatternDataInputTypeEnum input, const Command& command, Body&& body) {
     return setPattern(command, [&](CApiSource& source) {
         const bool selected = get<&CApiSource::ApiSourceAdvance_GetPatternDataInputType>(source) == input;
-        return selected ? s32{body(source)} : refuseWithWarning(WARN_PATTERN_WRONG_SOURCE);
+        return selected ? s32{body(source)} : warnAndReturn(WARN_PATTERN_WRONG_SOURCE, ADAPTER_REFUSED);
     });
 }
 
@@ -64,7 +58,8 @@ s32 switchCoding(const Command& command, PatternDataTypeEnum notation, FileDataT
     return setPattern(command, [&](CApiSource& source) {
         const bool suits = get<&CApiSource::ApiSourceAdvance_GetPatternDataType>(source) == notation ||
                            get<&CApiSource::ApiSourceAdvance_GetPatternFileDataType>(source) == fileKind;
-        return suits ? setKeyword<Setter>(command, ON_OFF) : refuseWithWarning(WARN_PATTERN_WRONG_NOTATION);
+        return suits ? setKeyword<Setter>(command, ON_OFF)
+                     : warnAndReturn(WARN_PATTERN_WRONG_NOTATION, ADAPTER_REFUSED);
     });
 }
 
@@ -85,7 +80,7 @@ s32 queryText(const Command& command) {
 } // namespace
 
 s32 SCPISourFuncAdvPatternVoltageTypeSet(const Command& command) {
-    if (CApiUtility::getOutputType() == OUTPUT_TYPE_HBW)
+    if (isHighBandwidth())
         return ADAPTER_DONE;
     return setPattern(command, [&](CApiSource& source) {
         const auto preset = matchKeyword(command[0], PRESETS);
@@ -168,7 +163,7 @@ s32 SCPISourFuncAdvPatternB8B10EnableQuery(const Command& command) {
 s32 SCPISourFuncAdvPatternB8B10DisparitySet(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) {
         if (command[0] && !get<&CApiSource::ApiSourceAdvance_GetPatternB8B10En>(source))
-            return refuseWithWarning(WARN_PATTERN_8B10B_IS_OFF);
+            return warnAndReturn(WARN_PATTERN_8B10B_IS_OFF, ADAPTER_REFUSED);
         return setKeyword<&CApiSource::ApiSourceAdvance_SetPatternB8B10Disparity>(command, DISPARITIES);
     });
 }

@@ -5,7 +5,7 @@
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/mode_rules.h"
 #include "fgen/api/source/source.h"
-#include "io/client/ui_ids.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
 namespace {
@@ -57,7 +57,6 @@ void finishLeavingAdvanced(S& source) {
 }
 
 void switchMode(S& source, CApiOutput& output, TApiSysModeEnum mode) {
-    const PanelParam busy{source.em_ApiChanId, UI_SWITCHING};
     const bool advanced = mode == API_MODE_ADVANCE;
     const bool changesPath = advanced != (source.m_s32Mode == API_MODE_ADVANCE);
     const bool endsFastTransition = source.m_func->m_bSquFastTranStatus && !allowsFastTransition(mode);
@@ -67,17 +66,17 @@ void switchMode(S& source, CApiOutput& output, TApiSysModeEnum mode) {
     if (endsFastTransition) {
         if (output.m_bOnOff)
             output.ApiOutput_SetStatus(false);
-        busy.report(true);
+        showSwitching(source.em_ApiChanId, true);
         source.ApiSourceFunction_SetSquareFastTran(false);
     }
     if (changesPath) {
-        busy.report(true);
+        showSwitching(source.em_ApiChanId, true);
         output.ApiOutput_SetStatus(false);
     }
 
     source.ApiSourceBase_SetSystemMode(mode);
     if (mode == API_MODE_CONT)
-        PanelParam{source.em_ApiChanId, UI_MODE}.report(API_MODE_CONT);
+        showValue(source.em_ApiChanId, UI_MODE, API_MODE_CONT);
     else if (mode == API_MODE_BURST)
         settleBurstType(source);
     else if (advanced)
@@ -94,10 +93,10 @@ void switchMode(S& source, CApiOutput& output, TApiSysModeEnum mode) {
         output.ApiOutput_SetStatus(false);
     }
     if (changesPath || (endsFastTransition && !restoresOutput))
-        busy.report(false);
+        showSwitching(source.em_ApiChanId, false);
     if (restoresOutput) {
         output.ApiOutput_SetStatus(true);
-        busy.report(false);
+        showSwitching(source.em_ApiChanId, false);
     }
 }
 

@@ -4,9 +4,7 @@
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/source.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
 namespace {
@@ -102,6 +100,6 @@ s32 SCPISourSyncPhaseSync(const Command& c) {
         }
     }
     serviceOf<CApiSyncTrack>(API_CH1)->ApiSyncTrack_PhaseSync(c.channel);
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_PHASES_ALIGNED);
+    showWarning(WARN_PHASES_ALIGNED);
     return ADAPTER_DONE;
 }

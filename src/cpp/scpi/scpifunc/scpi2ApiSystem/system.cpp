@@ -3,9 +3,7 @@
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/channel_services.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/scpi2ApiSystem/system_forms.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 #include "utility/utility.h"
@@ -113,9 +111,9 @@ s32 SCPISystRoscSourSet(const Command& command) {
         const auto source = matchKeyword(command[0], CLOCK_SOURCES);
         if (!source)
             return ADAPTER_REFUSED;
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, API_CH1, UI_SWITCHING, true);
+        showSwitching(API_CH1, true);
         utility.ApiUtility_SetRefClock(*source);
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, API_CH1, UI_SWITCHING, false);
+        showSwitching(API_CH1, false);
         return ADAPTER_DONE;
     });
 }
@@ -167,7 +165,7 @@ s32 SCPISystFactoryEnterQuery(const Command& command) {
         return replyInteger(0);
     utility->ApiUtility_CheckFactoryPassword(password);
     const bool entered = get<&Utility::ApiUtility_GetFactoryMode>(*utility);
-    SyncUI_Warning(SIGN_UI_WARNING, entered ? WARN_FACTORY_MODE_ENTERED : WARN_PASSWORD_WRONG);
+    showWarning(entered ? WARN_FACTORY_MODE_ENTERED : WARN_PASSWORD_WRONG);
     return replyInteger(entered);
 }
 

@@ -2,7 +2,7 @@
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
-#include "fgen/api/source/mode_panel.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/mode_forms.h"
 
 namespace {

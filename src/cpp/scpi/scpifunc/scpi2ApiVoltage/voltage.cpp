@@ -54,8 +54,6 @@ ValueRange lowLevels(const S& source) {
     return levelWindow(source).intersect({high - voltage.m_s64AmplMax, high - voltage.m_s64AmplMin});
 }
 
-bool playsIq(const S& source) { return get<&S::ApiSourceAdvance_GetIQState>(source); }
-
 s32 alignOutputs(ApiChan channel) {
     if (CApiSyncTrack* syncTrack = serviceOf<CApiSyncTrack>(channel))
         syncTrack->ApiSyncTrack_PhaseSync(channel);
@@ -67,7 +65,7 @@ template <auto Setter>
 s32 setLevel(const Command& command, LevelConverter& convert, ValueRange (*limits)(const S&)) {
     return with<S>(command, [&](S& source) {
         const auto level = readLevel(source, command[0], convert, limits(source));
-        if (!level || !playsIq(source))
+        if (!level || !source.carriesIq())
             return store<Setter>(source, level);
         if (refusesAsIqPartner(source))
             return ADAPTER_DONE;
@@ -144,7 +142,7 @@ s32 SCPISourVoltLevAmplSet(const Command& command) {
         const auto amplitude = readAmplitude(source, command[0], wave, unit);
         if (!amplitude)
             return ADAPTER_REFUSED;
-        if (playsIq(source))
+        if (source.carriesIq())
             return alignOutputs(command.channel);
         source.ApiSourceVoltage_SetAmplUnit(unit);
         return store<&S::ApiSourceVoltage_SetVoltage>(source, amplitude);
@@ -163,7 +161,7 @@ s32 SCPISourVoltLevAmplQuery(const Command& command) {
 s32 SCPISourVoltLevOffsSet(const Command& command) {
     return with<S>(command, [&](S& source) {
         const auto offset = readOffset(source, command[0]);
-        if (offset && playsIq(source))
+        if (offset && source.carriesIq())
             return alignOutputs(command.channel);
         return store<&S::ApiSourceVoltage_SetOffset>(source, offset);
     });

@@ -2,14 +2,12 @@
 #include "scpi/scpifunc/scpiParseCom/common_commands.h"
 
 #include "fgen/api/memory/memory.h"
-#include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/trigger/trigger.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "platform/log.h"
 #include "scpi/scp_api.h"
 #include "utility/utility.h"
@@ -78,7 +76,7 @@ void fireTrigger(bool advanced) {
         source->ApiSourceAdvance_SetTrigImmidiate(API_CH_ALL);
     else
         trigger->ApiTrigger_SetTrigImm(API_CH_ALL);
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_TRIGGERED);
+    showWarning(WARN_TRIGGERED);
 }
 
 } // namespace
@@ -99,17 +97,12 @@ void IEEE488_IDN_Query_Excu() {
     g_stSCPIIO.pfunRspFormatter("%s,%s,%s,%s", vendor.c_str(), model.c_str(), serial.c_str(), version.c_str());
 }
 
-void IEEE488_RST_Excu() {
-    if (auto* memory = CApiBase::findService<CApiMemory>(SERV_ID_MEMORY))
-        memory->ApiMemory_LoadMemConfig(CApiMemory::DEFAULT_STATE);
-    if (auto* files = CApiBase::findService<CApiMMemory>(SERV_ID_MMEMORY))
-        files->ApiMMemory_SetDefDir("INT:/");
-}
+void IEEE488_RST_Excu() { resetInstrument(); }
 
 void IEEE488_TRG_Excu() {
     bool anyOutputOn = false;
     std::optional<TriggerReadiness> firstWaiting;
-    for (int channel = API_CH1; channel <= 2 * CApiMemory::getMaxChanNum(); ++channel) {
+    for (int channel = API_CH1; channel <= lastChannel(); ++channel) {
         const auto state = readinessOf(channel);
         if (!state)
             return;
@@ -118,7 +111,7 @@ void IEEE488_TRG_Excu() {
             firstWaiting = state;
     }
     if (!anyOutputOn)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_TRIGGER_NEEDS_OUTPUT);
+        showWarning(WARN_TRIGGER_NEEDS_OUTPUT);
     else if (firstWaiting)
         fireTrigger(firstWaiting->isAdvanced);
 }

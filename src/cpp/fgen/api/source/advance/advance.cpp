@@ -6,32 +6,28 @@
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "include/type/units.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 #include <utility>
 
 namespace {
 
 void reportPattern(const CApiPattern& pattern, ApiChan channel) {
-    const auto report = [channel](int id, const UiValue& value) {
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, id, value);
-    };
-    report(UI_PATTERN_RATE, {pattern.GetPatternBaud(), FREQ_RATIO});
-    report(UI_PATTERN_FILE, pattern.GetPatternFilePath());
-    report(UI_PATTERN_FILE_KIND, pattern.GetPatternFileDataType());
-    report(UI_PATTERN_4B5B, pattern.GetPatternB4B5En());
-    report(UI_PATTERN_DISPARITY, pattern.GetPatternB8B10Disparity());
-    report(UI_PATTERN_8B10B, pattern.GetPatternB8B10En());
-    report(UI_PATTERN_LINE_CODE, pattern.GetPatternEncodeType());
-    report(UI_PATTERN_NOTATION, pattern.GetPatternDataType());
+    showValue(channel, UI_PATTERN_RATE, {pattern.GetPatternBaud(), FREQ_RATIO});
+    showValue(channel, UI_PATTERN_FILE, pattern.GetPatternFilePath());
+    showValue(channel, UI_PATTERN_FILE_KIND, pattern.GetPatternFileDataType());
+    showValue(channel, UI_PATTERN_4B5B, pattern.GetPatternB4B5En());
+    showValue(channel, UI_PATTERN_DISPARITY, pattern.GetPatternB8B10Disparity());
+    showValue(channel, UI_PATTERN_8B10B, pattern.GetPatternB8B10En());
+    showValue(channel, UI_PATTERN_LINE_CODE, pattern.GetPatternEncodeType());
+    showValue(channel, UI_PATTERN_NOTATION, pattern.GetPatternDataType());
 }
 
 /// The channel must not go on playing what its memory held before, and the user did not ask for the default pattern.
 void fallBackToDefaults(CApiPattern& pattern, ApiChan channel) {
     if (CApiOutput* output = findOutput(channel))
         output->ApiOutput_SetStatus(false);
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_PATTERN_RESET);
+    showWarning(WARN_PATTERN_RESET);
     pattern.init();
     reportPattern(pattern, channel);
     pattern.SetPatternState(true);
@@ -83,7 +79,7 @@ void CApiAdvance::switchTo(TApiAdvanceTypeEnum kind, ApiChan channel) {
     callSource(channel, &CApiSource::ApiFunction2Drv);
     if (previous == API_ADVANCETYPE_MTONE) // which set the other half of an amplified output for the tones' peak too
         SendDiff_ConfigureBaiscPara(channel);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ADVANCE_TYPE, kind);
+    showValue(channel, UI_ADVANCE_TYPE, kind);
 }
 
 ApiStatus CApiAdvance::ApiAdvance_SetArbState(bool on, ApiChan channel) {
@@ -125,9 +121,9 @@ void CApiAdvance::ConfigSequence(bool on, ApiChan channel) {
     m_Seq->SetSequenceState(on);
     if (!on)
         return;
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_SEQ_MENU, false);
+    enableItem(channel, UI_SEQ_MENU, false);
     m_Seq->ApplyList(channel);
-    SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_SEQ_MENU, true);
+    enableItem(channel, UI_SEQ_MENU, true);
 }
 
 void CApiAdvance::ConfigMPulse(bool on, ApiChan channel) {

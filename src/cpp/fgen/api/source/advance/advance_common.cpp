@@ -14,10 +14,6 @@ bool mayProgramChannel(TApiAdvanceTypeEnum kind, ApiChan channel) {
     return source && (source->m_s32Mode == API_MODE_CONT || source->playsAdvanced(kind));
 }
 
-void showLoading(ApiChan channel, bool loading) {
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_LOADING, loading);
-}
-
 void notifyCount(ApiChan channel, UiParam param, int notice, s64 count) {
     SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, channel, param, notice, static_cast<f64>(count));
 }

@@ -3,7 +3,7 @@
 
 #include "fgen/api/source/advance/wave_file.h"
 #include "include/type/api_types.h"
-#include "io/client/sync_ui.h"
+#include "io/client/ui_report.h"
 
 class CApiSource;
 
@@ -13,9 +13,6 @@ ApiStatus callSource(ApiChan channel, ApiStatus (CApiSource::*handOff)());
 /// Whether a setter of the generator `kind` may program the channel. All seven share the channel's sequencer and clock,
 /// and its trigger also with sweep and burst, so outside the continuous mode only the one that plays may.
 bool mayProgramChannel(TApiAdvanceTypeEnum kind, ApiChan channel);
-
-/// Switches the front panel's busy sign of a channel.
-void showLoading(ApiChan channel, bool loading);
 
 /// Runs `work` under the busy sign and returns its result.
 template <class Work>

@@ -5,15 +5,13 @@
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 bool refusesAsIqPartner(const CApiSource& source) {
-    const bool refuses = source.m_advance->m_iq->m_bIQState && source.m_s32IviChan == DRV_CH2;
+    const bool refuses = source.carriesIq() && source.m_s32IviChan == DRV_CH2;
     if (refuses)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_CHANNEL_IS_IQ_PARTNER);
+        showWarning(WARN_CHANNEL_IS_IQ_PARTNER);
     return refuses;
 }
 
@@ -56,7 +54,7 @@ void reapplyPairAmplitude(CApiSource& source) {
 void settleAdvancedAmplitude(CApiSource& source) {
     if (const TAmplUnitEnum unit = displayUnit(source); unit != source.m_vol->m_euAmplUnit)
         source.ApiSourceVoltage_SetAmplUnit(unit);
-    if (source.m_advance->m_iq->m_bIQState)
+    if (source.carriesIq())
         reapplyPairAmplitude(source);
     else
         reapplyAmplitude(source);
@@ -89,7 +87,7 @@ void takeIqPartner(const CApiSource& source) {
 
 void enableSyncPolarityMenus(std::initializer_list<int> channels, bool enabled) {
     for (const int channel : channels)
-        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_SYNC_POLARITY, enabled);
+        enableItem(channel, UI_SYNC_POLARITY, enabled);
 }
 
 void handBackIqPartner(CApiSource& source, std::initializer_list<int> menuChannels) {
@@ -102,7 +100,7 @@ void handBackIqPartner(CApiSource& source, std::initializer_list<int> menuChanne
 
     CApiIQMod& partnerIq = *partner->m_advance->m_iq;
     // The second half of an amplified output has nothing of its own to go back to: it follows the first.
-    const bool isSecondHalf = CApiUtility::getOutputType() == OUTPUT_TYPE_AMP;
+    const bool isSecondHalf = isAmplified();
     const TApiSysModeEnum mode = isSecondHalf ? source.m_s32Mode : partnerIq.GetbeforeIQSysMode2();
     const TApiAdvanceTypeEnum kind = partnerIq.GetbeforeIQAdvType2();
     partnerOutput->ApiOutput_SetStatusIQOpen(false);
@@ -112,9 +110,9 @@ void handBackIqPartner(CApiSource& source, std::initializer_list<int> menuChanne
     }
     partnerIq.ApiSourceAdvanceIQ_SetState(false, channel);
     partner->ApiSourceBase_SetSystemMode(mode);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MODE, mode);
+    showValue(channel, UI_MODE, mode);
     partner->m_advance->m_euAdvanceType = kind;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ADVANCE_TYPE, kind);
+    showValue(channel, UI_ADVANCE_TYPE, kind);
     enableSyncPolarityMenus(menuChannels);
     reapplyAmplitude(*partner);
     source.runSteps({SetterStep::DiffBasic});

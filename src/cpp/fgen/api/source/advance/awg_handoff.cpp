@@ -66,7 +66,7 @@ void AwgHandOff::write(const std::function<void(const AwgOutput&)>& writes) {
 }
 
 void AwgHandOff::mirror(const std::function<void(const AwgOutput&)>& writes) {
-    if (CApiUtility::getOutputType() != OUTPUT_TYPE_AMP)
+    if (!isAmplified())
         return;
     if (m_wasGenerating && !std::exchange(m_otherHalfStopped, true))
         IviFgen_AbortGeneration(m_output.card, DRV_CH2, false);

@@ -1,7 +1,7 @@
 #include "fgen/api/source/advance/playback_clock.h"
 
 #include "include/type/units.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ ApiStatus PlaybackClock::setFilter(TListFilterEnum value) const {
     if (value == filter)
         return API_OK;
     filter = value;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, owner.filterId, std::to_string(filter));
+    showValue(channel, owner.filterId, std::to_string(filter));
     return finishChange();
 }
 

@@ -9,6 +9,7 @@
 #include "fgen/api/source/timing.h"
 #include "fgen/api/trigger/trigger.h"
 #include "fgen/api/trigger/trigger_panel.h"
+#include "io/client/ui_report.h"
 #include "utility/display/display.h"
 
 #include <cmath>
@@ -27,8 +28,8 @@ bool playsNoise(const CApiSource& source) {
 }
 
 /// The idle level belongs to the output on the front panel.
-int idleServiceId(ApiChan chan) {
-    return SERV_ID_OUTPUT + static_cast<int>(chan);
+int idleServiceId(ApiChan channel) {
+    return SERV_ID_OUTPUT + static_cast<int>(channel);
 }
 
 /// From the duration of the cycles to the length of the burst. It saturates: a million cycles at 1 µHz take 1e22.
@@ -56,55 +57,55 @@ s16 sampleAtPhase(std::span<const s16> carrier, s64 phase) {
 
 } // namespace
 
-ApiStatus CApiBurst::ApiSourceBaseBurst_SetBurstState(bool on, ApiChan chan) {
+ApiStatus CApiBurst::ApiSourceBaseBurst_SetBurstState(bool on, ApiChan channel) {
     m_bBurstState = on;
-    const CApiSource* source = findSource(chan);
-    CApiTrigger* trigger = findTrigger(chan);
+    const CApiSource* source = findSource(channel);
+    CApiTrigger* trigger = findTrigger(channel);
     if (source == nullptr || trigger == nullptr)
         return API_ERROR;
     if (on) {
-        verifyburstTypePara(m_emBurstType, chan);
+        verifyburstTypePara(m_emBurstType, channel);
         if (isInfinite() && trigger->m_emTrigSource == TRIG_SOURCE_IMM) {
             trigger->m_s32TrigCnt = 1;
             trigger->ApiTrigger_SetTrigSource(TRIG_SOURCE_BUS);
         }
-        verifyburstPeriodPara(m_s64burstPeriod, chan);
+        verifyburstPeriodPara(m_s64burstPeriod, channel);
         if (m_s64BurstNcycles != INFINITE_CYCLES)
-            verifyburstCyclesPara(m_s64BurstNcycles, chan);
+            verifyburstCyclesPara(m_s64BurstNcycles, channel);
         trigger->refreshPeriod();
-        ApiSourceBasePhase_SetBurstPhase(m_s64BurPhase, chan);
-        showValue(chan, UI_PHASE, {0, PHASE_RATIO});
+        ApiSourceBasePhase_SetBurstPhase(m_s64BurPhase, channel);
+        showValue(channel, UI_PHASE, {0, PHASE_RATIO});
     }
     if (on || !source->m_sweep->m_bSweepEnState)
-        enableItem(chan, UI_PHASE, !on);
-    return verifyTrigOutState(chan);
+        enableItem(channel, UI_PHASE, !on);
+    return verifyTrigOutState(channel);
 }
 
-ApiStatus CApiBurst::ApiSourceBaseBurst_SetType(TBurstTypeEnum type, ApiChan chan) {
-    CApiSource* source = findSource(chan);
-    CApiTrigger* trigger = findTrigger(chan);
+ApiStatus CApiBurst::ApiSourceBaseBurst_SetType(TBurstTypeEnum type, ApiChan channel) {
+    CApiSource* source = findSource(channel);
+    CApiTrigger* trigger = findTrigger(channel);
     if (source == nullptr || trigger == nullptr)
         return API_ERROR;
-    const ApiStatus status = verifyburstTypePara(type, chan);
+    const ApiStatus status = verifyburstTypePara(type, channel);
     m_emBurstType = type;
-    verifyTrigOutState(chan);
+    verifyTrigOutState(channel);
     if (status != API_OK) {
         source->ApiSourceBase_SetSystemMode(API_MODE_CONT);
         return API_OK;
     }
     if (isCounted()) {
-        verifyburstCyclesPara(m_s64BurstNcycles, chan);
-        verifyburstPeriodPara(m_s64burstPeriod, chan);
+        verifyburstCyclesPara(m_s64BurstNcycles, channel);
+        verifyburstPeriodPara(m_s64burstPeriod, channel);
         trigger->refreshPeriod();
     }
-    PanelParam{chan, UI_BURST_TYPE}.reportForced(m_emBurstType);
-    enableItem(chan, UI_BURST_PHASE, !(isGated() && playsNoise(*source)));
+    showForced(channel, UI_BURST_TYPE, m_emBurstType);
+    enableItem(channel, UI_BURST_PHASE, !(isGated() && playsNoise(*source)));
     return API_OK;
 }
 
-ApiStatus CApiBurst::ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
-    CApiTrigger* trigger = findTrigger(chan);
+ApiStatus CApiBurst::ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
+    CApiTrigger* trigger = findTrigger(channel);
     if (source == nullptr || trigger == nullptr)
         return API_ERROR;
     if (cycles == INFINITE_CYCLES) {
@@ -112,72 +113,72 @@ ApiStatus CApiBurst::ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan chan) {
         if (burstMayChangeTrigger(*source))
             triggerOnlyOnce(*trigger);
         m_s64BurstNcycles = INFINITE_CYCLES;
-        showValue(chan, UI_BURST_CYCLES, INFINITY_ON_PANEL);
+        showValue(channel, UI_BURST_CYCLES, INFINITY_ON_PANEL);
         return API_OK;
     }
-    const TApiVerifyStatusEnum status = verifyburstCyclesPara(cycles, chan);
-    BURST_CYCLES.notifyReal(chan, status, static_cast<f64>(cycles));
+    const TApiVerifyStatusEnum status = verifyburstCyclesPara(cycles, channel);
+    BURST_CYCLES.notifyReal(channel, status, static_cast<f64>(cycles));
     m_s64BurstNcycles = cycles;
-    showValue(chan, UI_BURST_CYCLES, static_cast<f64>(cycles));
+    showValue(channel, UI_BURST_CYCLES, static_cast<f64>(cycles));
     if (trigger->m_emTrigSource == TRIG_SOURCE_IMM)
-        storePeriod(m_s64burstPeriod, *trigger, chan);
+        storePeriod(m_s64burstPeriod, *trigger, channel);
     return API_OK;
 }
 
-ApiStatus CApiBurst::ApiSourceBaseBurst_SetIntPeriod(s64 period, ApiChan chan) {
-    CApiTrigger* trigger = findTrigger(chan);
+ApiStatus CApiBurst::ApiSourceBaseBurst_SetIntPeriod(s64 period, ApiChan channel) {
+    CApiTrigger* trigger = findTrigger(channel);
     if (trigger == nullptr)
         return API_ERROR;
     const bool internal = trigger->m_emTrigSource == TRIG_SOURCE_IMM;
     if (isCounted())
-        enableItem(chan, UI_BURST_PERIOD, internal);
+        enableItem(channel, UI_BURST_PERIOD, internal);
     if (internal)
-        storePeriod(period, *trigger, chan);
+        storePeriod(period, *trigger, channel);
     return API_OK;
 }
 
 /// The period has to hold the cycles, and the delay to fit into what is left.
-void CApiBurst::storePeriod(s64 period, CApiTrigger& trigger, ApiChan chan) {
-    const TApiVerifyStatusEnum periodStatus = verifyburstPeriodPara(period, chan);
-    BURST_PERIOD.notify(chan, periodStatus, period);
+void CApiBurst::storePeriod(s64 period, CApiTrigger& trigger, ApiChan channel) {
+    const TApiVerifyStatusEnum periodStatus = verifyburstPeriodPara(period, channel);
+    BURST_PERIOD.notify(channel, periodStatus, period);
     m_s64burstPeriod = period;
     trigger.refreshPeriod();
-    BURST_PERIOD.report(chan, period);
+    BURST_PERIOD.report(channel, period);
 
-    const TApiVerifyStatusEnum delayStatus = verifyburstDelayPara(trigger.m_s64TrigDelay, chan);
-    TRIGGER_DELAY.notify(chan, delayStatus, trigger.m_s64TrigDelay);
-    TRIGGER_DELAY.report(chan, trigger.m_s64TrigDelay);
+    const TApiVerifyStatusEnum delayStatus = verifyburstDelayPara(trigger.m_s64TrigDelay, channel);
+    TRIGGER_DELAY.notify(channel, delayStatus, trigger.m_s64TrigDelay);
+    TRIGGER_DELAY.report(channel, trigger.m_s64TrigDelay);
 }
 
-ApiStatus CApiBurst::ApiSourceBasePhase_SetBurstPhase(s64 phase, ApiChan chan) {
-    if (findSource(chan) == nullptr)
+ApiStatus CApiBurst::ApiSourceBasePhase_SetBurstPhase(s64 phase, ApiChan channel) {
+    if (findSource(channel) == nullptr)
         return API_ERROR;
-    m_s64BurPhase = START_PHASE.clamp(chan, phase, {-PHASE_LIMIT, PHASE_LIMIT});
-    m_s64IviIdle = verifyIdle(m_burstIdle, chan);
-    START_PHASE.report(chan, m_s64BurPhase);
+    m_s64BurPhase = START_PHASE.clamp(channel, phase, {-PHASE_LIMIT, PHASE_LIMIT});
+    m_s64IviIdle = verifyIdle(m_burstIdle, channel);
+    START_PHASE.report(channel, m_s64BurPhase);
     return API_OK;
 }
 
-ApiStatus CApiBurst::ApiSourceBaseBurst_SetGatePolarity(TPolarityEnum polarity, ApiChan chan) {
+ApiStatus CApiBurst::ApiSourceBaseBurst_SetGatePolarity(TPolarityEnum polarity, ApiChan channel) {
     m_emBurstGatePol = polarity;
-    if (findTrigger(chan) == nullptr)
+    if (findTrigger(channel) == nullptr)
         return API_ERROR;
-    showValue(chan, UI_BURST_GATE_POLARITY, polarity);
+    showValue(channel, UI_BURST_GATE_POLARITY, polarity);
     return API_OK;
 }
 
-ApiStatus CApiBurst::ApiSourceBaseBurst_SetIdle(TBurstIdleEnum idle, ApiChan chan) {
-    m_s64IviIdle = verifyIdle(idle, chan);
+ApiStatus CApiBurst::ApiSourceBaseBurst_SetIdle(TBurstIdleEnum idle, ApiChan channel) {
+    m_s64IviIdle = verifyIdle(idle, channel);
     m_burstIdle = idle;
-    showValue(idleServiceId(chan), UI_IDLE_TYPE, idle);
+    showValue(idleServiceId(channel), UI_IDLE_TYPE, idle);
     return API_OK;
 }
 
-ApiStatus CApiBurst::ApiSourceBaseBurst_SetIdleUser(s32 point, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+ApiStatus CApiBurst::ApiSourceBaseBurst_SetIdleUser(s32 point, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
-    const int sid = idleServiceId(chan);
+    const int sid = idleServiceId(channel);
     if (playsNoise(*source)) {
         m_s32Idle = IDLE_POINT_CENTER;
         showValue(sid, UI_IDLE_LEVEL, m_s32Idle);
@@ -223,10 +224,10 @@ s64 CApiBurst::delayMaximum(s64 frequency, TTrigSourceEnum trigger) const {
     return CApiTrigger::delayRoom(m_s64burstPeriod, length(frequency));
 }
 
-ApiStatus CApiBurst::verifyburstTypePara(TBurstTypeEnum& type, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
-    CApiTrigger* trigger = findTrigger(chan);
-    if (source == nullptr || trigger == nullptr || findOutput(chan) == nullptr)
+ApiStatus CApiBurst::verifyburstTypePara(TBurstTypeEnum& type, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
+    CApiTrigger* trigger = findTrigger(channel);
+    if (source == nullptr || trigger == nullptr || findOutput(channel) == nullptr)
         return API_ERROR;
     if (type == BURST_TRIG && playsNoise(*source)) {
         showWarning(WARN_NOISE_BURST_NEEDS_GATE);
@@ -240,46 +241,46 @@ ApiStatus CApiBurst::verifyburstTypePara(TBurstTypeEnum& type, ApiChan chan) {
     return API_OK;
 }
 
-TApiVerifyStatusEnum CApiBurst::verifyburstCyclesPara(s64& cycles, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
-    const CApiTrigger* trigger = findTrigger(chan);
+TApiVerifyStatusEnum CApiBurst::verifyburstCyclesPara(s64& cycles, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
+    const CApiTrigger* trigger = findTrigger(channel);
     if (source == nullptr || trigger == nullptr)
         return API_VERIFY_OK;
     m_s64BurstNcyclesMax = cyclesMaximum(source->m_freq->m_s64Freq, trigger->m_emTrigSource);
     return verifyPara(cycles, {m_s64BurstNcyclesMin, m_s64BurstNcyclesMax});
 }
 
-TApiVerifyStatusEnum CApiBurst::verifyburstPeriodPara(s64& period, ApiChan chan) const {
-    const CApiSource* source = findSource(chan);
-    const CApiTrigger* trigger = findTrigger(chan);
+TApiVerifyStatusEnum CApiBurst::verifyburstPeriodPara(s64& period, ApiChan channel) const {
+    const CApiSource* source = findSource(channel);
+    const CApiTrigger* trigger = findTrigger(channel);
     if (source == nullptr || trigger == nullptr)
         return API_VERIFY_OK;
     const bool internal = trigger->m_emTrigSource == TRIG_SOURCE_IMM;
     const ValueRange limits{internal ? periodMinimum(displayedLength(*source)) : PERIOD_MIN, PERIOD_MAX};
     const TApiVerifyStatusEnum status = verifyPara(period, limits);
     if (internal)
-        BURST_PERIOD.report(chan, period);
-    BURST_PERIOD.on(chan).reportRange(period, limits);
+        BURST_PERIOD.report(channel, period);
+    BURST_PERIOD.on(channel).reportRange(period, limits);
     return status;
 }
 
-TApiVerifyStatusEnum CApiBurst::verifyburstDelayPara(s64& delay, ApiChan chan) const {
-    const CApiSource* source = findSource(chan);
-    const CApiTrigger* trigger = findTrigger(chan);
+TApiVerifyStatusEnum CApiBurst::verifyburstDelayPara(s64& delay, ApiChan channel) const {
+    const CApiSource* source = findSource(channel);
+    const CApiTrigger* trigger = findTrigger(channel);
     if (source == nullptr || trigger == nullptr)
         return API_VERIFY_OK;
     const ValueRange limits{0, delayMaximum(source->m_freq->m_s64Freq, trigger->m_emTrigSource)};
     const TApiVerifyStatusEnum status = verifyPara(delay, limits);
-    TRIGGER_DELAY.on(chan).reportRange(delay, limits);
+    TRIGGER_DELAY.on(channel).reportRange(delay, limits);
     return status;
 }
 
-ApiStatus CApiBurst::verifyTrigOutState(ApiChan chan) const {
-    const CApiTrigger* trigger = findTrigger(chan);
+ApiStatus CApiBurst::verifyTrigOutState(ApiChan channel) const {
+    const CApiTrigger* trigger = findTrigger(channel);
     if (trigger == nullptr)
         return API_ERROR;
-    const CApiSource* source = findSource(chan);
-    CApiOutput* output = findOutput(chan);
+    const CApiSource* source = findSource(channel);
+    CApiOutput* output = findOutput(channel);
     if (source == nullptr || output == nullptr)
         return API_OK;
     if (output->m_bTrig && trigger->m_emTrigSource == TRIG_SOURCE_EXT)
@@ -292,8 +293,8 @@ ApiStatus CApiBurst::verifyTrigOutState(ApiChan chan) const {
     return API_OK;
 }
 
-s64 CApiBurst::verifyIdle(TBurstIdleEnum& idle, ApiChan chan) const {
-    const CApiSource* source = findSource(chan);
+s64 CApiBurst::verifyIdle(TBurstIdleEnum& idle, ApiChan channel) const {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return -1;
     if (playsNoise(*source))

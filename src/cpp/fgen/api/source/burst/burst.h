@@ -22,16 +22,16 @@ public:
     static constexpr s32 IDLE_POINT_MAX = 65535;
     static constexpr s32 IDLE_POINT_CENTER = 32768;
 
-    ApiStatus ApiSourceBaseBurst_SetBurstState(bool on, ApiChan chan);
-    ApiStatus ApiSourceBaseBurst_SetType(TBurstTypeEnum type, ApiChan chan);
+    ApiStatus ApiSourceBaseBurst_SetBurstState(bool on, ApiChan channel);
+    ApiStatus ApiSourceBaseBurst_SetType(TBurstTypeEnum type, ApiChan channel);
     /// With the internal trigger, period and delay are fitted to the new length.
-    ApiStatus ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan chan);
+    ApiStatus ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan channel);
     /// Ignored unless the trigger is internal.
-    ApiStatus ApiSourceBaseBurst_SetIntPeriod(s64 period, ApiChan chan);
-    ApiStatus ApiSourceBasePhase_SetBurstPhase(s64 phase, ApiChan chan);
-    ApiStatus ApiSourceBaseBurst_SetGatePolarity(TPolarityEnum polarity, ApiChan chan);
-    ApiStatus ApiSourceBaseBurst_SetIdle(TBurstIdleEnum idle, ApiChan chan);
-    ApiStatus ApiSourceBaseBurst_SetIdleUser(s32 point, ApiChan chan);
+    ApiStatus ApiSourceBaseBurst_SetIntPeriod(s64 period, ApiChan channel);
+    ApiStatus ApiSourceBasePhase_SetBurstPhase(s64 phase, ApiChan channel);
+    ApiStatus ApiSourceBaseBurst_SetGatePolarity(TPolarityEnum polarity, ApiChan channel);
+    ApiStatus ApiSourceBaseBurst_SetIdle(TBurstIdleEnum idle, ApiChan channel);
+    ApiStatus ApiSourceBaseBurst_SetIdleUser(s32 point, ApiChan channel);
 
     ApiStatus ApiSourceBaseBurst_GetBurstState(bool& on) const { return copyOut(on, m_bBurstState); }
     ApiStatus ApiSourceBaseBurst_GetType(TBurstTypeEnum& type) const { return copyOut(type, m_emBurstType); }
@@ -59,15 +59,15 @@ public:
     s64 delayMaximum(s64 frequency, TTrigSourceEnum trigger) const;
 
     /// Turns a counted burst of noise into a gated one, and gives a gated burst the external trigger.
-    static ApiStatus verifyburstTypePara(TBurstTypeEnum& type, ApiChan chan);
+    static ApiStatus verifyburstTypePara(TBurstTypeEnum& type, ApiChan channel);
     // These clamp in place; period and delay also report their range.
-    TApiVerifyStatusEnum verifyburstCyclesPara(s64& cycles, ApiChan chan);
-    TApiVerifyStatusEnum verifyburstPeriodPara(s64& period, ApiChan chan) const;
-    TApiVerifyStatusEnum verifyburstDelayPara(s64& delay, ApiChan chan) const;
+    TApiVerifyStatusEnum verifyburstCyclesPara(s64& cycles, ApiChan channel);
+    TApiVerifyStatusEnum verifyburstPeriodPara(s64& period, ApiChan channel) const;
+    TApiVerifyStatusEnum verifyburstDelayPara(s64& delay, ApiChan channel) const;
     /// Switches off the outputs whose connector an external trigger or gate needs.
-    ApiStatus verifyTrigOutState(ApiChan chan) const;
+    ApiStatus verifyTrigOutState(ApiChan channel) const;
     /// The driver's code of an idle level, which a noise carrier turns into IDLE_USER; -1 without the source service.
-    s64 verifyIdle(TBurstIdleEnum& idle, ApiChan chan) const;
+    s64 verifyIdle(TBurstIdleEnum& idle, ApiChan channel) const;
 
     s32 m_s32Idle = 0;    ///< the user's idle point, 0..65535
     s64 m_s64IviIdle = 0; ///< the idle level as the driver takes it, -32768..32767
@@ -82,5 +82,5 @@ public:
     TBurstIdleEnum m_burstIdle = IDLE_FIRST;
 
 private:
-    void storePeriod(s64 period, CApiTrigger& trigger, ApiChan chan);
+    void storePeriod(s64 period, CApiTrigger& trigger, ApiChan channel);
 };

@@ -9,9 +9,7 @@
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/timing.h"
 #include "fgen/ivifgen/ivifgen.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "utility/display/display.h"
 #include "utility/utility.h"
 
@@ -20,7 +18,7 @@ namespace {
 /// In 1e-11 s. Only the high-bandwidth output has faster edges, and only at high frequencies.
 ValueRange transitionLimits(s64 frequency) {
     constexpr s64 SLOWEST = 100;
-    if (CApiUtility::getOutputType() != OUTPUT_TYPE_HBW)
+    if (!isHighBandwidth())
         return {80, SLOWEST};
     return {frequency <= 170 * MEGAHERTZ ? 70 : frequency <= 270 * MEGAHERTZ ? 60 : 35, SLOWEST};
 }
@@ -32,7 +30,7 @@ void storeAndReport(s32& member, const CheckedValue& checked, const PanelParam& 
 }
 
 /// Runs `check` on the channel's pulse. A running PWM must then fit what is left around the new pulse.
-template <typename Check>
+template <class Check>
 ApiStatus changePulse(ApiChan channel, Check&& check) {
     CApiSource* source = findSource(channel);
     if (source == nullptr)
@@ -112,7 +110,7 @@ ApiStatus CApiFunction::ApiSourceBaseFunction_SetSquareFastTran(bool on, ApiChan
     ApiSourceBaseFunction_SetSquareDuty(m_s32SquDuty, channel);
     if (on)
         ApiSourceBaseFunction_SetSquareTranTime(m_s64SquTranTime, channel);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_FAST_TRANSITION, on);
+    showValue(channel, UI_FAST_TRANSITION, on);
     return API_OK;
 }
 
@@ -166,6 +164,6 @@ ApiStatus CApiFunction::ApiSourceBaseFunction_SetPulseWidth(s64 width, ApiChan c
 ApiStatus CApiFunction::ApiSourceBaseFunction_SetPulseHold(bool holdWidth, ApiChan channel) {
     m_bHold = holdWidth;
     // The front panel's switch asks whether the duty is held.
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_PULSE_HOLD, !holdWidth);
+    showValue(channel, UI_PULSE_HOLD, !holdWidth);
     return API_OK;
 }

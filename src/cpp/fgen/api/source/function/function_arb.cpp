@@ -6,9 +6,7 @@
 #include "fgen/api/source/function/wavegenerate/basic_waves.h"
 #include "fgen/api/source/source.h"
 #include "fgen/ivifgen/ivifgen.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -21,10 +19,7 @@ struct FileRefusal {
     UiText warning;
     ApiStatus status;
 
-    ApiStatus announce() const {
-        SyncUI_Warning(SIGN_UI_WARNING, warning);
-        return status;
-    }
+    ApiStatus announce() const { return warnAndReturn(warning, status); }
 };
 
 std::optional<FileRefusal> checkFileName(const RString& path) {
@@ -87,7 +82,7 @@ bool CApiFunction::playShape(TBasicWaveTypeEnum shape, ApiChan channel) {
         if (shape != BASIC_WAVE_ARB || !readShape(BASIC_ARB_SINC, table))
             return false;
         shape = BASIC_ARB_SINC;
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ARB_SHAPE, shape);
+        showValue(channel, UI_ARB_SHAPE, shape);
     }
     m_euArbFunction = shape;
     m_as16carrierWave = table;
@@ -97,8 +92,7 @@ bool CApiFunction::playShape(TBasicWaveTypeEnum shape, ApiChan channel) {
 }
 
 void CApiFunction::reportUserFile(ApiChan channel) const {
-    SyncUI_Parm_ForceUpdate(true);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ARB_SHAPE, m_arbFilePath);
+    showForced(channel, UI_ARB_SHAPE, m_arbFilePath);
 }
 
 ApiStatus CApiFunction::ApiSourceBaseFunction_SetArbType(TBasicWaveTypeEnum shape, ApiChan channel) {
@@ -118,7 +112,7 @@ ApiStatus CApiFunction::ApiSourceBaseFunction_SetArbType(TBasicWaveTypeEnum shap
         SyncUI_Parm_ForceUpdate(true); // the front panel may already show the shape that it asked for
     else if (m_euArbFunction == BASIC_WAVE_ARB)
         reportUserFile(channel);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ARB_SHAPE, m_euArbFunction);
+    showValue(channel, UI_ARB_SHAPE, m_euArbFunction);
     return selected ? API_OK : API_ERROR;
 }
 
@@ -128,11 +122,10 @@ ApiStatus CApiFunction::ApiSourceBaseFunction_ArbWaveLoad(ApiChan channel, const
     if (const auto refusal = checkFileName(path))
         return refusal->announce();
 
-    const auto reportBusy = [channel](bool busy) { SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_LOADING, busy); };
-    reportBusy(true);
+    showLoading(channel, true);
     CarrierTable table{};
     if (const auto refusal = readUserFile(path, separator, dataType, table)) {
-        reportBusy(false);
+        showLoading(channel, false);
         return refusal->announce();
     }
 
@@ -144,8 +137,8 @@ ApiStatus CApiFunction::ApiSourceBaseFunction_ArbWaveLoad(ApiChan channel, const
     ApiSourceBaseFunction_SetType(BASIC_WAVE_ARB, em_ApiChanId);
     loadAndResume(table, wasGenerating);
 
-    reportBusy(false);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_WAVE_TYPE, m_function);
+    showLoading(channel, false);
+    showValue(channel, UI_WAVE_TYPE, m_function);
     reportUserFile(channel);
     return API_OK;
 }

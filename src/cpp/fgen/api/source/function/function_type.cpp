@@ -4,13 +4,13 @@
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/function/function_verify.h"
 #include "fgen/api/source/function/wavegenerate/basic_waves.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/mode_rules.h"
 #include "fgen/api/source/modulation/modulation.h"
 #include "fgen/api/source/phase/phase.h"
 #include "fgen/api/source/phase/phase_verify.h"
 #include "fgen/api/source/source.h"
 #include "fgen/ivifgen/ivifgen.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 namespace {
@@ -114,7 +114,7 @@ bool CApiFunction::enterWave(CApiSource& source, TBasicWaveTypeEnum type) {
 }
 
 ApiStatus CApiFunction::ApiSourceBaseFunction_SetType(TBasicWaveTypeEnum type, ApiChan channel) {
-    if (type == BASIC_WAVE_DC && CApiUtility::getOutputType() != OUTPUT_TYPE_SINGLE)
+    if (type == BASIC_WAVE_DC && !isSingleEnded())
         return API_ERROR;
     CApiSource* source = findSource(channel);
     if (source == nullptr || findOutput(channel) == nullptr)

@@ -10,9 +10,7 @@
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
 #include "include/type/units.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -80,7 +78,7 @@ ApiStatus CApiHarmonic::SetEuHarmonicType(THarmonicTypeEnum type, ApiChan channe
     if (source == nullptr)
         return API_ERROR;
     m_euHarmonicType = type;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_HARMONIC_TYPE, type);
+    showValue(channel, UI_HARMONIC_TYPE, type);
     recheckForHighestHarmonic(*source);
     return API_OK;
 }
@@ -90,7 +88,7 @@ ApiStatus CApiHarmonic::SetUserHarmonic(u32 mask, ApiChan channel) {
     if (source == nullptr)
         return API_ERROR;
     m_u32UserHarmonic = mask;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_HARMONIC_MASK, maskText());
+    showValue(channel, UI_HARMONIC_MASK, maskText());
     recheckForHighestHarmonic(*source);
     verifyAmplAndOffset(*source, source->m_vol->m_s64Ampl, ORIGIN);
     harmAmplSyncOutput(*source);

@@ -9,6 +9,7 @@
 #include "fgen/api/source/voltage/voltage.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
 #include "io/client/ui_ids.h"
+#include "utility/utility.h"
 
 namespace {
 

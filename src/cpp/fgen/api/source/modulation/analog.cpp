@@ -3,6 +3,7 @@
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/modulation/modulator.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -14,72 +15,72 @@ constexpr ModeParam AM_DEPTH{UI_AM_DEPTH, AM_DEPTH_RATIO, {LIMIT_AM_DEPTH_LOW, L
 constexpr ModeParam FM_DEVIATION{UI_FM_DEVIATION, FREQ_RATIO, {LIMIT_FM_DEVIATION_LOW, LIMIT_FM_DEVIATION_HIGH}};
 constexpr ModeParam PM_DEVIATION{UI_PM_DEVIATION, PHASE_RATIO, {LIMIT_PHASE_LOW, LIMIT_PHASE_HIGH}};
 
-WaveModulator modulator(CApiAM& am, ApiChan chan) {
-    return {{chan, am.m_bAmState}, AM_PANEL, am.m_euAmModSource, am.m_s64AmModFreq, am.m_euAmModWave};
+WaveModulator modulator(CApiAM& am, ApiChan channel) {
+    return {{channel, am.m_bAmState}, AM_PANEL, am.m_euAmModSource, am.m_s64AmModFreq, am.m_euAmModWave};
 }
 
-WaveModulator modulator(CApiFM& fm, ApiChan chan) {
-    return {{chan, fm.m_bFmState}, FM_PANEL, fm.m_euFmModSource, fm.m_s64FmModFreq, fm.m_euFmModWave};
+WaveModulator modulator(CApiFM& fm, ApiChan channel) {
+    return {{channel, fm.m_bFmState}, FM_PANEL, fm.m_euFmModSource, fm.m_s64FmModFreq, fm.m_euFmModWave};
 }
 
-WaveModulator modulator(CApiPM& pm, ApiChan chan) {
-    return {{chan, pm.m_bPmState}, PM_PANEL, pm.m_euPmModSource, pm.m_s64PmModFreq, pm.m_euPmModWave};
+WaveModulator modulator(CApiPM& pm, ApiChan channel) {
+    return {{channel, pm.m_bPmState}, PM_PANEL, pm.m_euPmModSource, pm.m_s64PmModFreq, pm.m_euPmModWave};
 }
 
 } // namespace
 
 // ---- AM ----
 
-ApiStatus CApiAM::SetAmModState(bool on, ApiChan chan) {
+ApiStatus CApiAM::SetAmModState(bool on, ApiChan channel) {
     m_bAmState = on;
-    CApiOutput* output = findOutput(chan);
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     if (on) {
-        const WaveModulator am = modulator(*this, chan);
+        const WaveModulator am = modulator(*this, channel);
         am.showSourceAndFrequency();
         am.showShape();
-        showValue(chan, UI_AM_DSSC, m_bAmDSSC);
-        AM_DEPTH.report(chan, m_s64AmDepth);
+        showValue(channel, UI_AM_DSSC, m_bAmDSSC);
+        AM_DEPTH.report(channel, m_s64AmDepth);
         am.dropSyncForNoise(*output);
-        enableItem(chan, UI_AM_FREQUENCY, m_euAmModSource == MOD_SOURCE_INTERNAL);
-        showValue(chan, UI_MOD_TYPE, MOD_AM);
+        enableItem(channel, UI_AM_FREQUENCY, m_euAmModSource == MOD_SOURCE_INTERNAL);
+        showValue(channel, UI_MOD_TYPE, MOD_AM);
     }
-    return CalculateAMPL(chan);
+    return CalculateAMPL(channel);
 }
 
-ApiStatus CApiAM::SetAmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    return modulator(*this, chan).setSource(source);
+ApiStatus CApiAM::SetAmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    return modulator(*this, channel).setSource(source);
 }
 
-ApiStatus CApiAM::SetAmModFreq(s64 frequency, ApiChan chan) {
-    return modulator(*this, chan).setFrequency(frequency);
+ApiStatus CApiAM::SetAmModFreq(s64 frequency, ApiChan channel) {
+    return modulator(*this, channel).setFrequency(frequency);
 }
 
-ApiStatus CApiAM::SetAmModShape(TModShapeEnum shape, ApiChan chan) {
-    return modulator(*this, chan).setShape(shape);
+ApiStatus CApiAM::SetAmModShape(TModShapeEnum shape, ApiChan channel) {
+    return modulator(*this, channel).setShape(shape);
 }
 
-ApiStatus CApiAM::SetAmDepth(s64 depth, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+ApiStatus CApiAM::SetAmDepth(s64 depth, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
     const s64 ceiling = depth > FULL_DEPTH ? depthMaximum(*source) : DEPTH_MAX;
-    return modulator(*this, chan).store(AM_DEPTH, m_s64AmDepth, depth, {0, ceiling});
+    return modulator(*this, channel).store(AM_DEPTH, m_s64AmDepth, depth, {0, ceiling});
 }
 
-ApiStatus CApiAM::SetAmDssc(bool on, ApiChan chan) {
+ApiStatus CApiAM::SetAmDssc(bool on, ApiChan channel) {
     m_bAmDSSC = on;
-    modulator(*this, chan).show(UI_AM_DSSC, on);
-    return CalculateAMPL(chan);
+    modulator(*this, channel).show(UI_AM_DSSC, on);
+    return CalculateAMPL(channel);
 }
 
-ApiStatus CApiAM::CalculateAMPL(ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+ApiStatus CApiAM::CalculateAMPL(ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
     if (m_bAmState && m_s64AmDepth > FULL_DEPTH)
-        m_s64AmDepth = AM_DEPTH.clamp(chan, m_s64AmDepth, {0, depthMaximum(*source)});
+        m_s64AmDepth = AM_DEPTH.clamp(channel, m_s64AmDepth, {0, depthMaximum(*source)});
     return API_OK;
 }
 
@@ -98,50 +99,50 @@ s64 CApiAM::peakAmplitude(s64 amplitude) const {
 
 // ---- FM ----
 
-ApiStatus CApiFM::SetFmModState(bool on, ApiChan chan) {
+ApiStatus CApiFM::SetFmModState(bool on, ApiChan channel) {
     m_bFmState = on;
-    if (findOutput(chan) == nullptr)
+    if (findOutput(channel) == nullptr)
         return API_ERROR;
     if (on) {
-        const WaveModulator fm = modulator(*this, chan);
+        const WaveModulator fm = modulator(*this, channel);
         fm.showSourceAndFrequency();
         fm.setShape(m_euFmModWave); // for the menus and the sync output that go with it
         fm.showShape();
-        FM_DEVIATION.report(chan, m_s64FmFreqDeviation);
-        showValue(chan, UI_MOD_TYPE, MOD_FM);
+        FM_DEVIATION.report(channel, m_s64FmFreqDeviation);
+        showValue(channel, UI_MOD_TYPE, MOD_FM);
     }
     return API_OK;
 }
 
-ApiStatus CApiFM::SetFmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    return modulator(*this, chan).setSource(source);
+ApiStatus CApiFM::SetFmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    return modulator(*this, channel).setSource(source);
 }
 
-ApiStatus CApiFM::SetFmModFreq(s64 frequency, ApiChan chan) {
-    return modulator(*this, chan).setFrequency(frequency);
+ApiStatus CApiFM::SetFmModFreq(s64 frequency, ApiChan channel) {
+    return modulator(*this, channel).setFrequency(frequency);
 }
 
-ApiStatus CApiFM::SetFmModShape(TModShapeEnum shape, ApiChan chan) {
-    return verifyModEnWave(shape) ? modulator(*this, chan).setShape(shape) : API_OK;
+ApiStatus CApiFM::SetFmModShape(TModShapeEnum shape, ApiChan channel) {
+    return verifyModEnWave(shape) ? modulator(*this, channel).setShape(shape) : API_OK;
 }
 
-ApiStatus CApiFM::SetFmFreqDeviation(s64 deviation, ApiChan chan) {
-    CApiSource* source = findSource(chan);
+ApiStatus CApiFM::SetFmFreqDeviation(s64 deviation, ApiChan channel) {
+    CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
-    const TApiVerifyStatusEnum status = verifyModFMFreqDeviation(deviation, chan);
-    modulator(*this, chan).storeChecked(FM_DEVIATION, m_s64FmFreqDeviation, deviation, status);
+    const TApiVerifyStatusEnum status = verifyModFMFreqDeviation(deviation, channel);
+    modulator(*this, channel).storeChecked(FM_DEVIATION, m_s64FmFreqDeviation, deviation, status);
     recheckForPeakFrequency(*source, m_bFmState);
     return API_OK;
 }
 
-TApiVerifyStatusEnum CApiFM::verifyModFMFreqDeviation(s64& deviation, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+TApiVerifyStatusEnum CApiFM::verifyModFMFreqDeviation(s64& deviation, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_VERIFY_OK;
     const s64 limit = deviationMaximum(*source);
     const TApiVerifyStatusEnum status = verifyRange(deviation, {0, limit});
-    FM_DEVIATION.on(chan).reportRange(deviation, {1, limit}); // the panel offers no deviation of 0
+    FM_DEVIATION.on(channel).reportRange(deviation, {1, limit}); // the panel offers no deviation of 0
     return status;
 }
 
@@ -155,34 +156,34 @@ s64 CApiFM::deviationMaximum(const CApiSource& source) {
 
 // ---- PM ----
 
-ApiStatus CApiPM::SetPmModState(bool on, ApiChan chan) {
+ApiStatus CApiPM::SetPmModState(bool on, ApiChan channel) {
     m_bPmState = on;
-    CApiOutput* output = findOutput(chan);
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     if (on) {
-        const WaveModulator pm = modulator(*this, chan);
+        const WaveModulator pm = modulator(*this, channel);
         pm.showSourceAndFrequency();
         pm.showShape();
-        PM_DEVIATION.report(chan, m_s64PmPhaseDeviation);
+        PM_DEVIATION.report(channel, m_s64PmPhaseDeviation);
         pm.dropSyncForNoise(*output);
-        showValue(chan, UI_MOD_TYPE, MOD_PM);
+        showValue(channel, UI_MOD_TYPE, MOD_PM);
     }
     return API_OK;
 }
 
-ApiStatus CApiPM::SetPmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    return modulator(*this, chan).setSource(source);
+ApiStatus CApiPM::SetPmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    return modulator(*this, channel).setSource(source);
 }
 
-ApiStatus CApiPM::SetPmModFreq(s64 frequency, ApiChan chan) {
-    return modulator(*this, chan).setFrequency(frequency);
+ApiStatus CApiPM::SetPmModFreq(s64 frequency, ApiChan channel) {
+    return modulator(*this, channel).setFrequency(frequency);
 }
 
-ApiStatus CApiPM::SetPmModShape(TModShapeEnum shape, ApiChan chan) {
-    return verifyModEnWave(shape) ? modulator(*this, chan).setShape(shape) : API_OK;
+ApiStatus CApiPM::SetPmModShape(TModShapeEnum shape, ApiChan channel) {
+    return verifyModEnWave(shape) ? modulator(*this, channel).setShape(shape) : API_OK;
 }
 
-ApiStatus CApiPM::SetPmPhaseDeviation(s64 deviation, ApiChan chan) {
-    return modulator(*this, chan).store(PM_DEVIATION, m_s64PmPhaseDeviation, deviation, MOD_PHASE_RANGE);
+ApiStatus CApiPM::SetPmPhaseDeviation(s64 deviation, ApiChan channel) {
+    return modulator(*this, channel).store(PM_DEVIATION, m_s64PmPhaseDeviation, deviation, MOD_PHASE_RANGE);
 }

@@ -13,12 +13,12 @@ public:
     static constexpr s64 FULL_DEPTH = 100 * AM_DEPTH_RATIO; ///< beyond it the peak outgrows the carrier's amplitude
     static constexpr s64 DEPTH_MAX = 120 * AM_DEPTH_RATIO;
 
-    ApiStatus SetAmModState(bool on, ApiChan chan);
-    ApiStatus SetAmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus SetAmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus SetAmModShape(TModShapeEnum shape, ApiChan chan);
-    ApiStatus SetAmDepth(s64 depth, ApiChan chan);
-    ApiStatus SetAmDssc(bool on, ApiChan chan);
+    ApiStatus SetAmModState(bool on, ApiChan channel);
+    ApiStatus SetAmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus SetAmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus SetAmModShape(TModShapeEnum shape, ApiChan channel);
+    ApiStatus SetAmDepth(s64 depth, ApiChan channel);
+    ApiStatus SetAmDssc(bool on, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetAmModState(bool& on) const { return copyOut(on, m_bAmState); }
@@ -29,7 +29,7 @@ public:
     ApiStatus GetAmDssc(bool& on) const { return copyOut(on, m_bAmDSSC); }
 
     /// While AM is on, lowers a depth above 100 % to what the amplitude's headroom allows.
-    ApiStatus CalculateAMPL(ApiChan chan);
+    ApiStatus CalculateAMPL(ApiChan channel);
     /// The deepest modulation whose peak stays within the channel's amplitude maximum.
     s64 depthMaximum(const CApiSource& source) const;
     /// The peak-to-peak value of the modulated signal, for a carrier of the given amplitude.
@@ -48,12 +48,12 @@ class CApiFM {
 public:
     static constexpr s64 DEVIATION_DEFAULT = 100 * FREQ_RATIO;
 
-    ApiStatus SetFmModState(bool on, ApiChan chan);
-    ApiStatus SetFmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus SetFmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus SetFmModShape(TModShapeEnum shape, ApiChan chan);
+    ApiStatus SetFmModState(bool on, ApiChan channel);
+    ApiStatus SetFmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus SetFmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus SetFmModShape(TModShapeEnum shape, ApiChan channel);
     /// Also checks the carrier's duty or symmetry and its amplitude against the new peak frequency.
-    ApiStatus SetFmFreqDeviation(s64 deviation, ApiChan chan);
+    ApiStatus SetFmFreqDeviation(s64 deviation, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetFmModState(bool& on) const { return copyOut(on, m_bFmState); }
@@ -63,7 +63,7 @@ public:
     ApiStatus GetFmFreqDeviation(s64& deviation) const { return copyOut(deviation, m_s64FmFreqDeviation); }
 
     /// Clamps the deviation and reports its range.
-    static TApiVerifyStatusEnum verifyModFMFreqDeviation(s64& deviation, ApiChan chan);
+    static TApiVerifyStatusEnum verifyModFMFreqDeviation(s64& deviation, ApiChan channel);
     /// The deviation that keeps a carrier above 0 Hz and at or below `highest`; never negative. All in µHz.
     static s64 deviationMaximum(s64 carrier, s64 highest);
     static s64 deviationMaximum(const CApiSource& source);
@@ -80,11 +80,11 @@ class CApiPM {
 public:
     static constexpr s64 DEVIATION_DEFAULT = 90 * PHASE_RATIO;
 
-    ApiStatus SetPmModState(bool on, ApiChan chan);
-    ApiStatus SetPmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus SetPmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus SetPmModShape(TModShapeEnum shape, ApiChan chan);
-    ApiStatus SetPmPhaseDeviation(s64 deviation, ApiChan chan);
+    ApiStatus SetPmModState(bool on, ApiChan channel);
+    ApiStatus SetPmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus SetPmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus SetPmModShape(TModShapeEnum shape, ApiChan channel);
+    ApiStatus SetPmPhaseDeviation(s64 deviation, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetPmModState(bool& on) const { return copyOut(on, m_bPmState); }

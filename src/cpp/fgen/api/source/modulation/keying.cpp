@@ -17,16 +17,19 @@ constexpr ModeParam FSK_HOP{UI_FSK_HOP_FREQUENCY, FREQ_RATIO, {LIMIT_FSK_HOP_LOW
 // The panel files the notices of this phase under the rate's numbers.
 constexpr ModeParam PSK_PHASE{UI_PSK_PHASE, PHASE_RATIO, {LIMIT_KEY_RATE_LOW, LIMIT_KEY_RATE_HIGH}};
 
-KeyModulator modulator(CApiASK& k, ApiChan chan) {
-    return {{chan, k.m_bAskState}, ASK_PANEL, k.m_euAskModSource, k.m_s64AskModRate, k.m_euAskPolarity, k.m_s32AskPort};
+KeyModulator modulator(CApiASK& k, ApiChan channel) {
+    return {{channel, k.m_bAskState}, ASK_PANEL,         k.m_euAskModSource,
+            k.m_s64AskModRate,        k.m_euAskPolarity, k.m_s32AskPort};
 }
 
-KeyModulator modulator(CApiFSK& k, ApiChan chan) {
-    return {{chan, k.m_bFskState}, FSK_PANEL, k.m_euFskModSource, k.m_s64FskModRate, k.m_euFskPolarity, k.m_s32FskPort};
+KeyModulator modulator(CApiFSK& k, ApiChan channel) {
+    return {{channel, k.m_bFskState}, FSK_PANEL,         k.m_euFskModSource,
+            k.m_s64FskModRate,        k.m_euFskPolarity, k.m_s32FskPort};
 }
 
-KeyModulator modulator(CApiPSK& k, ApiChan chan) {
-    return {{chan, k.m_bPskState}, PSK_PANEL, k.m_euPskModSource, k.m_s64PskModRate, k.m_euPskPolarity, k.m_s32PskPort};
+KeyModulator modulator(CApiPSK& k, ApiChan channel) {
+    return {{channel, k.m_bPskState}, PSK_PANEL,         k.m_euPskModSource,
+            k.m_s64PskModRate,        k.m_euPskPolarity, k.m_s32PskPort};
 }
 
 ApiStatus showAll(const KeyModulator& key, const ModeParam& keyedParam, s64 keyedValue) {
@@ -36,61 +39,54 @@ ApiStatus showAll(const KeyModulator& key, const ModeParam& keyedParam, s64 keye
     return API_OK;
 }
 
-s64 truncatedAtLoad(s64 voltage, s64 load) {
-    if (load == LOAD_HIGH_Z)
-        return voltage;
-    const f64 ohms = static_cast<f64>(load);
-    return toInteger<s64>(static_cast<f64>(voltage) * ohms / (ohms + SOURCE_IMPEDANCE));
-}
-
 } // namespace
 
 // ---- ASK ----
 
-ApiStatus CApiASK::SetAskModState(bool on, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
-    const CApiOutput* output = findOutput(chan);
+ApiStatus CApiASK::SetAskModState(bool on, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
+    const CApiOutput* output = findOutput(channel);
     if (source == nullptr || output == nullptr)
         return API_ERROR;
     m_bAskState = on;
     if (on) {
-        const KeyModulator ask = modulator(*this, chan);
+        const KeyModulator ask = modulator(*this, channel);
         ask.showSourceAndRate();
         const TApiVerifyStatusEnum status = storeVoltage(m_s64AskModVoltage, *source);
-        ASK_VOLTAGE.notify(chan, status, m_s64AskModVoltage);
-        ASK_VOLTAGE.report(chan, truncatedAtLoad(m_s64AskModVoltage, output->m_s64HighLoad));
+        ASK_VOLTAGE.notify(channel, status, m_s64AskModVoltage);
+        ASK_VOLTAGE.report(channel, toInteger<s64>(acrossLoad(m_s64AskModVoltage, output->m_s64HighLoad)));
         ask.showPolarityAndType();
     }
     return API_OK;
 }
 
-ApiStatus CApiASK::SetAskModSource(TModSourceTypeEnum source, ApiChan chan) {
-    return modulator(*this, chan).setSource(source);
+ApiStatus CApiASK::SetAskModSource(TModSourceTypeEnum source, ApiChan channel) {
+    return modulator(*this, channel).setSource(source);
 }
 
-ApiStatus CApiASK::SetAskModRate(s64 rate, ApiChan chan) {
-    return modulator(*this, chan).setRate(rate);
+ApiStatus CApiASK::SetAskModRate(s64 rate, ApiChan channel) {
+    return modulator(*this, channel).setRate(rate);
 }
 
-ApiStatus CApiASK::SetAskModVoltage(s64 voltage, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
-    const CApiOutput* output = findOutput(chan);
+ApiStatus CApiASK::SetAskModVoltage(s64 voltage, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
+    const CApiOutput* output = findOutput(channel);
     if (source == nullptr || output == nullptr)
         return API_ERROR;
     const TApiVerifyStatusEnum status = storeVoltage(voltage, *source);
     const s64 atLoad = vpp2ll(m_s64AskModVoltage, output->m_s64HighLoad);
-    ASK_VOLTAGE.notify(chan, status, atLoad);
+    ASK_VOLTAGE.notify(channel, status, atLoad);
     if (m_bAskState)
-        ASK_VOLTAGE.report(chan, output->m_s64HighLoad == LOAD_HIGH_Z ? m_s64AskModVoltage : atLoad);
+        ASK_VOLTAGE.report(channel, output->m_s64HighLoad == LOAD_HIGH_Z ? m_s64AskModVoltage : atLoad);
     return API_OK;
 }
 
-ApiStatus CApiASK::SetAskPolarity(TPolarityEnum polarity, ApiChan chan) {
-    return modulator(*this, chan).setPolarity(polarity);
+ApiStatus CApiASK::SetAskPolarity(TPolarityEnum polarity, ApiChan channel) {
+    return modulator(*this, channel).setPolarity(polarity);
 }
 
-ApiStatus CApiASK::SetAskExtSourPort(s32 port, ApiChan chan) {
-    return modulator(*this, chan).setPort(port);
+ApiStatus CApiASK::SetAskExtSourPort(s32 port, ApiChan channel) {
+    return modulator(*this, channel).setPort(port);
 }
 
 s64 CApiASK::vpp2ll(s64 vpp, s64 load) {
@@ -112,65 +108,65 @@ TApiVerifyStatusEnum CApiASK::storeVoltage(s64 voltage, const CApiSource& source
 
 // ---- FSK ----
 
-ApiStatus CApiFSK::SetFskModState(bool on, ApiChan chan) {
+ApiStatus CApiFSK::SetFskModState(bool on, ApiChan channel) {
     m_bFskState = on;
-    return showAll(modulator(*this, chan), FSK_HOP, m_s64FskHopFreq);
+    return showAll(modulator(*this, channel), FSK_HOP, m_s64FskHopFreq);
 }
 
-ApiStatus CApiFSK::SetFskModSource(TModSourceTypeEnum source, ApiChan chan) {
-    return modulator(*this, chan).setSource(source);
+ApiStatus CApiFSK::SetFskModSource(TModSourceTypeEnum source, ApiChan channel) {
+    return modulator(*this, channel).setSource(source);
 }
 
-ApiStatus CApiFSK::SetFskModRate(s64 rate, ApiChan chan) {
-    return modulator(*this, chan).setRate(rate);
+ApiStatus CApiFSK::SetFskModRate(s64 rate, ApiChan channel) {
+    return modulator(*this, channel).setRate(rate);
 }
 
-ApiStatus CApiFSK::SetFskHopFreq(s64 hop, ApiChan chan) {
-    CApiSource* source = findSource(chan);
+ApiStatus CApiFSK::SetFskHopFreq(s64 hop, ApiChan channel) {
+    CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
-    const TApiVerifyStatusEnum status = verifyModFskHopFreq(hop, chan);
-    modulator(*this, chan).storeChecked(FSK_HOP, m_s64FskHopFreq, hop, status);
+    const TApiVerifyStatusEnum status = verifyModFskHopFreq(hop, channel);
+    modulator(*this, channel).storeChecked(FSK_HOP, m_s64FskHopFreq, hop, status);
     recheckForPeakFrequency(*source, m_bFskState);
     return API_OK;
 }
 
-ApiStatus CApiFSK::SetFskPolarity(TPolarityEnum polarity, ApiChan chan) {
-    return modulator(*this, chan).setPolarity(polarity);
+ApiStatus CApiFSK::SetFskPolarity(TPolarityEnum polarity, ApiChan channel) {
+    return modulator(*this, channel).setPolarity(polarity);
 }
 
-ApiStatus CApiFSK::SetFskExtSourPort(s32 port, ApiChan chan) {
-    return modulator(*this, chan).setPort(port);
+ApiStatus CApiFSK::SetFskExtSourPort(s32 port, ApiChan channel) {
+    return modulator(*this, channel).setPort(port);
 }
 
-TApiVerifyStatusEnum CApiFSK::verifyModFskHopFreq(s64& hop, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+TApiVerifyStatusEnum CApiFSK::verifyModFskHopFreq(s64& hop, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     return source != nullptr ? verifyRange(hop, {HOP_MIN, modulatedFrequencyMaximum(*source)}) : API_VERIFY_OK;
 }
 
 // ---- PSK ----
 
-ApiStatus CApiPSK::SetPskModState(bool on, ApiChan chan) {
+ApiStatus CApiPSK::SetPskModState(bool on, ApiChan channel) {
     m_bPskState = on;
-    return showAll(modulator(*this, chan), PSK_PHASE, m_s64PskPhase);
+    return showAll(modulator(*this, channel), PSK_PHASE, m_s64PskPhase);
 }
 
-ApiStatus CApiPSK::SetPskModSource(TModSourceTypeEnum source, ApiChan chan) {
-    return modulator(*this, chan).setSource(source);
+ApiStatus CApiPSK::SetPskModSource(TModSourceTypeEnum source, ApiChan channel) {
+    return modulator(*this, channel).setSource(source);
 }
 
-ApiStatus CApiPSK::SetPskModRate(s64 rate, ApiChan chan) {
-    return modulator(*this, chan).setRate(rate);
+ApiStatus CApiPSK::SetPskModRate(s64 rate, ApiChan channel) {
+    return modulator(*this, channel).setRate(rate);
 }
 
-ApiStatus CApiPSK::SetPskModPhase(s64 phase, ApiChan chan) {
-    return modulator(*this, chan).store(PSK_PHASE, m_s64PskPhase, phase, MOD_PHASE_RANGE);
+ApiStatus CApiPSK::SetPskModPhase(s64 phase, ApiChan channel) {
+    return modulator(*this, channel).store(PSK_PHASE, m_s64PskPhase, phase, MOD_PHASE_RANGE);
 }
 
-ApiStatus CApiPSK::SetPskPolarity(TPolarityEnum polarity, ApiChan chan) {
-    return modulator(*this, chan).setPolarity(polarity);
+ApiStatus CApiPSK::SetPskPolarity(TPolarityEnum polarity, ApiChan channel) {
+    return modulator(*this, channel).setPolarity(polarity);
 }
 
-ApiStatus CApiPSK::SetPskExtSourPort(s32 port, ApiChan chan) {
-    return modulator(*this, chan).setPort(port);
+ApiStatus CApiPSK::SetPskExtSourPort(s32 port, ApiChan channel) {
+    return modulator(*this, channel).setPort(port);
 }

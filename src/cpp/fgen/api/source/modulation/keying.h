@@ -13,13 +13,13 @@ class CApiASK {
 public:
     static constexpr s64 VOLTAGE_DEFAULT = 2 * VOLT_RATIO;
 
-    ApiStatus SetAskModState(bool on, ApiChan chan);
-    ApiStatus SetAskModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus SetAskModRate(s64 rate, ApiChan chan);
+    ApiStatus SetAskModState(bool on, ApiChan channel);
+    ApiStatus SetAskModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus SetAskModRate(s64 rate, ApiChan channel);
     /// Clamps to the channel's amplitude range; the front panel is shown the voltage at the load.
-    ApiStatus SetAskModVoltage(s64 voltage, ApiChan chan);
-    ApiStatus SetAskPolarity(TPolarityEnum polarity, ApiChan chan);
-    ApiStatus SetAskExtSourPort(s32 port, ApiChan chan);
+    ApiStatus SetAskModVoltage(s64 voltage, ApiChan channel);
+    ApiStatus SetAskPolarity(TPolarityEnum polarity, ApiChan channel);
+    ApiStatus SetAskExtSourPort(s32 port, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetAskModState(bool& on) const { return copyOut(on, m_bAskState); }
@@ -54,13 +54,13 @@ class CApiFSK {
 public:
     static constexpr s64 HOP_MIN = 1;
 
-    ApiStatus SetFskModState(bool on, ApiChan chan);
-    ApiStatus SetFskModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus SetFskModRate(s64 rate, ApiChan chan);
+    ApiStatus SetFskModState(bool on, ApiChan channel);
+    ApiStatus SetFskModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus SetFskModRate(s64 rate, ApiChan channel);
     /// Also checks the carrier's duty or symmetry and its amplitude against the new peak frequency.
-    ApiStatus SetFskHopFreq(s64 hop, ApiChan chan);
-    ApiStatus SetFskPolarity(TPolarityEnum polarity, ApiChan chan);
-    ApiStatus SetFskExtSourPort(s32 port, ApiChan chan);
+    ApiStatus SetFskHopFreq(s64 hop, ApiChan channel);
+    ApiStatus SetFskPolarity(TPolarityEnum polarity, ApiChan channel);
+    ApiStatus SetFskExtSourPort(s32 port, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetFskModState(bool& on) const { return copyOut(on, m_bFskState); }
@@ -70,7 +70,7 @@ public:
     ApiStatus GetFskPolarity(TPolarityEnum& polarity) const { return copyOut(polarity, m_euFskPolarity); }
     ApiStatus GetFskExtSourPort(s32& port) const { return copyOut(port, m_s32FskPort); }
 
-    static TApiVerifyStatusEnum verifyModFskHopFreq(s64& hop, ApiChan chan);
+    static TApiVerifyStatusEnum verifyModFskHopFreq(s64& hop, ApiChan channel);
 
     bool m_bFskState = false;
     s64 m_s64FskModRate = MOD_FREQ_DEFAULT;    ///< µHz
@@ -85,12 +85,12 @@ class CApiPSK {
 public:
     static constexpr s64 PHASE_DEFAULT = 180 * PHASE_RATIO;
 
-    ApiStatus SetPskModState(bool on, ApiChan chan);
-    ApiStatus SetPskModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus SetPskModRate(s64 rate, ApiChan chan);
-    ApiStatus SetPskModPhase(s64 phase, ApiChan chan);
-    ApiStatus SetPskPolarity(TPolarityEnum polarity, ApiChan chan);
-    ApiStatus SetPskExtSourPort(s32 port, ApiChan chan);
+    ApiStatus SetPskModState(bool on, ApiChan channel);
+    ApiStatus SetPskModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus SetPskModRate(s64 rate, ApiChan channel);
+    ApiStatus SetPskModPhase(s64 phase, ApiChan channel);
+    ApiStatus SetPskPolarity(TPolarityEnum polarity, ApiChan channel);
+    ApiStatus SetPskExtSourPort(s32 port, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetPskModState(bool& on) const { return copyOut(on, m_bPskState); }

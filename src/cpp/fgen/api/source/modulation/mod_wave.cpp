@@ -5,8 +5,8 @@
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/source/function/wave_library.h"
 #include "fgen/api/source/function/wavegenerate/wavegenerate.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/ivifgen/ivifgen.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -64,11 +64,11 @@ int fillFromLibrary(std::span<s16> table, TBasicWaveTypeEnum wave) {
 
 } // namespace
 
-ApiStatus CApiMod::ApiSourceMod_SetModWaveData(TModShapeEnum shape, ApiChan chan) {
+ApiStatus CApiMod::ApiSourceMod_SetModWaveData(TModShapeEnum shape, ApiChan channel) {
     if (shape != MOD_WAVE_ARB)
         generateShape(m_as16ModeWave, shape);
     else if (const LibraryChoice* choice = activeChoice(*this))
-        ApiSourceMod_SetArbType(this->*choice->wave, chan);
+        ApiSourceMod_SetArbType(this->*choice->wave, channel);
 
     if (modulatingSource() != nullptr) {
         const GenerationPause pause(m_vi, m_euIviChan);
@@ -77,8 +77,8 @@ ApiStatus CApiMod::ApiSourceMod_SetModWaveData(TModShapeEnum shape, ApiChan chan
     return API_OK;
 }
 
-int CApiMod::ApiSourceMod_SetArbType(TBasicWaveTypeEnum type, ApiChan chan) {
-    if (refusedAsFollower(chan))
+int CApiMod::ApiSourceMod_SetArbType(TBasicWaveTypeEnum type, ApiChan channel) {
+    if (refusedAsFollower(channel))
         return 0;
     if (type != BASIC_ARB_DUALTONE && !librarySlot(type))
         return WAVE_READ_INVALID;
@@ -88,9 +88,9 @@ int CApiMod::ApiSourceMod_SetArbType(TBasicWaveTypeEnum type, ApiChan chan) {
         IviFgen_WaveformLoadModWaveform(m_vi, m_euIviChan, m_as16ModeWave);
     if (const LibraryChoice* choice = activeChoice(*this)) {
         this->*choice->wave = type;
-        PanelParam{chan, choice->id}.reportForced(type);
+        showForced(channel, choice->id, type);
     }
-    SendSyncTrack_ConfigureModualtionPara(chan);
+    SendSyncTrack_ConfigureModualtionPara(channel);
     return result;
 }
 

@@ -2,38 +2,26 @@
 
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/function/function.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
-struct StateSwitch {
-    TModTypeEnum type;
-    ApiStatus (CApiSource::*set)(bool);
-};
-
-/// By way of the source, so that each change reaches the channels that follow it. They are switched off in this order.
-constexpr StateSwitch STATE_SWITCHES[] = {
-    {MOD_AM, &CApiSource::ApiSourceMod_SetAmModState},   {MOD_FM, &CApiSource::ApiSourceMod_SetFmModState},
-    {MOD_PM, &CApiSource::ApiSourceMod_SetPmModState},   {MOD_PWM, &CApiSource::ApiSourceMod_SetPwmModState},
-    {MOD_ASK, &CApiSource::ApiSourceMod_SetAskModState}, {MOD_FSK, &CApiSource::ApiSourceMod_SetFskModState},
-    {MOD_PSK, &CApiSource::ApiSourceMod_SetPskModState}, {MOD_SUM, &CApiSource::ApiSourceMod_SetSumState},
-};
-
 void switchToType(CApiSource& source, TModTypeEnum type) {
     for (const bool on : {false, true})
-        for (const StateSwitch& entry : STATE_SWITCHES)
-            if ((entry.type == type) == on)
-                (source.*entry.set)(on);
+        for (const TModTypeEnum each : MOD_SWITCHING_ORDER)
+            if ((each == type) == on)
+                source.switchModulation(each, on);
 }
 
 } // namespace
 
-CApiMod::CApiMod(ApiChan chan, int card) : m_vi(card - 1), m_euIviChan(cardOutputOf(chan)), m_euChan(chan - 1) {}
+CApiMod::CApiMod(ApiChan channel, int card)
+    : m_vi(card - 1), m_euIviChan(cardOutputOf(channel)), m_euChan(channel - 1) {}
 
-ApiStatus CApiMod::ApiSourceMod_SetType(TModTypeEnum type, ApiChan chan) {
-    CApiSource* source = findSource(chan);
-    CApiOutput* output = findOutput(chan);
+ApiStatus CApiMod::ApiSourceMod_SetType(TModTypeEnum type, ApiChan channel) {
+    CApiSource* source = findSource(channel);
+    CApiOutput* output = findOutput(channel);
     if (source == nullptr || output == nullptr)
         return API_ERROR;
     const bool known = type >= MOD_AM && type < MOD_NONE;
@@ -45,7 +33,7 @@ ApiStatus CApiMod::ApiSourceMod_SetType(TModTypeEnum type, ApiChan chan) {
         output->ApiOutput_SetSyncStatus(false);
         showWarning(WARN_SYNC_OUTPUT_DROPPED);
     }
-    showValue(chan, UI_MOD_TYPE, m_euModType);
+    showValue(channel, UI_MOD_TYPE, m_euModType);
     return API_OK;
 }
 
@@ -61,16 +49,16 @@ void CApiMod::ApiSourceMod_SetDefState(bool isDefault) {
     m_sum->SetDefState(isDefault);
 }
 
-void CApiMod::verifyModTypeChange(TModTypeEnum type, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+void CApiMod::verifyModTypeChange(TModTypeEnum type, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (type == MOD_FM)
-        CApiFM::verifyModFMFreqDeviation(m_fm->m_s64FmFreqDeviation, chan);
+        CApiFM::verifyModFMFreqDeviation(m_fm->m_s64FmFreqDeviation, channel);
     else if (type == MOD_ASK)
-        m_ask->SetAskModVoltage(m_ask->m_s64AskModVoltage, chan);
+        m_ask->SetAskModVoltage(m_ask->m_s64AskModVoltage, channel);
     else if (type == MOD_FSK)
-        CApiFSK::verifyModFskHopFreq(m_fsk->m_s64FskHopFreq, chan);
+        CApiFSK::verifyModFskHopFreq(m_fsk->m_s64FskHopFreq, channel);
     else if (type == MOD_PWM && source != nullptr && source->m_func->m_function == BASIC_WAVE_PULSE)
-        CApiPWM::verifyModPwmWidthDev(m_pwm->m_s64PwmDevWidth, chan);
+        CApiPWM::verifyModPwmWidthDev(m_pwm->m_s64PwmDevWidth, channel);
 }
 
 CApiMod::CommonSettings CApiMod::settingsOf(TModTypeEnum type) const {
@@ -106,243 +94,243 @@ ApiStatus CApiMod::apply(TModTypeEnum type) {
 
 // ---- AM ----
 
-ApiStatus CApiMod::ApiSourceModAm_SetAmModState(bool on, ApiChan chan) {
-    m_am->SetAmModState(on, chan);
+ApiStatus CApiMod::ApiSourceModAm_SetAmModState(bool on, ApiChan channel) {
+    m_am->SetAmModState(on, channel);
     return applyWithWave(MOD_AM);
 }
 
-ApiStatus CApiMod::ApiSourceModAm_SetAmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    m_am->SetAmModSource(source, chan);
+ApiStatus CApiMod::ApiSourceModAm_SetAmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    m_am->SetAmModSource(source, channel);
     return apply(MOD_AM);
 }
 
-ApiStatus CApiMod::ApiSourceModAm_SetAmModFreq(s64 frequency, ApiChan chan) {
-    m_am->SetAmModFreq(frequency, chan);
+ApiStatus CApiMod::ApiSourceModAm_SetAmModFreq(s64 frequency, ApiChan channel) {
+    m_am->SetAmModFreq(frequency, channel);
     return apply(MOD_AM);
 }
 
-ApiStatus CApiMod::ApiSourceModAm_SetAmModShape(TModShapeEnum shape, ApiChan chan) {
-    m_am->SetAmModShape(shape, chan);
+ApiStatus CApiMod::ApiSourceModAm_SetAmModShape(TModShapeEnum shape, ApiChan channel) {
+    m_am->SetAmModShape(shape, channel);
     return applyWithWave(MOD_AM);
 }
 
-ApiStatus CApiMod::ApiSourceModAm_SetAmDepth(s64 depth, ApiChan chan) {
-    m_am->SetAmDepth(depth, chan);
+ApiStatus CApiMod::ApiSourceModAm_SetAmDepth(s64 depth, ApiChan channel) {
+    m_am->SetAmDepth(depth, channel);
     return apply(MOD_AM);
 }
 
-ApiStatus CApiMod::ApiSourceModAm_SetAmDssc(bool on, ApiChan chan) {
-    m_am->SetAmDssc(on, chan);
+ApiStatus CApiMod::ApiSourceModAm_SetAmDssc(bool on, ApiChan channel) {
+    m_am->SetAmDssc(on, channel);
     return apply(MOD_AM);
 }
 
 // ---- FM ----
 
-ApiStatus CApiMod::ApiSourceModFm_SetFmModState(bool on, ApiChan chan) {
-    m_fm->SetFmModState(on, chan);
+ApiStatus CApiMod::ApiSourceModFm_SetFmModState(bool on, ApiChan channel) {
+    m_fm->SetFmModState(on, channel);
     return applyWithWave(MOD_FM);
 }
 
-ApiStatus CApiMod::ApiSourceModFm_SetFmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    m_fm->SetFmModSource(source, chan);
+ApiStatus CApiMod::ApiSourceModFm_SetFmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    m_fm->SetFmModSource(source, channel);
     return apply(MOD_FM);
 }
 
-ApiStatus CApiMod::ApiSourceModFm_SetFmModFreq(s64 frequency, ApiChan chan) {
-    m_fm->SetFmModFreq(frequency, chan);
+ApiStatus CApiMod::ApiSourceModFm_SetFmModFreq(s64 frequency, ApiChan channel) {
+    m_fm->SetFmModFreq(frequency, channel);
     return apply(MOD_FM);
 }
 
-ApiStatus CApiMod::ApiSourceModFm_SetFmModShape(TModShapeEnum shape, ApiChan chan) {
-    m_fm->SetFmModShape(shape, chan);
+ApiStatus CApiMod::ApiSourceModFm_SetFmModShape(TModShapeEnum shape, ApiChan channel) {
+    m_fm->SetFmModShape(shape, channel);
     return applyWithWave(MOD_FM);
 }
 
-ApiStatus CApiMod::ApiSourceModFm_SetFmFreqDeviation(s64 deviation, ApiChan chan) {
-    m_fm->SetFmFreqDeviation(deviation, chan);
+ApiStatus CApiMod::ApiSourceModFm_SetFmFreqDeviation(s64 deviation, ApiChan channel) {
+    m_fm->SetFmFreqDeviation(deviation, channel);
     return apply(MOD_FM);
 }
 
 // ---- PM ----
 
-ApiStatus CApiMod::ApiSourceModPm_SetPmModState(bool on, ApiChan chan) {
-    m_pm->SetPmModState(on, chan);
+ApiStatus CApiMod::ApiSourceModPm_SetPmModState(bool on, ApiChan channel) {
+    m_pm->SetPmModState(on, channel);
     return applyWithWave(MOD_PM);
 }
 
-ApiStatus CApiMod::ApiSourceModPm_SetPmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    m_pm->SetPmModSource(source, chan);
+ApiStatus CApiMod::ApiSourceModPm_SetPmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    m_pm->SetPmModSource(source, channel);
     return apply(MOD_PM);
 }
 
-ApiStatus CApiMod::ApiSourceModPm_SetPmModFreq(s64 frequency, ApiChan chan) {
-    m_pm->SetPmModFreq(frequency, chan);
+ApiStatus CApiMod::ApiSourceModPm_SetPmModFreq(s64 frequency, ApiChan channel) {
+    m_pm->SetPmModFreq(frequency, channel);
     return apply(MOD_PM);
 }
 
-ApiStatus CApiMod::ApiSourceModPm_SetPmModShape(TModShapeEnum shape, ApiChan chan) {
-    m_pm->SetPmModShape(shape, chan);
+ApiStatus CApiMod::ApiSourceModPm_SetPmModShape(TModShapeEnum shape, ApiChan channel) {
+    m_pm->SetPmModShape(shape, channel);
     return applyWithWave(MOD_PM);
 }
 
-ApiStatus CApiMod::ApiSourceModPm_SetPmPhaseDeviation(s64 deviation, ApiChan chan) {
-    m_pm->SetPmPhaseDeviation(deviation, chan);
+ApiStatus CApiMod::ApiSourceModPm_SetPmPhaseDeviation(s64 deviation, ApiChan channel) {
+    m_pm->SetPmPhaseDeviation(deviation, channel);
     return apply(MOD_PM);
 }
 
 // ---- PWM ----
 
-ApiStatus CApiMod::ApiSourceModPwm_SetPwmModState(bool on, ApiChan chan) {
-    m_pwm->SetPwmModState(on, chan);
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModState(bool on, ApiChan channel) {
+    m_pwm->SetPwmModState(on, channel);
     return applyWithWave(MOD_PWM);
 }
 
-ApiStatus CApiMod::ApiSourceModPwm_SetPwmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    m_pwm->SetPwmModSource(source, chan);
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    m_pwm->SetPwmModSource(source, channel);
     return apply(MOD_PWM);
 }
 
-ApiStatus CApiMod::ApiSourceModPwm_SetPwmModFreq(s64 frequency, ApiChan chan) {
-    m_pwm->SetPwmModFreq(frequency, chan);
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModFreq(s64 frequency, ApiChan channel) {
+    m_pwm->SetPwmModFreq(frequency, channel);
     return apply(MOD_PWM);
 }
 
-ApiStatus CApiMod::ApiSourceModPwm_SetPwmModShape(TModShapeEnum shape, ApiChan chan) {
-    m_pwm->SetPwmModShape(shape, chan);
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmModShape(TModShapeEnum shape, ApiChan channel) {
+    m_pwm->SetPwmModShape(shape, channel);
     return applyWithWave(MOD_PWM);
 }
 
-ApiStatus CApiMod::ApiSourceModPwm_SetPwmDevWidth(s64 width, ApiChan chan) {
-    m_pwm->SetPwmDevWidth(width, chan);
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmDevWidth(s64 width, ApiChan channel) {
+    m_pwm->SetPwmDevWidth(width, channel);
     return apply(MOD_PWM);
 }
 
-ApiStatus CApiMod::ApiSourceModPwm_SetPwmDutyDev(s64 duty, ApiChan chan) {
-    m_pwm->SetPwmDutyDev(duty, chan);
+ApiStatus CApiMod::ApiSourceModPwm_SetPwmDutyDev(s64 duty, ApiChan channel) {
+    m_pwm->SetPwmDutyDev(duty, channel);
     return apply(MOD_PWM);
 }
 
 // ---- ASK ----
 
-ApiStatus CApiMod::ApiSourceModAsk_SetAskModState(bool on, ApiChan chan) {
-    m_ask->SetAskModState(on, chan);
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModState(bool on, ApiChan channel) {
+    m_ask->SetAskModState(on, channel);
     return applyWithWave(MOD_ASK);
 }
 
-ApiStatus CApiMod::ApiSourceModAsk_SetAskModSource(TModSourceTypeEnum source, ApiChan chan) {
-    m_ask->SetAskModSource(source, chan);
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModSource(TModSourceTypeEnum source, ApiChan channel) {
+    m_ask->SetAskModSource(source, channel);
     return apply(MOD_ASK);
 }
 
-ApiStatus CApiMod::ApiSourceModAsk_SetAskModRate(s64 rate, ApiChan chan) {
-    m_ask->SetAskModRate(rate, chan);
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModRate(s64 rate, ApiChan channel) {
+    m_ask->SetAskModRate(rate, channel);
     return apply(MOD_ASK);
 }
 
-ApiStatus CApiMod::ApiSourceModAsk_SetAskModVoltage(s64 voltage, ApiChan chan) {
-    m_ask->SetAskModVoltage(voltage, chan);
+ApiStatus CApiMod::ApiSourceModAsk_SetAskModVoltage(s64 voltage, ApiChan channel) {
+    m_ask->SetAskModVoltage(voltage, channel);
     return apply(MOD_ASK);
 }
 
-ApiStatus CApiMod::ApiSourceModAsk_SetAskPolarity(TPolarityEnum polarity, ApiChan chan) {
-    m_ask->SetAskPolarity(polarity, chan);
+ApiStatus CApiMod::ApiSourceModAsk_SetAskPolarity(TPolarityEnum polarity, ApiChan channel) {
+    m_ask->SetAskPolarity(polarity, channel);
     return apply(MOD_ASK);
 }
 
-ApiStatus CApiMod::ApiSourceModAsk_SetAskExtSourPort(s32 port, ApiChan chan) {
-    m_ask->SetAskExtSourPort(port, chan);
+ApiStatus CApiMod::ApiSourceModAsk_SetAskExtSourPort(s32 port, ApiChan channel) {
+    m_ask->SetAskExtSourPort(port, channel);
     return apply(MOD_ASK);
 }
 
 // ---- FSK ----
 
-ApiStatus CApiMod::ApiSourceModFsk_SetFskModState(bool on, ApiChan chan) {
-    m_fsk->SetFskModState(on, chan);
+ApiStatus CApiMod::ApiSourceModFsk_SetFskModState(bool on, ApiChan channel) {
+    m_fsk->SetFskModState(on, channel);
     return applyWithWave(MOD_FSK);
 }
 
-ApiStatus CApiMod::ApiSourceModFsk_SetFskModSource(TModSourceTypeEnum source, ApiChan chan) {
-    m_fsk->SetFskModSource(source, chan);
+ApiStatus CApiMod::ApiSourceModFsk_SetFskModSource(TModSourceTypeEnum source, ApiChan channel) {
+    m_fsk->SetFskModSource(source, channel);
     return apply(MOD_FSK);
 }
 
-ApiStatus CApiMod::ApiSourceModFsk_SetFskModRate(s64 rate, ApiChan chan) {
-    m_fsk->SetFskModRate(rate, chan);
+ApiStatus CApiMod::ApiSourceModFsk_SetFskModRate(s64 rate, ApiChan channel) {
+    m_fsk->SetFskModRate(rate, channel);
     return apply(MOD_FSK);
 }
 
-ApiStatus CApiMod::ApiSourceModFsk_SetFskHopFreq(s64 hop, ApiChan chan) {
-    m_fsk->SetFskHopFreq(hop, chan);
+ApiStatus CApiMod::ApiSourceModFsk_SetFskHopFreq(s64 hop, ApiChan channel) {
+    m_fsk->SetFskHopFreq(hop, channel);
     return apply(MOD_FSK);
 }
 
-ApiStatus CApiMod::ApiSourceModFsk_SetFskPolarity(TPolarityEnum polarity, ApiChan chan) {
-    m_fsk->SetFskPolarity(polarity, chan);
+ApiStatus CApiMod::ApiSourceModFsk_SetFskPolarity(TPolarityEnum polarity, ApiChan channel) {
+    m_fsk->SetFskPolarity(polarity, channel);
     return apply(MOD_FSK);
 }
 
-ApiStatus CApiMod::ApiSourceModFsk_SetFskExtSourPort(s32 port, ApiChan chan) {
-    m_fsk->SetFskExtSourPort(port, chan);
+ApiStatus CApiMod::ApiSourceModFsk_SetFskExtSourPort(s32 port, ApiChan channel) {
+    m_fsk->SetFskExtSourPort(port, channel);
     return apply(MOD_FSK);
 }
 
 // ---- PSK ----
 
-ApiStatus CApiMod::ApiSourceModPsk_SetPskModState(bool on, ApiChan chan) {
-    m_psk->SetPskModState(on, chan);
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModState(bool on, ApiChan channel) {
+    m_psk->SetPskModState(on, channel);
     return applyWithWave(MOD_PSK);
 }
 
-ApiStatus CApiMod::ApiSourceModPsk_SetPskModSource(TModSourceTypeEnum source, ApiChan chan) {
-    m_psk->SetPskModSource(source, chan);
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModSource(TModSourceTypeEnum source, ApiChan channel) {
+    m_psk->SetPskModSource(source, channel);
     return apply(MOD_PSK);
 }
 
-ApiStatus CApiMod::ApiSourceModPsk_SetPskModRate(s64 rate, ApiChan chan) {
-    m_psk->SetPskModRate(rate, chan);
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModRate(s64 rate, ApiChan channel) {
+    m_psk->SetPskModRate(rate, channel);
     return apply(MOD_PSK);
 }
 
-ApiStatus CApiMod::ApiSourceModPsk_SetPskModPhase(s64 phase, ApiChan chan) {
-    m_psk->SetPskModPhase(phase, chan);
+ApiStatus CApiMod::ApiSourceModPsk_SetPskModPhase(s64 phase, ApiChan channel) {
+    m_psk->SetPskModPhase(phase, channel);
     return apply(MOD_PSK);
 }
 
-ApiStatus CApiMod::ApiSourceModPsk_SetPskPolarity(TPolarityEnum polarity, ApiChan chan) {
-    m_psk->SetPskPolarity(polarity, chan);
+ApiStatus CApiMod::ApiSourceModPsk_SetPskPolarity(TPolarityEnum polarity, ApiChan channel) {
+    m_psk->SetPskPolarity(polarity, channel);
     return apply(MOD_PSK);
 }
 
-ApiStatus CApiMod::ApiSourceModPsk_SetPskExtSourPort(s32 port, ApiChan chan) {
-    m_psk->SetPskExtSourPort(port, chan);
+ApiStatus CApiMod::ApiSourceModPsk_SetPskExtSourPort(s32 port, ApiChan channel) {
+    m_psk->SetPskExtSourPort(port, channel);
     return apply(MOD_PSK);
 }
 
 // ---- SUM ----
 
-ApiStatus CApiMod::ApiSourceModSum_SetSumState(bool on, ApiChan chan) {
-    m_sum->SetSumState(on, chan);
+ApiStatus CApiMod::ApiSourceModSum_SetSumState(bool on, ApiChan channel) {
+    m_sum->SetSumState(on, channel);
     return applyWithWave(MOD_SUM);
 }
 
-ApiStatus CApiMod::ApiSourceModSum_SetSumFrequency(s64 frequency, ApiChan chan) {
-    m_sum->SetSumFrequency(frequency, chan);
+ApiStatus CApiMod::ApiSourceModSum_SetSumFrequency(s64 frequency, ApiChan channel) {
+    m_sum->SetSumFrequency(frequency, channel);
     return apply(MOD_SUM);
 }
 
-ApiStatus CApiMod::ApiSourceModSum_SetSumScale(s64 scale, ApiChan chan) {
-    m_sum->SetSumScale(scale, chan);
+ApiStatus CApiMod::ApiSourceModSum_SetSumScale(s64 scale, ApiChan channel) {
+    m_sum->SetSumScale(scale, channel);
     return apply(MOD_SUM);
 }
 
-ApiStatus CApiMod::ApiSourceModSum_SetSumFunction(TModShapeEnum function, ApiChan chan) {
-    m_sum->SetSumFunction(function, chan);
+ApiStatus CApiMod::ApiSourceModSum_SetSumFunction(TModShapeEnum function, ApiChan channel) {
+    m_sum->SetSumFunction(function, channel);
     return applyWithWave(MOD_SUM);
 }
 
-ApiStatus CApiMod::ApiSourceModSum_SetSumSource(TSumSourceEnum source, ApiChan chan) {
-    m_sum->SetSumSource(source, chan);
+ApiStatus CApiMod::ApiSourceModSum_SetSumSource(TSumSourceEnum source, ApiChan channel) {
+    m_sum->SetSumSource(source, channel);
     if (!CApiSUM::isChannel(source))
         return apply(MOD_SUM);
-    return CApiSUM::findPartner(chan) != nullptr ? applyWithWave(MOD_SUM) : API_ERROR;
+    return CApiSUM::findPartner(channel) != nullptr ? applyWithWave(MOD_SUM) : API_ERROR;
 }

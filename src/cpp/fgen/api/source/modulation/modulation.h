@@ -11,36 +11,40 @@
 #include <memory>
 #include <span>
 
+/// The order in which the other types are switched off when one is selected.
+inline constexpr TModTypeEnum MOD_SWITCHING_ORDER[] = {MOD_AM,  MOD_FM,  MOD_PM,  MOD_PWM,
+                                                       MOD_ASK, MOD_FSK, MOD_PSK, MOD_SUM};
+
 /// A type can be on in any mode, but it reaches the hardware only while the channel is in modulation mode.
 class CApiMod {
 public:
     static constexpr s32 WAVE_POINTS = 4096;
 
     /// `card` is the slot number, 1..4.
-    CApiMod(ApiChan chan, int card);
+    CApiMod(ApiChan channel, int card);
 
     /// Switches the type on and all others off. MOD_NONE is stored as given and switches AM on.
-    ApiStatus ApiSourceMod_SetType(TModTypeEnum type, ApiChan chan);
+    ApiStatus ApiSourceMod_SetType(TModTypeEnum type, ApiChan channel);
     ApiStatus ApiSourceMod_GetType(TModTypeEnum& type) const { return copyOut(type, m_euModType); }
     void ApiSourceMod_SetDefState(bool isDefault);
     /// Fits the one parameter of the type that depends on the carrier into its present limits.
-    void verifyModTypeChange(TModTypeEnum type, ApiChan chan);
+    void verifyModTypeChange(TModTypeEnum type, ApiChan channel);
 
     /// Builds the modulating waveform and, in modulation mode, loads it.
-    ApiStatus ApiSourceMod_SetModWaveData(TModShapeEnum shape, ApiChan chan);
+    ApiStatus ApiSourceMod_SetModWaveData(TModShapeEnum shape, ApiChan channel);
     /// Modulates with a wave of the built-in library. A type that names no such wave is refused; one that cannot be
     /// read is recorded but not loaded. Returns 0 or the result of readLibraryWave.
-    int ApiSourceMod_SetArbType(TBasicWaveTypeEnum type, ApiChan chan);
+    int ApiSourceMod_SetArbType(TBasicWaveTypeEnum type, ApiChan channel);
     /// Decimates library samples, which are unsigned around 32767, into a signed table.
     static void moduAmWaveDistill(std::span<s16> table, std::span<const u16> samples);
 
     // Each setter stores through the type's object and then runs the type's hand-off.
-    ApiStatus ApiSourceModAm_SetAmModState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModAm_SetAmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus ApiSourceModAm_SetAmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus ApiSourceModAm_SetAmModShape(TModShapeEnum shape, ApiChan chan);
-    ApiStatus ApiSourceModAm_SetAmDepth(s64 depth, ApiChan chan);
-    ApiStatus ApiSourceModAm_SetAmDssc(bool on, ApiChan chan);
+    ApiStatus ApiSourceModAm_SetAmModState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModAm_SetAmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus ApiSourceModAm_SetAmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus ApiSourceModAm_SetAmModShape(TModShapeEnum shape, ApiChan channel);
+    ApiStatus ApiSourceModAm_SetAmDepth(s64 depth, ApiChan channel);
+    ApiStatus ApiSourceModAm_SetAmDssc(bool on, ApiChan channel);
     ApiStatus ApiSourceModAm_GetAmModState(bool& out) const { return m_am->GetAmModState(out); }
     ApiStatus ApiSourceModAm_GetAmModSource(TModSourceTypeEnum& out) const { return m_am->GetAmModSource(out); }
     ApiStatus ApiSourceModAm_GetAmModFreq(s64& out) const { return m_am->GetAmModFreq(out); }
@@ -48,34 +52,34 @@ public:
     ApiStatus ApiSourceModAm_GetAmDepth(s64& out) const { return m_am->GetAmDepth(out); }
     ApiStatus ApiSourceModAm_GetAmDssc(bool& out) const { return m_am->GetAmDssc(out); }
 
-    ApiStatus ApiSourceModFm_SetFmModState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModFm_SetFmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus ApiSourceModFm_SetFmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus ApiSourceModFm_SetFmModShape(TModShapeEnum shape, ApiChan chan);
-    ApiStatus ApiSourceModFm_SetFmFreqDeviation(s64 deviation, ApiChan chan);
+    ApiStatus ApiSourceModFm_SetFmModState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModFm_SetFmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus ApiSourceModFm_SetFmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus ApiSourceModFm_SetFmModShape(TModShapeEnum shape, ApiChan channel);
+    ApiStatus ApiSourceModFm_SetFmFreqDeviation(s64 deviation, ApiChan channel);
     ApiStatus ApiSourceModFm_GetFmModState(bool& out) const { return m_fm->GetFmModState(out); }
     ApiStatus ApiSourceModFm_GetFmModSource(TModSourceTypeEnum& out) const { return m_fm->GetFmModSource(out); }
     ApiStatus ApiSourceModFm_GetFmModFreq(s64& out) const { return m_fm->GetFmModFreq(out); }
     ApiStatus ApiSourceModFm_GetFmModShape(TModShapeEnum& out) const { return m_fm->GetFmModShape(out); }
     ApiStatus ApiSourceModFm_GetFmFreqDeviation(s64& out) const { return m_fm->GetFmFreqDeviation(out); }
 
-    ApiStatus ApiSourceModPm_SetPmModState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModPm_SetPmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus ApiSourceModPm_SetPmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus ApiSourceModPm_SetPmModShape(TModShapeEnum shape, ApiChan chan);
-    ApiStatus ApiSourceModPm_SetPmPhaseDeviation(s64 deviation, ApiChan chan);
+    ApiStatus ApiSourceModPm_SetPmModState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModPm_SetPmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus ApiSourceModPm_SetPmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus ApiSourceModPm_SetPmModShape(TModShapeEnum shape, ApiChan channel);
+    ApiStatus ApiSourceModPm_SetPmPhaseDeviation(s64 deviation, ApiChan channel);
     ApiStatus ApiSourceModPm_GetPmModState(bool& out) const { return m_pm->GetPmModState(out); }
     ApiStatus ApiSourceModPm_GetPmModSource(TModSourceTypeEnum& out) const { return m_pm->GetPmModSource(out); }
     ApiStatus ApiSourceModPm_GetPmModFreq(s64& out) const { return m_pm->GetPmModFreq(out); }
     ApiStatus ApiSourceModPm_GetPmModShape(TModShapeEnum& out) const { return m_pm->GetPmModShape(out); }
     ApiStatus ApiSourceModPm_GetPmPhaseDeviation(s64& out) const { return m_pm->GetPmPhaseDeviation(out); }
 
-    ApiStatus ApiSourceModPwm_SetPwmModState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModPwm_SetPwmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus ApiSourceModPwm_SetPwmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus ApiSourceModPwm_SetPwmModShape(TModShapeEnum shape, ApiChan chan);
-    ApiStatus ApiSourceModPwm_SetPwmDevWidth(s64 width, ApiChan chan);
-    ApiStatus ApiSourceModPwm_SetPwmDutyDev(s64 duty, ApiChan chan);
+    ApiStatus ApiSourceModPwm_SetPwmModState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModPwm_SetPwmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus ApiSourceModPwm_SetPwmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus ApiSourceModPwm_SetPwmModShape(TModShapeEnum shape, ApiChan channel);
+    ApiStatus ApiSourceModPwm_SetPwmDevWidth(s64 width, ApiChan channel);
+    ApiStatus ApiSourceModPwm_SetPwmDutyDev(s64 duty, ApiChan channel);
     ApiStatus ApiSourceModPwm_GetPwmModState(bool& out) const { return m_pwm->GetPwmModState(out); }
     ApiStatus ApiSourceModPwm_GetPwmModSource(TModSourceTypeEnum& out) const { return m_pwm->GetPwmModSource(out); }
     ApiStatus ApiSourceModPwm_GetPwmModFreq(s64& out) const { return m_pwm->GetPwmModFreq(out); }
@@ -83,12 +87,12 @@ public:
     ApiStatus ApiSourceModPwm_GetPwmDevWidth(s64& out) const { return m_pwm->GetPwmDevWidth(out); }
     ApiStatus ApiSourceModPwm_GetPwmDutyDev(s64& out) const { return m_pwm->GetPwmDutyDev(out); }
 
-    ApiStatus ApiSourceModAsk_SetAskModState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModAsk_SetAskModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus ApiSourceModAsk_SetAskModRate(s64 rate, ApiChan chan);
-    ApiStatus ApiSourceModAsk_SetAskModVoltage(s64 voltage, ApiChan chan);
-    ApiStatus ApiSourceModAsk_SetAskPolarity(TPolarityEnum polarity, ApiChan chan);
-    ApiStatus ApiSourceModAsk_SetAskExtSourPort(s32 port, ApiChan chan);
+    ApiStatus ApiSourceModAsk_SetAskModState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModAsk_SetAskModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus ApiSourceModAsk_SetAskModRate(s64 rate, ApiChan channel);
+    ApiStatus ApiSourceModAsk_SetAskModVoltage(s64 voltage, ApiChan channel);
+    ApiStatus ApiSourceModAsk_SetAskPolarity(TPolarityEnum polarity, ApiChan channel);
+    ApiStatus ApiSourceModAsk_SetAskExtSourPort(s32 port, ApiChan channel);
     ApiStatus ApiSourceModAsk_GetAskModState(bool& out) const { return m_ask->GetAskModState(out); }
     ApiStatus ApiSourceModAsk_GetAskModSource(TModSourceTypeEnum& out) const { return m_ask->GetAskModSource(out); }
     ApiStatus ApiSourceModAsk_GetAskModRate(s64& out) const { return m_ask->GetAskModRate(out); }
@@ -96,12 +100,12 @@ public:
     ApiStatus ApiSourceModAsk_GetAskPolarity(TPolarityEnum& out) const { return m_ask->GetAskPolarity(out); }
     ApiStatus ApiSourceModAsk_GetAskExtSourPort(s32& out) const { return m_ask->GetAskExtSourPort(out); }
 
-    ApiStatus ApiSourceModFsk_SetFskModState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModFsk_SetFskModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus ApiSourceModFsk_SetFskModRate(s64 rate, ApiChan chan);
-    ApiStatus ApiSourceModFsk_SetFskHopFreq(s64 hop, ApiChan chan);
-    ApiStatus ApiSourceModFsk_SetFskPolarity(TPolarityEnum polarity, ApiChan chan);
-    ApiStatus ApiSourceModFsk_SetFskExtSourPort(s32 port, ApiChan chan);
+    ApiStatus ApiSourceModFsk_SetFskModState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModFsk_SetFskModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus ApiSourceModFsk_SetFskModRate(s64 rate, ApiChan channel);
+    ApiStatus ApiSourceModFsk_SetFskHopFreq(s64 hop, ApiChan channel);
+    ApiStatus ApiSourceModFsk_SetFskPolarity(TPolarityEnum polarity, ApiChan channel);
+    ApiStatus ApiSourceModFsk_SetFskExtSourPort(s32 port, ApiChan channel);
     ApiStatus ApiSourceModFsk_GetFskModState(bool& out) const { return m_fsk->GetFskModState(out); }
     ApiStatus ApiSourceModFsk_GetFskModSource(TModSourceTypeEnum& out) const { return m_fsk->GetFskModSource(out); }
     ApiStatus ApiSourceModFsk_GetFskModRate(s64& out) const { return m_fsk->GetFskModRate(out); }
@@ -109,12 +113,12 @@ public:
     ApiStatus ApiSourceModFsk_GetFskPolarity(TPolarityEnum& out) const { return m_fsk->GetFskPolarity(out); }
     ApiStatus ApiSourceModFsk_GetFskExtSourPort(s32& out) const { return m_fsk->GetFskExtSourPort(out); }
 
-    ApiStatus ApiSourceModPsk_SetPskModState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModPsk_SetPskModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus ApiSourceModPsk_SetPskModRate(s64 rate, ApiChan chan);
-    ApiStatus ApiSourceModPsk_SetPskModPhase(s64 phase, ApiChan chan);
-    ApiStatus ApiSourceModPsk_SetPskPolarity(TPolarityEnum polarity, ApiChan chan);
-    ApiStatus ApiSourceModPsk_SetPskExtSourPort(s32 port, ApiChan chan);
+    ApiStatus ApiSourceModPsk_SetPskModState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModPsk_SetPskModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus ApiSourceModPsk_SetPskModRate(s64 rate, ApiChan channel);
+    ApiStatus ApiSourceModPsk_SetPskModPhase(s64 phase, ApiChan channel);
+    ApiStatus ApiSourceModPsk_SetPskPolarity(TPolarityEnum polarity, ApiChan channel);
+    ApiStatus ApiSourceModPsk_SetPskExtSourPort(s32 port, ApiChan channel);
     ApiStatus ApiSourceModPsk_GetPskModState(bool& out) const { return m_psk->GetPskModState(out); }
     ApiStatus ApiSourceModPsk_GetPskModSource(TModSourceTypeEnum& out) const { return m_psk->GetPskModSource(out); }
     ApiStatus ApiSourceModPsk_GetPskModRate(s64& out) const { return m_psk->GetPskModRate(out); }
@@ -122,11 +126,11 @@ public:
     ApiStatus ApiSourceModPsk_GetPskPolarity(TPolarityEnum& out) const { return m_psk->GetPskPolarity(out); }
     ApiStatus ApiSourceModPsk_GetPskExtSourPort(s32& out) const { return m_psk->GetPskExtSourPort(out); }
 
-    ApiStatus ApiSourceModSum_SetSumState(bool on, ApiChan chan);
-    ApiStatus ApiSourceModSum_SetSumFrequency(s64 frequency, ApiChan chan);
-    ApiStatus ApiSourceModSum_SetSumScale(s64 scale, ApiChan chan);
-    ApiStatus ApiSourceModSum_SetSumFunction(TModShapeEnum function, ApiChan chan);
-    ApiStatus ApiSourceModSum_SetSumSource(TSumSourceEnum source, ApiChan chan);
+    ApiStatus ApiSourceModSum_SetSumState(bool on, ApiChan channel);
+    ApiStatus ApiSourceModSum_SetSumFrequency(s64 frequency, ApiChan channel);
+    ApiStatus ApiSourceModSum_SetSumScale(s64 scale, ApiChan channel);
+    ApiStatus ApiSourceModSum_SetSumFunction(TModShapeEnum function, ApiChan channel);
+    ApiStatus ApiSourceModSum_SetSumSource(TSumSourceEnum source, ApiChan channel);
     ApiStatus ApiSourceModSum_GetSumState(bool& out) const { return m_sum->GetSumState(out); }
     ApiStatus ApiSourceModSum_GetSumFrequency(s64& out) const { return m_sum->GetSumFrequency(out); }
     ApiStatus ApiSourceModSum_GetSumScale(s64& out) const { return m_sum->GetSumScale(out); }

@@ -5,6 +5,7 @@
 #include "fgen/api/source/function/function_verify.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/voltage/voltage.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ ModeParam rateOf(const KeyPanel& ids) {
 
 void Modulator::show(SourceParamId id, const UiValue& value) const {
     if (on)
-        showValue(chan, id, value);
+        showValue(channel, id, value);
 }
 
 ApiStatus Modulator::store(const ModeParam& param, s64& stored, s64 value, ValueRange limits) const {
@@ -30,13 +31,13 @@ ApiStatus Modulator::store(const ModeParam& param, s64& stored, s64 value, Value
 }
 
 void Modulator::storeChecked(const ModeParam& param, s64& stored, s64 value, TApiVerifyStatusEnum status) const {
-    param.notify(chan, status, value);
+    param.notify(channel, status, value);
     stored = value;
     show(param.id, {value, param.ratio});
 }
 
 ApiStatus WaveModulator::setSource(TModSourceTypeEnum value) const {
-    CApiOutput* output = findOutput(chan);
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     source = value;
@@ -50,13 +51,13 @@ ApiStatus WaveModulator::setFrequency(s64 value) const {
 }
 
 ApiStatus WaveModulator::setShape(TModShapeEnum value) const {
-    CApiOutput* output = findOutput(chan);
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     if (verifyModEnWave(value))
         shape = value;
     if (shape == MOD_WAVE_NOISE || source == MOD_SOURCE_INTERNAL)
-        enableItem(chan, ids.frequency, shape != MOD_WAVE_NOISE);
+        enableItem(channel, ids.frequency, shape != MOD_WAVE_NOISE);
     dropSyncForNoise(*output);
     showShape();
     return API_OK;
@@ -70,10 +71,10 @@ void WaveModulator::showSourceAndFrequency() const {
 void WaveModulator::applyMenusAndSync(CApiOutput& output) const {
     const bool internal = source == MOD_SOURCE_INTERNAL;
     const bool noise = shape == MOD_WAVE_NOISE;
-    enableItem(chan, ids.frequency, internal);
-    enableItem(chan, ids.shape, internal);
+    enableItem(channel, ids.frequency, internal);
+    enableItem(channel, ids.shape, internal);
     if (internal && noise)
-        enableItem(chan, ids.frequency, false);
+        enableItem(channel, ids.frequency, false);
     if ((!internal || noise) && (on || ids.dropsSyncWhileOff))
         dropSyncOutput(output);
 }
@@ -84,16 +85,16 @@ void WaveModulator::dropSyncForNoise(CApiOutput& output) const {
 }
 
 ApiStatus KeyModulator::setSource(TModSourceTypeEnum value) const {
-    CApiOutput* output = findOutput(chan);
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     source = value;
     const bool external = source != MOD_SOURCE_INTERNAL;
-    enableItem(chan, ids.rate, !external);
+    enableItem(channel, ids.rate, !external);
     if (external)
         dropSyncOutput(*output);
     if (on && ids.sourceAsMenuState)
-        SyncUI_Menu_Update(SIGN_UI_UPDATE, chan, ids.source, external);
+        SyncUI_Menu_Update(SIGN_UI_UPDATE, channel, ids.source, external);
     else
         show(ids.source, source);
     return API_OK;
@@ -111,7 +112,7 @@ ApiStatus KeyModulator::setPolarity(TPolarityEnum value) const {
 
 ApiStatus KeyModulator::setPort(s32 value) const {
     port = value;
-    showValue(chan, ids.port, port);
+    showValue(channel, ids.port, port);
     return API_OK;
 }
 

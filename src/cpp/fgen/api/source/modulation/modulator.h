@@ -10,7 +10,7 @@ inline constexpr ValueRange MOD_FREQ_RANGE{MOD_FREQ_MIN, MOD_FREQ_MAX};
 inline constexpr ValueRange MOD_PHASE_RANGE{0, MOD_PHASE_MAX};
 
 struct Modulator {
-    ApiChan chan;
+    ApiChan channel;
     const bool& on;
 
     /// The panel shows the values of one type only, the one that is on. Notices go out either way.

@@ -7,6 +7,7 @@
 #include "fgen/api/source/phase/phase.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/timing.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -17,15 +18,15 @@ constexpr ModeParam DUTY_DEVIATION{UI_PWM_DUTY_DEVIATION, DUTY_RATIO, {LIMIT_PWM
 /// The 6.4 ns that the modulated edge keeps from the limits of the pulse width.
 constexpr s64 EDGE_MARGIN = 64;
 
-WaveModulator modulator(CApiPWM& pwm, ApiChan chan) {
-    return {{chan, pwm.m_bPwmState}, PWM_PANEL, pwm.m_euPwmModSource, pwm.m_s64PwmModFreq, pwm.m_euPwmModWave};
+WaveModulator modulator(CApiPWM& pwm, ApiChan channel) {
+    return {{channel, pwm.m_bPwmState}, PWM_PANEL, pwm.m_euPwmModSource, pwm.m_s64PwmModFreq, pwm.m_euPwmModWave};
 }
 
-void showDeviation(const CApiPWM& pwm, ApiChan chan) {
+void showDeviation(const CApiPWM& pwm, ApiChan channel) {
     if (!pwm.m_bPwmState)
         return;
-    DUTY_DEVIATION.report(chan, pwm.m_s64PwmDutyDev);
-    WIDTH_DEVIATION.report(chan, pwm.m_s64PwmDevWidth);
+    DUTY_DEVIATION.report(channel, pwm.m_s64PwmDutyDev);
+    WIDTH_DEVIATION.report(channel, pwm.m_s64PwmDevWidth);
 }
 
 /// PWM, a burst and a harmonic waveform each take the phase out of the user's hands.
@@ -43,68 +44,68 @@ void applyPhaseRule(CApiSource& source, bool pwmOn) {
 
 } // namespace
 
-ApiStatus CApiPWM::SetPwmModState(bool on, ApiChan chan) {
+ApiStatus CApiPWM::SetPwmModState(bool on, ApiChan channel) {
     m_bPwmState = on;
-    CApiSource* source = findSource(chan);
-    CApiOutput* output = findOutput(chan);
+    CApiSource* source = findSource(channel);
+    CApiOutput* output = findOutput(channel);
     if (source == nullptr || output == nullptr)
         return API_ERROR;
     if (on) {
-        const WaveModulator pwm = modulator(*this, chan);
+        const WaveModulator pwm = modulator(*this, channel);
         pwm.showSourceAndFrequency();
         pwm.showShape();
-        WIDTH_DEVIATION.report(chan, m_s64PwmDevWidth);
-        DUTY_DEVIATION.report(chan, m_s64PwmDutyDev);
+        WIDTH_DEVIATION.report(channel, m_s64PwmDevWidth);
+        DUTY_DEVIATION.report(channel, m_s64PwmDutyDev);
         pwm.applyMenusAndSync(*output);
     }
     applyPhaseRule(*source, on);
     return API_OK;
 }
 
-ApiStatus CApiPWM::SetPwmModSource(TModSourceTypeEnum source, ApiChan chan) {
-    return modulator(*this, chan).setSource(source);
+ApiStatus CApiPWM::SetPwmModSource(TModSourceTypeEnum source, ApiChan channel) {
+    return modulator(*this, channel).setSource(source);
 }
 
-ApiStatus CApiPWM::SetPwmModFreq(s64 frequency, ApiChan chan) {
-    return modulator(*this, chan).setFrequency(frequency);
+ApiStatus CApiPWM::SetPwmModFreq(s64 frequency, ApiChan channel) {
+    return modulator(*this, channel).setFrequency(frequency);
 }
 
-ApiStatus CApiPWM::SetPwmModShape(TModShapeEnum shape, ApiChan chan) {
-    CApiOutput* output = findOutput(chan);
+ApiStatus CApiPWM::SetPwmModShape(TModShapeEnum shape, ApiChan channel) {
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     if (verifyModEnWave(shape) && shape != MOD_WAVE_PULSE)
         m_euPwmModWave = shape;
     else
         showWarning(WARN_NO_MODULATION_OF_NOISE); // the panel has no text of its own for a refused shape
-    const WaveModulator pwm = modulator(*this, chan);
+    const WaveModulator pwm = modulator(*this, channel);
     pwm.applyMenusAndSync(*output);
     pwm.showShape();
     return API_OK;
 }
 
-ApiStatus CApiPWM::SetPwmDevWidth(s64 width, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+ApiStatus CApiPWM::SetPwmDevWidth(s64 width, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
-    m_s64PwmDevWidth = WIDTH_DEVIATION.clamp(chan, width, {0, widthDevMaximum(*source)});
+    m_s64PwmDevWidth = WIDTH_DEVIATION.clamp(channel, width, {0, widthDevMaximum(*source)});
     m_s64PwmDutyDev = verifyPulseWidth2Duty(m_s64PwmDevWidth, source->m_freq->m_s64Period);
-    showDeviation(*this, chan);
+    showDeviation(*this, channel);
     return API_OK;
 }
 
-ApiStatus CApiPWM::SetPwmDutyDev(s64 duty, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+ApiStatus CApiPWM::SetPwmDutyDev(s64 duty, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
     const s64 period = source->m_freq->m_s64Period;
     m_s64PwmDevWidth = veriPulseDuty2Width(duty, period);
-    const TApiVerifyStatusEnum status = verifyModPwmWidthDev(m_s64PwmDevWidth, chan);
+    const TApiVerifyStatusEnum status = verifyModPwmWidthDev(m_s64PwmDevWidth, channel);
     m_s64PwmDutyDev = verifyPulseWidth2Duty(m_s64PwmDevWidth, period);
     if (status != API_VERIFY_OK && !source->m_func->m_bHold)
         m_s64PwmDevWidth = veriPulseDuty2Width(m_s64PwmDutyDev, period);
-    DUTY_DEVIATION.notify(chan, status, m_s64PwmDutyDev);
-    showDeviation(*this, chan);
+    DUTY_DEVIATION.notify(channel, status, m_s64PwmDutyDev);
+    showDeviation(*this, channel);
     return API_OK;
 }
 
@@ -116,18 +117,18 @@ s64 CApiPWM::dutyDevMaximum(const CApiSource& source) {
     return verifyPulseWidth2Duty(widthDevMaximum(source), source.m_freq->m_s64Period);
 }
 
-TApiVerifyStatusEnum CApiPWM::verifyModPwmWidthDev(s64& width, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+TApiVerifyStatusEnum CApiPWM::verifyModPwmWidthDev(s64& width, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     return source != nullptr ? verifyRange(width, {0, widthDevMaximum(*source)}) : API_VERIFY_OK;
 }
 
-TApiVerifyStatusEnum CApiPWM::verifyModPwmDutyDev(s64& duty, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+TApiVerifyStatusEnum CApiPWM::verifyModPwmDutyDev(s64& duty, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_VERIFY_OK;
     const ValueRange limits{0, dutyDevMaximum(*source)};
     const TApiVerifyStatusEnum status = verifyRange(duty, limits);
-    DUTY_DEVIATION.on(chan).reportRange(duty, limits);
+    DUTY_DEVIATION.on(channel).reportRange(duty, limits);
     return status;
 }
 

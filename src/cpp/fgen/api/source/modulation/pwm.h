@@ -12,12 +12,12 @@ public:
     static constexpr s64 DUTY_DEV_DEFAULT = 5 * DUTY_RATIO;
 
     /// In modulation mode, switching on also sets the channel's phase to 0.
-    ApiStatus SetPwmModState(bool on, ApiChan chan);
-    ApiStatus SetPwmModSource(TModSourceTypeEnum source, ApiChan chan);
-    ApiStatus SetPwmModFreq(s64 frequency, ApiChan chan);
-    ApiStatus SetPwmModShape(TModShapeEnum shape, ApiChan chan);
-    ApiStatus SetPwmDevWidth(s64 width, ApiChan chan);
-    ApiStatus SetPwmDutyDev(s64 duty, ApiChan chan);
+    ApiStatus SetPwmModState(bool on, ApiChan channel);
+    ApiStatus SetPwmModSource(TModSourceTypeEnum source, ApiChan channel);
+    ApiStatus SetPwmModFreq(s64 frequency, ApiChan channel);
+    ApiStatus SetPwmModShape(TModShapeEnum shape, ApiChan channel);
+    ApiStatus SetPwmDevWidth(s64 width, ApiChan channel);
+    ApiStatus SetPwmDutyDev(s64 duty, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetPwmModState(bool& on) const { return copyOut(on, m_bPwmState); }
@@ -31,9 +31,9 @@ public:
     static s64 widthDevMaximum(const CApiSource& source);
     static s64 dutyDevMaximum(const CApiSource& source);
 
-    static TApiVerifyStatusEnum verifyModPwmWidthDev(s64& width, ApiChan chan);
+    static TApiVerifyStatusEnum verifyModPwmWidthDev(s64& width, ApiChan channel);
     /// Clamps the duty deviation and reports its range.
-    static TApiVerifyStatusEnum verifyModPwmDutyDev(s64& duty, ApiChan chan);
+    static TApiVerifyStatusEnum verifyModPwmDutyDev(s64& duty, ApiChan channel);
     /// Rounds up. The duty is in 0.01 %, the times in 1e-10 s.
     static s64 veriPulseDuty2Width(s64 duty, s64 period);
     /// Rounds toward zero.

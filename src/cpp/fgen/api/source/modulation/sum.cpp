@@ -3,6 +3,7 @@
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/modulation/modulator.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ bool plays(const CApiSource* source, TBasicWaveTypeEnum wave) {
 }
 
 /// Noise has no frequency to set or to sync to. Unless the source is internal, `other` is taken for the added signal.
-void applyNoiseRule(const CApiSUM& sum, const CApiSource* other, CApiOutput& output, ApiChan chan) {
+void applyNoiseRule(const CApiSUM& sum, const CApiSource* other, CApiOutput& output, ApiChan channel) {
     const bool noise =
         sum.m_sumSource == SUM_SOURCE_INT ? sum.m_sumFunction == MOD_WAVE_NOISE : plays(other, BASIC_WAVE_NOISE);
-    enableItem(chan, UI_SUM_FREQUENCY, !noise);
+    enableItem(channel, UI_SUM_FREQUENCY, !noise);
     if (noise)
         dropSyncOutput(output);
 }
@@ -34,66 +35,66 @@ s64 clampScale(s64 scale, const CApiSource& source) {
 
 } // namespace
 
-ApiStatus CApiSUM::SetSumState(bool on, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
-    CApiOutput* output = findOutput(chan);
+ApiStatus CApiSUM::SetSumState(bool on, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
+    CApiOutput* output = findOutput(channel);
     if (source == nullptr || output == nullptr)
         return API_ERROR;
     m_bSumState = on;
     if (on) {
-        FREQUENCY.report(chan, m_s64SumFrequency);
-        SCALE.report(chan, m_s64SumScale);
+        FREQUENCY.report(channel, m_s64SumFrequency);
+        SCALE.report(channel, m_s64SumScale);
         m_s64SumScale = clampScale(m_s64SumScale, *source);
-        applyNoiseRule(*this, source, *output, chan);
-        showValue(chan, UI_MOD_TYPE, MOD_SUM);
+        applyNoiseRule(*this, source, *output, channel);
+        showValue(channel, UI_MOD_TYPE, MOD_SUM);
     }
     return API_OK;
 }
 
-ApiStatus CApiSUM::SetSumFrequency(s64 frequency, ApiChan chan) {
+ApiStatus CApiSUM::SetSumFrequency(s64 frequency, ApiChan channel) {
     const TApiVerifyStatusEnum status = verifysumFreqPara(frequency);
-    Modulator{chan, m_bSumState}.storeChecked(FREQUENCY, m_s64SumFrequency, frequency, status);
+    Modulator{channel, m_bSumState}.storeChecked(FREQUENCY, m_s64SumFrequency, frequency, status);
     return API_OK;
 }
 
-ApiStatus CApiSUM::SetSumScale(s64 scale, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+ApiStatus CApiSUM::SetSumScale(s64 scale, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
     m_s64SumScale = clampScale(scale, *source);
     if (m_bSumState)
-        SCALE.report(chan, m_s64SumScale);
+        SCALE.report(channel, m_s64SumScale);
     return API_OK;
 }
 
-ApiStatus CApiSUM::SetSumFunction(TModShapeEnum function, ApiChan chan) {
-    CApiOutput* output = findOutput(chan);
+ApiStatus CApiSUM::SetSumFunction(TModShapeEnum function, ApiChan channel) {
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     m_sumFunction = function;
-    applyNoiseRule(*this, findPartner(chan), *output, chan);
+    applyNoiseRule(*this, findPartner(channel), *output, channel);
     if (m_bSumState)
-        showValue(chan, UI_SUM_SHAPE, m_sumFunction);
+        showValue(channel, UI_SUM_SHAPE, m_sumFunction);
     return API_OK;
 }
 
-ApiStatus CApiSUM::SetSumSource(TSumSourceEnum source, ApiChan chan) {
-    CApiOutput* output = findOutput(chan);
+ApiStatus CApiSUM::SetSumSource(TSumSourceEnum source, ApiChan channel) {
+    CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     m_sumSource = source;
     if (isChannel(source))
-        showValue(chan, UI_SUM_SHAPE, source == SUM_SOURCE_CH1 ? SHAPE_ENTRY_CH1 : SHAPE_ENTRY_CH2);
+        showValue(channel, UI_SUM_SHAPE, source == SUM_SOURCE_CH1 ? SHAPE_ENTRY_CH1 : SHAPE_ENTRY_CH2);
     else
-        SetSumFunction(m_sumFunction, chan);
+        SetSumFunction(m_sumFunction, channel);
 
-    const CApiSource* partner = findPartner(chan);
+    const CApiSource* partner = findPartner(channel);
     if (source != SUM_SOURCE_INT && (plays(partner, BASIC_WAVE_HARM) || plays(partner, BASIC_WAVE_PULSE))) {
         showWarning(WARN_SUM_PARTNER_REFUSED);
-        showValue(chan, UI_SUM_SHAPE, m_sumFunction);
+        showValue(channel, UI_SUM_SHAPE, m_sumFunction);
         m_sumSource = SUM_SOURCE_INT;
     } else {
-        applyNoiseRule(*this, partner, *output, chan);
+        applyNoiseRule(*this, partner, *output, channel);
     }
     return API_OK;
 }
@@ -110,6 +111,6 @@ s64 CApiSUM::peakAmplitude(s64 amplitude) const {
     return toInteger<s64>(static_cast<f64>(amplitude) * (static_cast<f64>(m_s64SumScale) / FULL_SCALE + 1));
 }
 
-const CApiSource* CApiSUM::findPartner(ApiChan chan) {
-    return findSource(chan % 2 != 0 ? chan + 1 : chan - 1);
+const CApiSource* CApiSUM::findPartner(ApiChan channel) {
+    return findSource(channel % 2 != 0 ? channel + 1 : channel - 1);
 }

@@ -11,12 +11,12 @@ public:
     static constexpr s64 FULL_SCALE = 100 * SCALE_RATIO;
     static constexpr s64 SCALE_DEFAULT = 50 * SCALE_RATIO;
 
-    ApiStatus SetSumState(bool on, ApiChan chan);
-    ApiStatus SetSumFrequency(s64 frequency, ApiChan chan);
-    ApiStatus SetSumScale(s64 scale, ApiChan chan);
-    ApiStatus SetSumFunction(TModShapeEnum function, ApiChan chan);
+    ApiStatus SetSumState(bool on, ApiChan channel);
+    ApiStatus SetSumFrequency(s64 frequency, ApiChan channel);
+    ApiStatus SetSumScale(s64 scale, ApiChan channel);
+    ApiStatus SetSumFunction(TModShapeEnum function, ApiChan channel);
     /// Falls back to the internal source, with a warning, when the partner channel plays harmonics or a pulse.
-    ApiStatus SetSumSource(TSumSourceEnum source, ApiChan chan);
+    ApiStatus SetSumSource(TSumSourceEnum source, ApiChan channel);
     void SetDefState(bool isDefault) { m_bDefState = isDefault; }
 
     ApiStatus GetSumState(bool& on) const { return copyOut(on, m_bSumState); }
@@ -32,7 +32,7 @@ public:
     s64 peakAmplitude(s64 amplitude) const;
 
     /// The source service whose signal a channel can add: 1 pairs with 2, 3 with 4 and so on. Null when missing.
-    static const CApiSource* findPartner(ApiChan chan);
+    static const CApiSource* findPartner(ApiChan channel);
     static bool isChannel(TSumSourceEnum source) { return source == SUM_SOURCE_CH1 || source == SUM_SOURCE_CH2; }
 
     bool m_bSumState = false;

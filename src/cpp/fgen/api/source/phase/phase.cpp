@@ -2,9 +2,9 @@
 
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/function/function.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/phase/phase_verify.h"
 #include "fgen/api/source/source.h"
+#include "io/client/ui_report.h"
 
 ApiStatus CApiPhase::ApiSourceBasePhase_SetPhase(s64 phase, ApiChan channel) {
     const CApiSource* source = findSource(channel);

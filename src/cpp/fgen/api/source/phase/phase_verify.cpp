@@ -2,9 +2,9 @@
 
 #include "fgen/api/multichannel/coupled_limits.h"
 #include "fgen/api/source/function/function.h"
-#include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
+#include "io/client/ui_report.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "fgen/api/source/mode_panel.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/trigger/trigger.h"
+#include "io/client/ui_report.h"
 
 #include <cmath>
 
@@ -38,67 +39,67 @@ constexpr StageEntry STAGES[] = {
 
 } // namespace
 
-ApiStatus CApiSweep::ApiSourceBaseSweep_SetSweepState(bool on, ApiChan chan) {
+ApiStatus CApiSweep::ApiSourceBaseSweep_SetSweepState(bool on, ApiChan channel) {
     m_bSweepEnState = on;
-    const CApiSource* source = findSource(chan);
-    CApiTrigger* trigger = findTrigger(chan);
+    const CApiSource* source = findSource(channel);
+    CApiTrigger* trigger = findTrigger(channel);
     if (source == nullptr || trigger == nullptr)
         return API_ERROR;
     trigger->refreshPeriod();
     if (on)
         trigger->m_s32TrigCnt = 1;
-    enableItem(chan, UI_FREQUENCY, !on);
+    enableItem(channel, UI_FREQUENCY, !on);
     if (on || !source->m_burst->m_bBurstState)
-        enableItem(chan, UI_PHASE, !on);
+        enableItem(channel, UI_PHASE, !on);
     return API_OK;
 }
 
-ApiStatus CApiSweep::ApiSourceBaseSweep_SetType(TSweepTypeEnum type, ApiChan chan) {
-    if (findSource(chan) == nullptr)
+ApiStatus CApiSweep::ApiSourceBaseSweep_SetType(TSweepTypeEnum type, ApiChan channel) {
+    if (findSource(channel) == nullptr)
         return API_ERROR;
     m_emSweepType = type;
-    showValue(chan, UI_SWEEP_TYPE, type);
+    showValue(channel, UI_SWEEP_TYPE, type);
     if (type != SWEEP_LINEAR && verifySweepAllTime(m_s64SweepTime, m_s64ReturnTime, m_s64StartHold, m_s64StopHold)) {
         showWarning(WARN_SWEEP_TIMES_TRIMMED);
         for (const StageEntry& stage : STAGES)
-            stage.param.on(chan).reportForced(this->*stage.time);
+            stage.param.on(channel).reportForced(this->*stage.time);
     }
     if (type == SWEEP_LOG) {
         const ModeParam& time = STAGES[SWEEP_TIME].param;
-        const TApiVerifyStatusEnum status = verifySweepTime(m_s64SweepTime, chan);
+        const TApiVerifyStatusEnum status = verifySweepTime(m_s64SweepTime, channel);
         if (status == API_VERIFY_OK)
-            time.report(chan, m_s64SweepTime);
+            time.report(channel, m_s64SweepTime);
         else
-            time.notify(chan, status, m_s64SweepTime);
+            time.notify(channel, status, m_s64SweepTime);
     }
-    return ApiSourceBaseSweep_SetMKrFrequency(m_s64MKrFreq, chan);
+    return ApiSourceBaseSweep_SetMKrFrequency(m_s64MKrFreq, channel);
 }
 
-ApiStatus CApiSweep::ApiSourceBaseSweep_SetStep(s32 steps, ApiChan chan) {
-    if (findOutput(chan) == nullptr)
+ApiStatus CApiSweep::ApiSourceBaseSweep_SetStep(s32 steps, ApiChan channel) {
+    if (findOutput(channel) == nullptr)
         return API_ERROR;
-    m_s32Step = STEPS.clamp(chan, steps, {m_s32StepMin, m_s32StepMax});
-    ApiSourceBaseSweep_SetMKrFrequency(m_s64MKrFreq, chan);
-    STEPS.report(chan, m_s32Step);
+    m_s32Step = STEPS.clamp(channel, steps, {m_s32StepMin, m_s32StepMax});
+    ApiSourceBaseSweep_SetMKrFrequency(m_s64MKrFreq, channel);
+    STEPS.report(channel, m_s32Step);
     return API_OK;
 }
 
-ApiStatus CApiSweep::ApiSourceBaseSweep_SetMKrFrequency(s64 frequency, ApiChan chan) {
-    const CApiSource* source = findSource(chan);
+ApiStatus CApiSweep::ApiSourceBaseSweep_SetMKrFrequency(s64 frequency, ApiChan channel) {
+    const CApiSource* source = findSource(channel);
     if (source == nullptr)
         return API_ERROR;
     const s64 start = source->m_freq->m_s64SweepStartFreq;
     const s64 stop = source->m_freq->m_s64SweepStopFreq;
     const TApiVerifyStatusEnum status = verifySweepMarkerFreq(frequency, start, stop);
-    MARKER.notifyReal(chan, status, static_cast<f64>(frequency) * (1.0 / FREQ_RATIO));
+    MARKER.notifyReal(channel, status, static_cast<f64>(frequency) * (1.0 / FREQ_RATIO));
     m_s64MKrFreq = frequency;
     m_s64MarkCount = markerPosition(start, stop);
-    MARKER.report(chan, frequency);
+    MARKER.report(channel, frequency);
     return API_OK;
 }
 
-ApiStatus CApiSweep::ApiSourceBaseSweep_SetMarkState(bool on, ApiChan chan) {
-    const CApiOutput* output = findOutput(chan);
+ApiStatus CApiSweep::ApiSourceBaseSweep_SetMarkState(bool on, ApiChan channel) {
+    const CApiOutput* output = findOutput(channel);
     if (output == nullptr)
         return API_ERROR;
     if (output->m_bSync || (m_bMark && !on)) {
@@ -108,16 +109,16 @@ ApiStatus CApiSweep::ApiSourceBaseSweep_SetMarkState(bool on, ApiChan chan) {
     return API_OK;
 }
 
-ApiStatus CApiSweep::setTime(Stage stage, s64 time, ApiChan chan) {
-    CApiTrigger* trigger = findTrigger(chan);
+ApiStatus CApiSweep::setTime(Stage stage, s64 time, ApiChan channel) {
+    CApiTrigger* trigger = findTrigger(channel);
     if (trigger == nullptr)
         return API_ERROR;
     const StageEntry& entry = STAGES[stage];
-    const TApiVerifyStatusEnum status = verifyTime(stage, time, chan);
-    entry.param.notify(chan, status, time);
+    const TApiVerifyStatusEnum status = verifyTime(stage, time, channel);
+    entry.param.notify(channel, status, time);
     this->*entry.time = time;
     trigger->refreshPeriod();
-    entry.param.report(chan, time);
+    entry.param.report(channel, time);
     return API_OK;
 }
 
@@ -167,8 +168,8 @@ s64 CApiSweep::markerPosition(s64 start, s64 stop) const {
     return std::clamp<s64>(toInteger<s64>(position), 0, LAST_POINT);
 }
 
-TApiVerifyStatusEnum CApiSweep::verifyTime(Stage stage, s64& time, ApiChan chan) const {
-    const CApiTrigger* trigger = findTrigger(chan);
+TApiVerifyStatusEnum CApiSweep::verifyTime(Stage stage, s64& time, ApiChan channel) const {
+    const CApiTrigger* trigger = findTrigger(channel);
     if (trigger == nullptr)
         return API_VERIFY_OK;
     const TTrigSourceEnum source = trigger->m_emTrigSource;
@@ -179,8 +180,8 @@ TApiVerifyStatusEnum CApiSweep::verifyTime(Stage stage, s64& time, ApiChan chan)
     return verifyPara(time, {timeMinimum(stage), timeMaximum(stage, source)});
 }
 
-TApiVerifyStatusEnum CApiSweep::verifyTrigPeriodPara(s64& period, ApiChan chan) {
-    const CApiTrigger* trigger = findTrigger(chan);
+TApiVerifyStatusEnum CApiSweep::verifyTrigPeriodPara(s64& period, ApiChan channel) {
+    const CApiTrigger* trigger = findTrigger(channel);
     if (trigger == nullptr || trigger->m_emTrigSource != TRIG_SOURCE_IMM)
         return API_VERIFY_OK;
     return verifyPara(period, {CApiTrigger::PERIOD_MIN, CApiTrigger::PERIOD_MAX});

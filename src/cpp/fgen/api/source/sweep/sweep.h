@@ -20,18 +20,20 @@ public:
     /// The four parts of one cycle, which share one time budget.
     enum Stage { SWEEP_TIME, RETURN_TIME, START_HOLD, STOP_HOLD };
 
-    ApiStatus ApiSourceBaseSweep_SetSweepState(bool on, ApiChan chan);
+    ApiStatus ApiSourceBaseSweep_SetSweepState(bool on, ApiChan channel);
     /// The logarithmic and the stepped sweep have a smaller budget, to which the times are trimmed.
-    ApiStatus ApiSourceBaseSweep_SetType(TSweepTypeEnum type, ApiChan chan);
-    ApiStatus ApiSourceBaseSweep_SetSweepTime(s64 time, ApiChan chan) { return setTime(SWEEP_TIME, time, chan); }
-    ApiStatus ApiSourceBaseSweep_SetReturnTime(s64 time, ApiChan chan) { return setTime(RETURN_TIME, time, chan); }
-    ApiStatus ApiSourceBaseSweep_SetStartHold(s64 time, ApiChan chan) { return setTime(START_HOLD, time, chan); }
-    ApiStatus ApiSourceBaseSweep_SetStopHold(s64 time, ApiChan chan) { return setTime(STOP_HOLD, time, chan); }
-    ApiStatus ApiSourceBaseSweep_SetStep(s32 steps, ApiChan chan);
+    ApiStatus ApiSourceBaseSweep_SetType(TSweepTypeEnum type, ApiChan channel);
+    ApiStatus ApiSourceBaseSweep_SetSweepTime(s64 time, ApiChan channel) { return setTime(SWEEP_TIME, time, channel); }
+    ApiStatus ApiSourceBaseSweep_SetReturnTime(s64 time, ApiChan channel) {
+        return setTime(RETURN_TIME, time, channel);
+    }
+    ApiStatus ApiSourceBaseSweep_SetStartHold(s64 time, ApiChan channel) { return setTime(START_HOLD, time, channel); }
+    ApiStatus ApiSourceBaseSweep_SetStopHold(s64 time, ApiChan channel) { return setTime(STOP_HOLD, time, channel); }
+    ApiStatus ApiSourceBaseSweep_SetStep(s32 steps, ApiChan channel);
     /// Clamps the marker between start and stop and finds its position in the sweep table.
-    ApiStatus ApiSourceBaseSweep_SetMKrFrequency(s64 frequency, ApiChan chan);
+    ApiStatus ApiSourceBaseSweep_SetMKrFrequency(s64 frequency, ApiChan channel);
     /// The marker shows on the sync output, so it can be switched on only while that is on.
-    ApiStatus ApiSourceBaseSweep_SetMarkState(bool on, ApiChan chan);
+    ApiStatus ApiSourceBaseSweep_SetMarkState(bool on, ApiChan channel);
 
     ApiStatus ApiSourceBaseSweep_GetSweepState(bool& on) const { return copyOut(on, m_bSweepEnState); }
     ApiStatus ApiSourceBaseSweep_GetType(TSweepTypeEnum& type) const { return copyOut(type, m_emSweepType); }
@@ -55,15 +57,19 @@ public:
     s64 markerPosition(s64 start, s64 stop) const;
 
     // These clamp in place, and warn when it is the other stages that leave no room.
-    TApiVerifyStatusEnum verifySweepTime(s64& time, ApiChan chan) const { return verifyTime(SWEEP_TIME, time, chan); }
-    TApiVerifyStatusEnum verifySweepRTime(s64& time, ApiChan chan) const { return verifyTime(RETURN_TIME, time, chan); }
-    TApiVerifyStatusEnum verifySweepHTimeStart(s64& time, ApiChan chan) const {
-        return verifyTime(START_HOLD, time, chan);
+    TApiVerifyStatusEnum verifySweepTime(s64& time, ApiChan channel) const {
+        return verifyTime(SWEEP_TIME, time, channel);
     }
-    TApiVerifyStatusEnum verifySweepHTimeStop(s64& time, ApiChan chan) const {
-        return verifyTime(STOP_HOLD, time, chan);
+    TApiVerifyStatusEnum verifySweepRTime(s64& time, ApiChan channel) const {
+        return verifyTime(RETURN_TIME, time, channel);
     }
-    static TApiVerifyStatusEnum verifyTrigPeriodPara(s64& period, ApiChan chan);
+    TApiVerifyStatusEnum verifySweepHTimeStart(s64& time, ApiChan channel) const {
+        return verifyTime(START_HOLD, time, channel);
+    }
+    TApiVerifyStatusEnum verifySweepHTimeStop(s64& time, ApiChan channel) const {
+        return verifyTime(STOP_HOLD, time, channel);
+    }
+    static TApiVerifyStatusEnum verifyTrigPeriodPara(s64& period, ApiChan channel);
     static TApiVerifyStatusEnum verifySweepMarkerFreq(s64& frequency, s64 start, s64 stop);
     /// Trims the times, the later ones first, to the budget of a sweep that is not linear. True when it had to.
     static bool verifySweepAllTime(s64& time, s64& returnTime, s64& startHold, s64& stopHold);
@@ -84,7 +90,7 @@ public:
     bool m_bMark = false;
 
 private:
-    ApiStatus setTime(Stage stage, s64 time, ApiChan chan);
-    TApiVerifyStatusEnum verifyTime(Stage stage, s64& time, ApiChan chan) const;
+    ApiStatus setTime(Stage stage, s64 time, ApiChan channel);
+    TApiVerifyStatusEnum verifyTime(Stage stage, s64& time, ApiChan channel) const;
     s64 timeLeft(Stage stage, TTrigSourceEnum trigger) const;
 };

@@ -32,11 +32,7 @@ std::optional<s64> bandSwing(s64 frequency) {
 }
 
 s64 outputGain() {
-    return CApiUtility::getOutputType() == OUTPUT_TYPE_AMP ? 2 : 1;
-}
-
-bool isHighBandwidth() {
-    return CApiUtility::getOutputType() == OUTPUT_TYPE_HBW;
+    return isAmplified() ? 2 : 1;
 }
 
 ValueRange amplitudeRange(s64 swing, s64 offset) {

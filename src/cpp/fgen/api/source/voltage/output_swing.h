@@ -20,7 +20,6 @@ std::optional<s64> bandSwing(s64 frequency);
 
 /// 2 for the amplified output, which is the difference of two; else 1.
 s64 outputGain();
-bool isHighBandwidth();
 
 /// The amplitudes that fit into `swing` beside the offset; at least the smallest one.
 ValueRange amplitudeRange(s64 swing, s64 offset);

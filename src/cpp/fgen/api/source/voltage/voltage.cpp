@@ -9,9 +9,7 @@
 #include "fgen/api/source/voltage/output_swing.h"
 #include "fgen/api/source/voltage/voltage_verify.h"
 #include "include/type/units.h"
-#include "io/client/sync_ui.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -24,7 +22,7 @@ PanelParam voltageParam(ApiChan channel, SourceParamId id) {
 }
 
 /// Runs `change` on the channel, and then checks again whatever depends on its voltages.
-template <typename Change>
+template <class Change>
 ApiStatus changeVoltage(ApiChan channel, Change&& change) {
     CApiSource* source = findSource(channel);
     if (source == nullptr || findOutput(channel) == nullptr || findCalibration(channel) == nullptr)
@@ -74,7 +72,7 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetVoltage(s64 amplitude, ApiChan ch
     return changeVoltage(channel, [&](CApiSource& source) {
         const CheckedValue checked = verifyVoltage(source, amplitude, ORIGIN);
         const TAmplUnitEnum unit = displayUnit(source);
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_AMPLITUDE_UNIT, unit);
+        showValue(channel, UI_AMPLITUDE_UNIT, unit);
 
         const PanelParam amplitudeParam = voltageParam(channel, UI_AMPLITUDE);
         const CheckedValue shown = shownAmplitude(source, checked, unit);
@@ -92,7 +90,7 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetOffset(s64 offset, ApiChan channe
 
         const CheckedValue checked = verifyVoltage(source, m_s64Ampl, ORIGIN);
         m_euAmplUnit = displayUnit(source);
-        PanelParam{channel, UI_AMPLITUDE_UNIT}.reportForced(m_euAmplUnit);
+        showForced(channel, UI_AMPLITUDE_UNIT, m_euAmplUnit);
 
         const PanelParam amplitudeParam = voltageParam(channel, UI_AMPLITUDE);
         const CheckedValue shown = shownAmplitude(source, checked, m_euAmplUnit);
@@ -125,7 +123,7 @@ ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetLevelL(s64 level, ApiChan channel
 
 ApiStatus CApiVoltage::ApiSourceBaseVoltage_SetAmplUnit(TAmplUnitEnum unit, ApiChan channel) {
     m_euAmplUnit = unit;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_AMPLITUDE_UNIT, unit);
+    showValue(channel, UI_AMPLITUDE_UNIT, unit);
     return API_OK;
 }
 
@@ -161,6 +159,6 @@ ApiStatus CApiVoltage::ApiSourceVoltage_VeriPatternLevType(ApiChan channel) {
         return API_ERROR;
     const PatternVoltageTypeEnum type = logicFamilyOf(m_s64LevelH, m_s64LevelL);
     source->m_advance->m_Pattern->m_EmPatternVoltageType = type;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_PATTERN_LEVEL_TYPE, type);
+    showValue(channel, UI_PATTERN_LEVEL_TYPE, type);
     return API_OK;
 }

@@ -13,8 +13,8 @@
 #include "fgen/api/source/voltage/amplitude_units.h"
 #include "fgen/api/source/voltage/output_swing.h"
 #include "fgen/api/source/voltage/voltage.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
+#include "utility/utility.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ ValueRange offsetLimits(const CApiSource& source) {
     return offsetRange(bandSwing(carrier).value_or(0), std::max(vol.m_s64Ampl, harmonics));
 }
 
-template <typename Convert>
+template <class Convert>
 CheckedValue converted(const CheckedValue& checked, Convert convert) {
     return {convert(checked.value), {convert(checked.limits.min), convert(checked.limits.max)}, checked.status};
 }
@@ -91,7 +91,7 @@ void reportAmplitude(CApiSource& source, const CheckedValue& amplitude, CheckOri
 
     if (origin == CheckOrigin::Function || origin == CheckOrigin::Harmonic)
         SyncUI_Parm_ForceUpdate(true);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, source.em_ApiChanId, UI_AMPLITUDE_UNIT, unit);
+    showValue(source.em_ApiChanId, UI_AMPLITUDE_UNIT, unit);
 }
 
 } // namespace

@@ -4,8 +4,7 @@
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/advance/list_wave.h"
 #include "fgen/api/source/source.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ constexpr PlaybackClock::Owner CLOCK_OWNER{
     .filterId = UI_ARB_FILTER,
     .edgeId = UI_ARB_EDGE,
 };
-
-void showName(ApiChan channel, const RString& name) {
-    SyncUI_Parm_ForceUpdate(true);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ARB_FILE, name);
-}
 
 std::optional<PointLimit> violatedLimit(WaveFileKind kind, s64 points, ApiChan channel) {
     if (const auto limit = exceededTextLimit(kind, points))
@@ -82,13 +76,13 @@ ApiStatus CApiArb::LoadArbData(ApiChan channel, const RString& name, StorWaveDat
     if (outcome.limit)
         notifyCount(channel, UI_ARB_POINTS, outcome.limit->notice, outcome.limit->points);
     if (outcome.status == API_OK) {
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_ARB_FILE, shape ? UiValue(*shape) : UiValue(m_filePath));
+        showValue(channel, UI_ARB_FILE, shape ? UiValue(*shape) : UiValue(m_filePath));
     } else {
         *this = previous;
-        showName(channel, m_filePath);
+        showForced(channel, UI_ARB_FILE, m_filePath);
     }
     if (outcome.warning)
-        SyncUI_Warning(SIGN_UI_WARNING, *outcome.warning);
+        showWarning(*outcome.warning);
     return outcome.status;
 }
 
@@ -97,7 +91,7 @@ ApiStatus CApiArb::SetArbDefaultWave(ApiChan channel) {
                            (!m_filePath.empty() && CApiMMemory::isExist(userFilePath(m_filePath)));
     const RString name = available ? m_filePath : "SIN";
     if (LoadArbData(channel, name, m_emSeparator, m_emDataType) == API_OK) {
-        showName(channel, name);
+        showForced(channel, UI_ARB_FILE, name);
     } else {
         setLoop("", SILENCE_POINTS, cardOutputOf(channel));
         callSource(channel, &CApiSource::ARBDef2Drv);

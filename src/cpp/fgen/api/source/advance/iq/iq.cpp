@@ -9,8 +9,7 @@
 #include "fgen/api/source/source.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "include/type/units.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "utility/utility.h"
 
 #include <cmath>
@@ -70,7 +69,7 @@ ValueRange powerRangeAt(s64 center) {
     };
     constexpr Band BANDS[] = {{350'000'000, 55}, {250'000'000, 100}, {100'000'000, 179}}; // 2.4 V, 4 V, 10 V
 
-    if (CApiUtility::getOutputType() == OUTPUT_TYPE_HBW)
+    if (isHighBandwidth())
         return HBW_RANGE;
     for (const Band& band : BANDS) {
         if (center > band.above)
@@ -89,13 +88,13 @@ int qChannelOf(ApiChan channel) {
 
 /// The front panel shows the settings on both channels of the pair.
 void reportPair(ApiChan channel, int id, const UiValue& value) {
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, id, value);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, qChannelOf(channel), id, value);
+    showValue(channel, id, value);
+    showValue(qChannelOf(channel), id, value);
 }
 
 void reportLoweredOversampling(ApiChan channel, s64 samples) {
-    PanelParam{channel, UI_IQ_OVERSAMPLING}.reportForced(samples);
-    PanelParam{qChannelOf(channel), UI_IQ_OVERSAMPLING}.reportForced(samples);
+    showForced(channel, UI_IQ_OVERSAMPLING, samples);
+    showForced(qChannelOf(channel), UI_IQ_OVERSAMPLING, samples);
 }
 
 /// The clamp-and-notify of a setting that counts whole units.
@@ -224,7 +223,7 @@ s64 CApiIQMod::getModBits() const {
 
 void CApiIQMod::warnOfPartialSymbol() const {
     if (m_s64CodeLength % getModBits() != 0)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_IQ_PARTIAL_SYMBOL);
+        showWarning(WARN_IQ_PARTIAL_SYMBOL);
 }
 
 void CApiIQMod::updateWaveLen(ApiChan channel) {
@@ -242,7 +241,7 @@ void CApiIQMod::updateOverSample(ApiChan channel) {
         return;
     m_s64OverSampleRate = most;
     SyncUI_Parm_ForceUpdate(true);
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_IQ_OVERSAMPLING_LOWERED);
+    showWarning(WARN_IQ_OVERSAMPLING_LOWERED);
     reportLoweredOversampling(channel, most);
 }
 
@@ -253,7 +252,7 @@ void CApiIQMod::verifyIqPower(ApiChan channel) {
         return;
     PanelParam{channel, UI_IQ_POWER, POWER_RATIO}.notify(status, {LIMIT_IQ_POWER_LOW, LIMIT_IQ_POWER_HIGH},
                                                          m_s64IqPower);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, qChannelOf(channel), UI_IQ_POWER, decibelsOf(m_s64IqPower));
+    showValue(qChannelOf(channel), UI_IQ_POWER, decibelsOf(m_s64IqPower));
 }
 
 void CApiIQMod::setVolt(ApiChan channel) const {

@@ -6,8 +6,7 @@
 #include "fgen/api/source/function/wavegenerate/multi_pulse.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 #include <utility>
 
@@ -72,9 +71,9 @@ ApiStatus CApiMPulse::SetMPulseNum(s64 count, ApiChan channel) {
     }
     for (s64 pulse = before + 1; pulse <= m_s64MPulseNum; ++pulse)
         m_MPulseItems[indexOf(pulse)] = {};
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MPULSE_COUNT, m_s64MPulseNum);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MPULSE_ALL_HIGH_WIDTHS, widthList(HIGH_PART.width));
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MPULSE_ALL_LOW_WIDTHS, widthList(LOW_PART.width));
+    showValue(channel, UI_MPULSE_COUNT, m_s64MPulseNum);
+    showValue(channel, UI_MPULSE_ALL_HIGH_WIDTHS, widthList(HIGH_PART.width));
+    showValue(channel, UI_MPULSE_ALL_LOW_WIDTHS, widthList(LOW_PART.width));
     return API_OK;
 }
 
@@ -90,7 +89,7 @@ ApiStatus CApiMPulse::SetMPulseDelay(s64 delay, ApiChan channel) {
 ApiStatus CApiMPulse::SetMPulseTrigSour(MPulseTrigSourEnum source, ApiChan channel) {
     if (!change(m_EmMPulseTrigSour, source, channel))
         return API_OK;
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MPULSE_TRIGGER_SOURCE, source);
+    showValue(channel, UI_MPULSE_TRIGGER_SOURCE, source);
     return mayProgramChannel(API_ADVANCETYPE_MPULSE, channel) ? MPulseApply(channel) : API_OK;
 }
 
@@ -109,7 +108,7 @@ ApiStatus CApiMPulse::SetMPulseEdge(s64 edge, ApiChan channel) {
 
 ApiStatus CApiMPulse::SetMPulseAnalogWaitType(AwgAnalogWaitType level, ApiChan channel) {
     if (std::exchange(m_emAnalogWaitType, level) != level) {
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MPULSE_WAIT_LEVEL, level);
+        showValue(channel, UI_MPULSE_WAIT_LEVEL, level);
         toDriver(channel, &CApiSource::ApiMpulseBase2Drv);
     }
     return API_OK;
@@ -132,7 +131,7 @@ ApiStatus CApiMPulse::SetMPulseTriggerTimer(s64 period, ApiChan channel) {
 ApiStatus CApiMPulse::SetMPulseTriggerType(TriggerTypeEnum edge, ApiChan channel) {
     if (std::exchange(m_euTrigType, edge) != edge) {
         toDriver(channel, &CApiSource::ApiMpulseTrigPara2Drv);
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MPULSE_TRIGGER_EDGE, edge);
+        showValue(channel, UI_MPULSE_TRIGGER_EDGE, edge);
     }
     return API_OK;
 }

@@ -5,8 +5,7 @@
 #include "fgen/api/source/function/wavegenerate/multi_tone.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 #include <cmath>
 
@@ -68,7 +67,7 @@ ApiStatus CApiMTone::SetMToneNum(s32 count, ApiChan channel) {
     }
     if (m_s32MToneNum > before)
         SyncToneDataSingle(channel, before);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_MTONE_COUNT, m_s32MToneNum);
+    showValue(channel, UI_MTONE_COUNT, m_s32MToneNum);
     return API_OK;
 }
 
@@ -96,7 +95,7 @@ ApiStatus CApiMTone::SetMToneItemState(bool on, s32 tone, ApiChan channel) {
     if (!checkTone(tone, channel))
         return API_ERR_INVALID_CONFIG;
     if (!on && !isAnotherToneOn(tone)) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_LAST_TONE);
+        showWarning(WARN_LAST_TONE);
         stateParam(channel, tone).reportForced(item(tone).bMToneState);
         return API_ERR_INVALID_CONFIG;
     }
@@ -144,9 +143,7 @@ void CApiMTone::SyncToneDataSingle(ApiChan channel, s32 firstTone) const {
 }
 
 void CApiMTone::SyncToneData(ApiChan channel) const {
-    const auto report = [&](int id, auto textOf) {
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, id, commaList(comb(), textOf));
-    };
+    const auto report = [&](int id, auto textOf) { showValue(channel, id, commaList(comb(), textOf)); };
     report(UI_ALL_TONE_STATES, &CApiMToneItem::stateText);
     report(UI_ALL_TONE_POWERS, [](const CApiMToneItem& tone) { return std::to_string(tone.s32MTonePower); });
     report(UI_ALL_TONE_PHASES, &CApiMToneItem::phaseText);

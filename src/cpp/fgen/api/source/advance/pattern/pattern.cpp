@@ -3,11 +3,11 @@
 
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/advance/pattern/pattern_files.h"
-#include "fgen/api/source/advance/pattern/pattern_panel.h"
 #include "fgen/api/source/advance/playback_clock.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/voltage/logic_family.h"
 #include "include/type/units.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void CApiPattern::init() {
 
 void CApiPattern::SetIsApply(ApiChan channel, bool pending) {
     if (std::exchange(m_bIsApply, pending) != pending)
-        SyncUI_Menu_Update(SIGN_UI_MENU_UPDATE, channel, UI_PATTERN_APPLY_PENDING, pending);
+        enableItem(channel, UI_PATTERN_APPLY_PENDING, pending);
 }
 
 ApiStatus CApiPattern::SetPatternVoltageType(PatternVoltageTypeEnum preset, ApiChan channel) {
@@ -53,7 +53,7 @@ ApiStatus CApiPattern::SetPatternVoltageType(PatternVoltageTypeEnum preset, ApiC
     const auto* family = std::ranges::find(LOGIC_FAMILIES, preset, &LogicFamily::type);
     if (CApiSource* source = findSource(channel); source && family != std::end(LOGIC_FAMILIES))
         setLevels(*source, *family);
-    showPattern(channel, UI_PATTERN_LEVEL_TYPE, preset);
+    showValue(channel, UI_PATTERN_LEVEL_TYPE, preset);
     return API_OK;
 }
 
@@ -68,7 +68,7 @@ ApiStatus CApiPattern::SetPatternBaud(s64 rate, ApiChan channel) {
 ApiStatus CApiPattern::SetPatternEncodeType(PatternEncodeTypeEnum lineCode, ApiChan channel) {
     m_EmPatternEncodeType = lineCode;
     SetIsApply(channel, true);
-    showPattern(channel, UI_PATTERN_LINE_CODE, lineCode);
+    showValue(channel, UI_PATTERN_LINE_CODE, lineCode);
     return API_OK;
 }
 
@@ -83,29 +83,29 @@ ApiStatus CApiPattern::SetPartternApply(ApiChan channel) {
     const ApiStatus loaded = callSource(channel, &CApiSource::Pattern2Drv);
     SetIsApply(channel, loaded != API_OK); // a failed load has replaced what was applied before
     if (loaded == API_OK)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_PATTERN_APPLIED);
+        showWarning(WARN_PATTERN_APPLIED);
     return loaded;
 }
 
 ApiStatus CApiPattern::getPatternCode(const std::string& bitFileName, ApiChan channel) const {
     if (m_EmPatternDataInputType == INPUT_PATTERN) {
         if (m_strPatternDataBinEncoded.empty())
-            return refusePattern(WARN_PATTERN_NO_BITS);
+            return warnAndReturn(WARN_PATTERN_NO_BITS, API_ERROR);
         return writeBitFile(bitFileName, m_strPatternDataBinEncoded) ? API_OK : API_ERROR;
     }
     const std::string importFileName = importFileOf(channel);
     if (!namesFile() || isFileEmpty(m_strPatternPathInt) || isFileEmpty(importFileName)) {
         emptyImportFile(channel);
-        return refusePattern(WARN_PATTERN_FILE_UNUSABLE);
+        return warnAndReturn(WARN_PATTERN_FILE_UNUSABLE, API_ERROR);
     }
     const bool copied = copyToBitFile(bitFileName, platform::InputFile(importFileName));
-    return copied ? API_OK : refusePattern(WARN_PATTERN_FILE_UNUSABLE);
+    return copied ? API_OK : warnAndReturn(WARN_PATTERN_FILE_UNUSABLE, API_ERROR);
 }
 
 ApiStatus CApiPattern::SignalCoding(const std::string& bitFileName, ApiChan channel) {
     const platform::InputFile bitFile(bitFileName);
     if (!bitFile)
-        return refusePattern(WARN_PATTERN_FILE_UNUSABLE);
+        return warnAndReturn(WARN_PATTERN_FILE_UNUSABLE, API_ERROR);
     const s64 levels = (static_cast<s64>(bitFile.size()) - 1) * levelsPerBit(m_EmPatternEncodeType);
     const f64 bitRate = static_cast<f64>(m_s64PatternBaud) / FREQ_RATIO;
     const s64 repeats = levels > 0 ? samplesPerLevel(bitRate, levels, m_EmPatternEncodeType) : 0;

@@ -2,7 +2,7 @@
 #include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/source/advance/pattern/pattern.h"
 #include "fgen/api/source/advance/pattern/pattern_files.h"
-#include "fgen/api/source/advance/pattern/pattern_panel.h"
+#include "io/client/ui_report.h"
 
 using enum PatternDataTypeEnum;
 
@@ -34,14 +34,14 @@ const NotationRules& rulesOf(PatternDataTypeEnum notation) {
 }
 
 ApiStatus refuseText(std::string_view text, int warning, ApiChan channel) {
-    SyncUI_Warning(SIGN_UI_WARNING, warning);
-    showPattern(channel, UI_PATTERN_DATA, text);
+    showWarning(warning);
+    showValue(channel, UI_PATTERN_DATA, text);
     return API_ERROR;
 }
 
 ApiStatus refuseFile(int warning, ApiChan channel) {
-    showPattern(channel, UI_PATTERN_FILE, NO_FILE);
-    return refusePattern(warning);
+    showValue(channel, UI_PATTERN_FILE, NO_FILE);
+    return warnAndReturn(warning, API_ERROR);
 }
 
 } // namespace
@@ -82,7 +82,7 @@ ApiStatus CApiPattern::SetPatternData(std::string_view text, ApiChan channel) {
     else
         m_strPatternDataBinEncodedSymbol = m_strPatternDataBinEncoded;
     SetIsApply(channel, true);
-    showPattern(channel, UI_PATTERN_DATA, text);
+    showValue(channel, UI_PATTERN_DATA, text);
     return API_OK;
 }
 
@@ -101,10 +101,10 @@ ApiStatus CApiPattern::SetPatternDataType(PatternDataTypeEnum notation, ApiChan 
     if (m_b4B5BEn)
         m_strPatternDataBinEncoded = hexTo4B5B(m_strPatternDataHex);
 
-    showPattern(channel, UI_PATTERN_DATA, GetPatternData());
+    showValue(channel, UI_PATTERN_DATA, GetPatternData());
     if (notation == SYMBOL)
         SetPatternData(GetPatternData(), channel);
-    showPattern(channel, UI_PATTERN_NOTATION, notation);
+    showValue(channel, UI_PATTERN_NOTATION, notation);
     return API_OK;
 }
 
@@ -113,7 +113,7 @@ ApiStatus CApiPattern::SetPatternDataInputType(PatternDataInputTypeEnum input, A
     SetIsApply(channel, true);
     if (input == INPUT_PATTERN || m_strPatternPath != NO_FILE)
         recode(channel);
-    showPattern(channel, UI_PATTERN_SOURCE, input);
+    showValue(channel, UI_PATTERN_SOURCE, input);
     return API_OK;
 }
 
@@ -132,7 +132,7 @@ ApiStatus CApiPattern::SetPatternB8B10Disparity(Pattern8B10BDisparityEnum start,
     SetIsApply(channel, true);
     if (m_b8B10BEn)
         SetPatternB8B10En(true, channel);
-    showPattern(channel, UI_PATTERN_DISPARITY, start);
+    showValue(channel, UI_PATTERN_DISPARITY, start);
     return API_OK;
 }
 
@@ -142,7 +142,7 @@ ApiStatus CApiPattern::switchCoding(const Coding& coding, bool on, bool mayImpor
     if (mayImport || m_EmPatternDataInputType == INPUT_PATTERN)
         recode(channel);
     // The import may have switched it off again.
-    showPattern(channel, coding.panelId, this->*coding.enabled);
+    showValue(channel, coding.panelId, this->*coding.enabled);
     return API_OK;
 }
 
@@ -150,7 +150,7 @@ void CApiPattern::dropCodings(PatternDataTypeEnum notation, bool mayImport, ApiC
     for (const Coding& coding : {CODING_8B10B, CODING_4B5B}) {
         if (this->*coding.enabled && notation != coding.notation) {
             switchCoding(coding, false, mayImport, channel);
-            SyncUI_Warning(SIGN_UI_WARNING, coding.dropped);
+            showWarning(coding.dropped);
         }
     }
 }
@@ -171,7 +171,7 @@ ApiStatus CApiPattern::SetPatternFilePath(std::string_view path, ApiChan channel
         emptyImportFile(channel);
         SetIsApply(channel, false);
         m_strPatternPathInt.clear();
-        return refusePattern(WARN_PATTERN_FILE_PATH);
+        return warnAndReturn(WARN_PATTERN_FILE_PATH, API_ERROR);
     }
     m_strPatternPathInt = userFilePath(m_strPatternPath);
     const ApiStatus status = FileDataTypeVerify(channel);
@@ -179,8 +179,7 @@ ApiStatus CApiPattern::SetPatternFilePath(std::string_view path, ApiChan channel
         emptyImportFile(channel);
         SetIsApply(channel, false);
     }
-    SyncUI_Parm_ForceUpdate(true);
-    showPattern(channel, UI_PATTERN_FILE, m_strPatternPath);
+    showForced(channel, UI_PATTERN_FILE, m_strPatternPath);
     return status;
 }
 
@@ -189,17 +188,17 @@ ApiStatus CApiPattern::FileDataTypeVerify(ApiChan channel) {
         return refuseFile(WARN_PATTERN_FILE_PATH, channel);
     const platform::InputFile file(m_strPatternPathInt);
     if (!file) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_PATTERN_FILE_UNUSABLE);
+        showWarning(WARN_PATTERN_FILE_UNUSABLE);
         return refuseFile(WARN_PATTERN_FILE_PATH, channel);
     }
 
     const bool empty = isFileEmpty(m_strPatternPathInt);
     const std::optional<PatternDataTypeEnum> notation = empty ? std::nullopt : notationOfDataFile(file);
     if (!notation)
-        SyncUI_Warning(SIGN_UI_WARNING, empty ? WARN_PATTERN_FILE_EMPTY : WARN_PATTERN_FILE_NO_KIND);
+        showWarning(empty ? WARN_PATTERN_FILE_EMPTY : WARN_PATTERN_FILE_NO_KIND);
     m_EmPatternFileDataType = notation ? rulesOf(*notation).fileKind : FILE_EMPTY;
     for (u64 left = notation ? std::min(countKindLetters(file, *notation), MAX_KIND_REPORTS) : 1; left > 0; --left)
-        showPattern(channel, UI_PATTERN_FILE_KIND, m_EmPatternFileDataType);
+        showValue(channel, UI_PATTERN_FILE_KIND, m_EmPatternFileDataType);
     if (!notation)
         return API_ERROR;
 

@@ -4,8 +4,7 @@
 #include "fgen/api/source/function/wavegenerate/wavegenerate.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 ApiStatus CApiPrbs::SetPRBSRate(s64 rate, ApiChan channel) {
     const PanelParam param{channel, UI_PRBS_RATE, FREQ_RATIO};
@@ -18,7 +17,7 @@ ApiStatus CApiPrbs::SetPRBSRate(s64 rate, ApiChan channel) {
 ApiStatus CApiPrbs::SetPRBSType(PRBSTypeEnum type, ApiChan channel) {
     m_euPRBSType = type;
     applySetting(channel);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_PRBS_TYPE, type);
+    showValue(channel, UI_PRBS_TYPE, type);
     return API_OK;
 }
 

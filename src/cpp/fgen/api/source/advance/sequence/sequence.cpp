@@ -4,8 +4,7 @@
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "platform/pause.h"
 #include "utility/utility.h"
 
@@ -33,11 +32,6 @@ constexpr PlaybackClock::Owner CLOCK_OWNER{
     .filterId = UI_SEQ_FILTER,
     .edgeId = UI_SEQ_EDGE,
 };
-
-void reportForced(ApiChan channel, int id, const UiValue& value) {
-    SyncUI_Parm_ForceUpdate(true);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, id, value);
-}
 
 /// After items have moved, the values that the link remembers for their numbers are those of other items.
 void RemoveSeqItemsSyncCache(ApiChan channel, s32 count) {
@@ -97,12 +91,12 @@ ApiStatus CApiSequence::SetSequenceTimer(s64 period, ApiChan channel) {
 ApiStatus CApiSequence::SetSequenceTType(TriggerTypeEnum edge, ApiChan channel) {
     m_euTrigType = edge;
     triggerToDriver(channel);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_SEQ_TRIGGER_EDGE, edge);
+    showValue(channel, UI_SEQ_TRIGGER_EDGE, edge);
     return API_OK;
 }
 
 s64 CApiSequence::getMaxWaveLength() const {
-    return CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE ? m_s64MaxWaveLength / 2 : m_s64MaxWaveLength;
+    return isSingleEnded() ? m_s64MaxWaveLength / 2 : m_s64MaxWaveLength;
 }
 
 s64 CApiSequence::s64GetUsedItemSumLen() const {
@@ -139,7 +133,7 @@ ApiStatus CApiSequence::SeqItemAdd(ApiChan channel) {
         return status;
     SyncUI_Parm_ForceUpdate(true);
     SetIsApply(channel, false);
-    reportForced(channel, UI_SEQ_ADDED, m_s32ItemCount);
+    showForced(channel, UI_SEQ_ADDED, m_s32ItemCount);
     return API_OK;
 }
 
@@ -151,7 +145,7 @@ ApiStatus CApiSequence::SeqItemInsert(s32 number, ApiChan channel) {
     RemoveSeqItemsSyncCache(channel, m_s32ItemCount);
     SyncUI_Parm_ForceUpdate(true);
     SetIsApply(channel, false);
-    SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, UI_SEQ_INSERTED, number);
+    showValue(channel, UI_SEQ_INSERTED, number);
     return API_OK;
 }
 
@@ -169,7 +163,7 @@ ApiStatus CApiSequence::SeqItemRemove(s32 number, ApiChan channel) {
     CheckTrigMan(channel);
     SyncUI_Parm_ForceUpdate(true);
     SetIsApply(channel, false);
-    reportForced(channel, UI_SEQ_REMOVED, number);
+    showForced(channel, UI_SEQ_REMOVED, number);
     return API_OK;
 }
 
@@ -178,11 +172,11 @@ void CApiSequence::clampTargets(s32 last, ApiChan channel) {
         CApiSequenceItem& entry = item(number);
         if (entry.euGoToType == GOTO_SN && entry.s64GoToSn > last) {
             entry.s64GoToSn = last;
-            SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, indexed(UI_SEQ_GOTO, number), entry.GetGoToTypeStr());
+            showValue(channel, indexed(UI_SEQ_GOTO, number), entry.GetGoToTypeStr());
         }
         if (entry.euJumpType == JUMP_SN && entry.s64JumpSn > last) {
             entry.s64JumpSn = last;
-            SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, indexed(UI_SEQ_JUMP, number), entry.GetJumpTypeStr());
+            showValue(channel, indexed(UI_SEQ_JUMP, number), entry.GetJumpTypeStr());
         }
     }
 }
@@ -192,11 +186,11 @@ ApiStatus CApiSequence::ClearList(ApiChan channel) {
     InitItems();
     CheckTrigMan(channel);
     if (!m_bLoadSeq)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_SEQ_CLEARED);
+        showWarning(WARN_SEQ_CLEARED);
     SyncUI_Parm_ForceUpdate(true);
     SyncUI_Parm_Update(SIGN_UI_MENU_UPDATE, channel, UI_SEQ_APPLIED, m_bIsApply);
     if (!m_bLoadSeq) {
-        reportForced(channel, UI_SEQ_CLEARED, m_s32ItemCount);
+        showForced(channel, UI_SEQ_CLEARED, m_s32ItemCount);
         platform::pauseMicroseconds(CLEAR_PAUSE);
     }
     return API_OK;
@@ -208,7 +202,7 @@ ApiStatus CApiSequence::SyncItemAll(ApiChan channel) {
         const char* separator = "";
         for (const CApiSequenceItem& item : items())
             text += std::exchange(separator, ",") + column.text(item);
-        reportForced(channel, column.id, text);
+        showForced(channel, column.id, text);
     }
     CheckTrigMan(channel);
     return API_OK;
@@ -224,7 +218,7 @@ void CApiSequence::CheckTrigMan(ApiChan channel) {
         return item.euWaitType == WAIT_MANUAL || item.euEventType == EVENT_MANUAL;
     });
     if (std::exchange(m_needTrigMan, needed) != needed)
-        reportForced(channel, UI_SEQ_NEEDS_MANUAL_TRIGGER, needed);
+        showForced(channel, UI_SEQ_NEEDS_MANUAL_TRIGGER, needed);
 }
 
 bool CApiSequence::verifySequenceId(s32 number, s32 last, ApiChan channel) {

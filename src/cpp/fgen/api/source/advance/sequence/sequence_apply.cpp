@@ -4,8 +4,7 @@
 #include "fgen/api/source/advance/list_wave.h"
 #include "fgen/api/source/advance/sequence/sequence.h"
 #include "fgen/api/source/source.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 #include "platform/files.h"
 
 namespace {
@@ -88,17 +87,12 @@ ApiStatus writeShape(platform::FileReplacement& target, const CApiSequenceItem& 
     return target.write(std::as_bytes(std::span(samples))) ? API_OK : API_ERROR;
 }
 
-ApiStatus refuseUserFile() {
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_FORMAT);
-    return API_ERR_INVALID_CONFIG;
-}
-
 /// An item that is longer than its file goes on with zeros.
 ApiStatus writeUserFile(platform::FileReplacement& target, const CApiSequenceItem& item) {
     const std::string path = userFilePath(item.strArbPath);
     const WaveFileSize size = getWaveSizeFromFile(path, item.emSeparator);
     if (size.result != 0)
-        return refuseUserFile();
+        return warnAndReturn(WARN_FILE_FORMAT, API_ERR_INVALID_CONFIG);
     const WaveFile file{path, item.emSeparator, item.emDataType, size.largest};
     const s64 points = std::min(size.points, item.s64WaveLength);
     const s64 padded = awgPaddedLength(item.s64WaveLength);
@@ -110,7 +104,7 @@ ApiStatus writeUserFile(platform::FileReplacement& target, const CApiSequenceIte
         const auto fromFile =
             std::span(piece).first(static_cast<size_t>(std::clamp<s64>(points - done, 0, PIECE_SAMPLES)));
         if (!fromFile.empty() && getS16WaveByPieceFromFile(file, position, fromFile) != 0)
-            return refuseUserFile();
+            return warnAndReturn(WARN_FILE_FORMAT, API_ERR_INVALID_CONFIG);
         if (!target.write(std::as_bytes(std::span(piece))))
             return API_ERROR;
     }
@@ -122,14 +116,12 @@ bool arbFileCheck(Items items) {
         return !item.isFile() || CApiMMemory::isExist(userFilePath(item.strArbPath));
     });
     if (!present)
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_NOT_FOUND);
+        showWarning(WARN_FILE_NOT_FOUND);
     return present;
 }
 
 void reportItem(const CApiSequenceItem& item, s32 number, ApiChan channel) {
-    const auto report = [&](int id, const UiValue& value) {
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, indexed(id, number), value);
-    };
+    const auto report = [&](int id, const UiValue& value) { showValue(channel, indexed(id, number), value); };
     if (item.isFile())
         report(UI_SEQ_WAVE, GetNameFFullPath(userFilePath(item.strArbPath)));
     else
@@ -167,7 +159,7 @@ ApiStatus CApiSequence::ApplyList(ApiChan channel) {
         entry.euLastEventType = entry.euEventType;
         reportItem(entry, number, channel);
     }
-    SyncUI_Warning(SIGN_UI_WARNING, WARN_SEQ_APPLIED);
+    showWarning(WARN_SEQ_APPLIED);
     return API_OK;
 }
 

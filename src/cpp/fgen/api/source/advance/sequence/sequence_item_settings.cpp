@@ -2,8 +2,7 @@
 #include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/advance/sequence/sequence.h"
-#include "io/client/ui_ids.h"
-#include "io/client/ui_warnings.h"
+#include "io/client/ui_report.h"
 
 namespace {
 
@@ -17,14 +16,10 @@ s64 clampCount(s64 count, ValueRange limits, ApiChan channel, UiParam param, Lim
 }
 
 ApiStatus checkFileName(const RString& path, ApiChan channel) {
-    if (!waveFileKind(path)) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_FORMAT);
-        return API_ERR_FILE_NAME;
-    }
-    if (!CApiMMemory::isExist(userFilePath(path))) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_NOT_FOUND);
-        return API_ERR_FILE_NOT_FOUND;
-    }
+    if (!waveFileKind(path))
+        return warnAndReturn(WARN_FILE_FORMAT, API_ERR_FILE_NAME);
+    if (!CApiMMemory::isExist(userFilePath(path)))
+        return warnAndReturn(WARN_FILE_NOT_FOUND, API_ERR_FILE_NOT_FOUND);
     if (path.count() > MAX_PATH_LENGTH) {
         notifyCount(channel, UI_SEQ_PATH_LENGTH, LIMIT_SEQ_PATH_LENGTH, MAX_PATH_LENGTH);
         return API_ERR_FILE_NAME;
@@ -44,7 +39,7 @@ std::optional<s64> playablePoints(const RString& path, StorWaveDataSeparatorEu s
     if (limit)
         notifyCount(channel, UI_SEQ_LENGTH, limit->notice, limit->points);
     else
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_FILE_FORMAT);
+        showWarning(WARN_FILE_FORMAT);
     return std::nullopt;
 }
 
@@ -67,7 +62,7 @@ ApiStatus CApiSequence::editItem(s32 number, ApiChan channel, Edit edit) {
 
 void CApiSequence::reportEdit(ApiChan channel, int id, s32 number, const UiValue& value) const {
     if (!m_bLoadSeq)
-        SyncUI_Parm_Update(SIGN_UI_UPDATE, channel, indexed(id, number), value);
+        showValue(channel, indexed(id, number), value);
 }
 
 ApiStatus CApiSequence::SetSequenceLoopNum(s32 number, s32 loops, ApiChan channel) {
@@ -82,10 +77,8 @@ ApiStatus CApiSequence::SetSequenceLoopNum(s32 number, s32 loops, ApiChan channe
 ApiStatus CApiSequence::SetSequenceWave(s32 number, TBasicWaveTypeEnum wave, ApiChan channel) {
     if (!verifySequenceId(number, MAX_ITEMS, channel))
         return API_ERR_INVALID_CONFIG;
-    if (wave != BASIC_ARB_DDRII && !ToListWaveCmdConvertCmd(wave)) {
-        SyncUI_Warning(SIGN_UI_WARNING, WARN_WAVE_HAS_NO_NAME);
-        return API_ERROR;
-    }
+    if (wave != BASIC_ARB_DDRII && !ToListWaveCmdConvertCmd(wave))
+        return warnAndReturn(WARN_WAVE_HAS_NO_NAME, API_ERROR);
     CApiSequenceItem& entry = item(number);
     const bool wasFile = entry.isFile();
     change(entry.euWaveType, wave, channel);
