@@ -125,7 +125,7 @@ TEST_F(Sequence, AFullListRefusesMoreAndNeverOverrunsTheReply) {
     EXPECT_THAT(service.run(SEQ + "ADD").panel, Contains("302 1 1403 2619 5.120000000000000e+02"));
     converse({
         refused(SEQ + "INS 1"),
-        {ITEM + "WAVE? ALL"},
+        refused(ITEM + "WAVE? ALL"),
         {SEQ + "APPL;APPL?;COUN?", "1;512"},
     });
 }

@@ -35,6 +35,9 @@ A keyword is sent in its short form (the capitals) or in full, in any case. `[ ]
 is the channel, 1 when left out. A wrong number of parameters, a value that cannot be read and a channel that does not
 exist all queue error -109; a value out of range is set to the nearest limit. The last column names the function that
 carries the command out, with its keywords and limits. A *stub* is accepted, does nothing and answers nothing.
+
+Five commands read a text that is no number as 0, and so set their minimum: the sequence's `ITEM:PERiod`, `ITEM:JUMP`
+and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`.
 )";
 
 std::string_view takeKeyword(std::string_view& path) {

@@ -100,12 +100,6 @@ std::optional<s64> plainNumber(std::string_view text) {
     return leadingNumber(text, Ratio);
 }
 
-/// The same for the commands that read any other text as 0.
-template <s64 Ratio>
-std::optional<s64> numberOrZero(std::string_view text) {
-    return leadingNumber(text, Ratio).value_or(0);
-}
-
 /// What MINimum, MAXimum and DEFault stand for. A command lacks the keywords that are left out.
 struct Limits {
     std::optional<s64> min = {};

@@ -67,7 +67,9 @@ s32 queryItem(const Command& command, TextOf textOf) {
             const char* separator = "";
             for (const CApiSequenceItem& item : sequence.items())
                 texts.append(std::exchange(separator, ",")).append(textOf(item));
-            return replyText(texts);
+            // A list of long paths can exceed the reply buffer; the client must find an error row for the missing
+            // reply.
+            return replyText(texts) == ADAPTER_DONE ? ADAPTER_DONE : ADAPTER_REFUSED;
         }
         const s32 number = readCount(command[0], ITEM_LIMITS);
         return isItem(number) ? replyText(textOf(sequence.m_ListItems[static_cast<size_t>(number - 1)]))

@@ -44,7 +44,7 @@ std::optional<T> matchBeginning(Param param, const Keyword<T> (&table)[N]) {
 /// A bare decimal number times `ratio`, or a beginning of MINimum or MAXimum.
 std::optional<s64> bareNumberOrLimit(Param param, ValueRange range, s64 ratio) {
     if (param && isNR1(*param))
-        return leadingNumber(*param, ratio).value_or(0);
+        return leadingNumber(*param, ratio);
     const Keyword<s64> limits[] = {{"MINimum", range.min}, {"MAXimum", range.max}};
     return matchBeginning(param, limits);
 }

@@ -72,7 +72,7 @@ s32 queryTone(const Command& command, ApiStatus (CApiSource::*getter)(s32&, s32)
 } // namespace
 
 s32 SCPISourFuncAdvMToneNumSet(const Command& command) {
-    return setNumber<&CApiSource::ApiSourceAdvance_SetMToneNum>(command, numberOrZero<1>);
+    return setNumber<&CApiSource::ApiSourceAdvance_SetMToneNum>(command, plainNumber<1>);
 }
 
 s32 SCPISourFuncAdvMToneNumQuery(const Command& command) {
@@ -126,7 +126,7 @@ s32 SCPISourFuncAdvMToneItemStateQuery(const Command& command) {
 
 s32 SCPISourFuncAdvMToneItemPowerSet(const Command& command) {
     return setTone(command, &CApiSource::ApiSourceAdvance_SetMToneItemPower,
-                   toneValue(command[1], numberOrZero<CApiMTone::POWER_RATIO>, POWER_LIMITS));
+                   toneValue(command[1], plainNumber<CApiMTone::POWER_RATIO>, POWER_LIMITS));
 }
 
 s32 SCPISourFuncAdvMToneItemPowerQuery(const Command& command) {
