@@ -306,6 +306,7 @@ TEST(CopyingOnTheFastModel, LeadsNoisePastTheNco) {
                                       "120000000000000,100000000000000,175000000000000,1,1000,,2,1,false,1,-1\n");
     }});
     Boards boards;
+    boards.record(service.takeTrace());
     boards.record(service.run("SYST:MODE HBW;:ALL ON;:FREQ 800e6;FUNC NOIS;PAR:COPY CH2").trace);
     converse(service, {answers("SOUR2:FREQ?", 800e6)});
     EXPECT_EQ(boards.at("4 0800001c"), boards.at("3 0800001c")) << "the digital gain";

@@ -218,6 +218,16 @@ TEST_F(NcoBand, ALiveOutputIsTakenOffSilentlyToEnterAndToLeaveIt) {
     EXPECT_EQ(lastWrite(down, "3 0800001c"), "0000a188");
 }
 
+TEST_F(NcoBand, NoisePlaysPastIt) {
+    const std::string dacData = "3 04800104";
+    for (const std::string output : {"OFF", "ON"}) {
+        service.run("FREQ 1kHz;:FUNC NOIS;:OUTP " + output);
+        const Outcome up = service.run("FREQ 600MHz");
+        EXPECT_EQ(lastWrite(up, dacData), "00002082") << "the mixer is off; output " << output;
+        EXPECT_THAT(writesTo(up, {"3 0800001c"}), IsEmpty()) << "the digital gain stays; output " << output;
+    }
+}
+
 TEST_F(NcoBand, AFastSquareLeavesItAtItsOwnAmplitude) {
     const std::string frontEndData = "3 04800604";
     service.run("VOLT 0.5;:FUNC SQU;:FUNC:SQU:TRAN ON");

@@ -198,6 +198,8 @@ private:
         }
     }
 
+    bool isNoise() const { return m_wave == BASIC_WAVE_NOISE; }
+
     void switchNco(bool on) const { IviFgen_ConfigureNcoState(m_cal.m_s32ViCard, on); }
 
     void programThroughNco() const {
@@ -209,28 +211,33 @@ private:
 
     void enterNco() {
         m_cal.m_bNco = true;
-        if (!m_output.m_bOnOff) {
+        if (m_output.m_bOnOff) {
+            m_output.ApiOutput_SetStatusNotSyncUI(false);
+            if (!isNoise())
+                m_coefficient = FULL_SCALE_COEFFICIENT;
+            programThroughNco();
+            m_output.ApiOutput_SetStatusNotSyncUI(true);
+        } else {
             switchNco(true);
             programThroughNco();
-            return;
         }
-        m_output.ApiOutput_SetStatusNotSyncUI(false);
-        m_coefficient = FULL_SCALE_COEFFICIENT;
-        programThroughNco();
-        m_output.ApiOutput_SetStatusNotSyncUI(true);
+        leadNoisePastNco();
     }
 
-    /// Noise has no carrier, so it plays past the NCO.
     void retuneNco() {
-        const bool isNoise = m_wave == BASIC_WAVE_NOISE;
-        if (inNcoBand() && !isNoise)
+        if (inNcoBand() && !isNoise())
             m_coefficient = FULL_SCALE_COEFFICIENT;
         switchNco(true);
         programThroughNco();
-        if (isNoise) {
-            switchNco(false);
-            program(m_driveAmplitude);
-        }
+        leadNoisePastNco();
+    }
+
+    /// Noise has no carrier: with the NCO left on, the output would be a sine at the stored frequency.
+    void leadNoisePastNco() const {
+        if (!isNoise())
+            return;
+        switchNco(false);
+        program(m_driveAmplitude);
     }
 
     void leaveNco() const {

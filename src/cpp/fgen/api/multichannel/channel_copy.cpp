@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "fgen/api/calibration/calibration.h"
 #include "fgen/api/multichannel/channel_report.h"
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/burst/burst.h"
@@ -165,9 +164,6 @@ void programGroups(const Channel& channel, SettingGroups groups) {
     }
     if (groups.has(Basic)) {
         source.ApiFunction2Drv();
-        // The hand-off that enters the NCO's band switches the NCO on; only the next one leads noise past it.
-        if (source.m_func->m_function == BASIC_WAVE_NOISE && source.m_freq->m_s64Freq > cal::NCO_THRESHOLD)
-            source.ApiFunction2Drv();
         source.isRebuildCompWave();
     }
 }
