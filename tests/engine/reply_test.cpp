@@ -47,6 +47,8 @@ TEST_F(Reply, RefusesTextBeyondTheFormatBuffer) {
         EXPECT_EQ(SCP_RspFormatter("%s%s", text.c_str(), text.c_str()), -1);
         EXPECT_EQ(SCP_RspFormatter("%s", text.c_str()), 0);
         EXPECT_EQ(SCP_DoubleFormatter(1, 1, 21), -1);
+        EXPECT_EQ(SCP_Print("%15d", 1), 15);
+        EXPECT_EQ(SCP_Print("%16d", 1), -1);
         return SCP_RspFormatter("%d", 12);
     });
     EXPECT_EQ(reply, text + "12\n");
@@ -88,7 +90,9 @@ TEST_F(Reply, IsFetchedInPiecesAndInterruptedByTheNextMessage) {
     serveAll();
     SCP_SetHostFetchLen(4, slot);
     EXPECT_EQ(SCP_TxData2IOBuf(buffer, slot), 4);
+    EXPECT_EQ(SCP_GetOutBufLen(slot), 11u);
     EXPECT_EQ(support::fetchReply(slot), ":FREQ?\n");
+    EXPECT_EQ(SCP_GetOutBufLen(slot), 0u);
     EXPECT_EQ(SCP_TxData2IOBuf(buffer, slot), SCP_TX_DATA_NO_DATA);
     EXPECT_EQ(SCP_TxData2IOBuf(buffer, 19), SCP_TX_DATA_INVALID_PTR);
 

@@ -94,6 +94,8 @@ bool SCP_InputBufferIsEmpty(s32 slot);
 /// The number of ';' in the waiting input of all slots.
 u32 SCP_CurrentCommandNumGet();
 
+/// Bytes of the queued reply, those already fetched included; 0 when there is none.
+u32 SCP_GetOutBufLen(s32 slot);
 /// Bytes of reply that can be fetched now.
 u32 SCP_GetTotalTxLen(s32 slot);
 /// Limits what the following fetches deliver, unless an earlier limit is not used up yet.
@@ -137,6 +139,8 @@ void SCP_WAIProcess();
 
 [[gnu::format(printf, 1, 2)]] s32 SCP_RspFormatter(const char* format, ...);
 s32 SCP_StrOutput(std::string_view text);
+/// The length that SCP_RspFormatter() would add, or -1 when it would refuse. Adds nothing, and is no answer.
+[[gnu::format(printf, 1, 2)]] s32 SCP_Print(const char* format, ...);
 
 /// s64Val / s64Ratio, a power of ten, as "+1.500000000000000E+03" for a width of 21. No digit is rounded or cut.
 s32 SCP_DoubleFormatter(s64 s64Val, s64 s64Ratio, s32 s32FmtLen);

@@ -27,6 +27,12 @@ bool SCP_ClearOutQueue(SCP_INTERFACE_INFO_S& connection) {
     return !std::exchange(connection.OutQueue, {}).unread().empty();
 }
 
+u32 SCP_GetOutBufLen(s32 slot) {
+    const auto lock = SCP_Lock();
+    const SCP_INTERFACE_INFO_S* connection = SCP_Engine().openSlot(slot);
+    return connection ? static_cast<u32>(connection->OutQueue.reply.size()) : 0;
+}
+
 u32 SCP_GetTotalTxLen(s32 slot) {
     const auto lock = SCP_Lock();
     const SCP_INTERFACE_INFO_S* connection = SCP_Engine().openSlot(slot);

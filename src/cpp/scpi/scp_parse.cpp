@@ -20,17 +20,21 @@ bool endsElement(char c) {
     return c == ',' || endsCommand(c);
 }
 
+size_t SCP_GetWhiteSpace(std::string_view text) {
+    return static_cast<size_t>(std::ranges::find_if_not(text, isWhitespace) - text.begin());
+}
+
+size_t SCP_GetWhiteSpaceFromEnd(std::string_view text) {
+    return static_cast<size_t>(std::find_if_not(text.rbegin(), text.rend(), isWhitespace) - text.rbegin());
+}
+
 /// Without the whitespace at its end, but never shorter than `kept`.
 std::string_view trimmedEnd(std::string_view text, size_t kept = 0) {
-    while (text.size() > kept && isWhitespace(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return text.substr(0, std::max(kept, text.size() - SCP_GetWhiteSpaceFromEnd(text)));
 }
 
 std::string_view SCP_RemoveSpaceInBothEnds(std::string_view text) {
-    while (!text.empty() && isWhitespace(text.front()))
-        text.remove_prefix(1);
-    return trimmedEnd(text);
+    return trimmedEnd(text.substr(SCP_GetWhiteSpace(text)));
 }
 
 } // namespace

@@ -41,6 +41,20 @@ void closeAnswer() {
     }
 }
 
+size_t SCP_FmtBufRemainedLen() {
+    return limits.u32FmtBufLen - std::min<size_t>(extent.textRun + RESERVED_BYTES, limits.u32FmtBufLen);
+}
+
+/// Valid until the next call. Nothing when the text does not fit the room that is left.
+[[gnu::format(printf, 1, 0)]] std::optional<std::string_view> formatted(const char* format, va_list arguments) {
+    static std::vector<char> text;
+    text.resize(limits.u32FmtBufLen);
+    const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
+    if (length < 0 || static_cast<size_t>(length) >= SCP_FmtBufRemainedLen())
+        return std::nullopt;
+    return std::string_view(text.data(), static_cast<size_t>(length));
+}
+
 std::string withHeader(std::string_view data) {
     const std::string count = std::to_string(data.size());
     return ("#9" + std::string(9 - count.size(), '0') + count).append(data);
@@ -148,7 +162,7 @@ std::string SCP_TakeReply() {
 }
 
 s32 SCP_StrOutput(std::string_view text) {
-    if (extent.textRun + text.size() + RESERVED_BYTES >= limits.u32FmtBufLen)
+    if (text.size() >= SCP_FmtBufRemainedLen())
         return NO_ROOM;
     append(text);
     extent.textRun += text.size();
@@ -157,15 +171,19 @@ s32 SCP_StrOutput(std::string_view text) {
 }
 
 s32 SCP_RspFormatter(const char* format, ...) {
-    static std::vector<char> text;
-    text.resize(limits.u32FmtBufLen);
     va_list arguments;
     va_start(arguments, format);
-    const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
+    const auto text = formatted(format, arguments);
     va_end(arguments);
-    if (length < 0 || static_cast<size_t>(length) >= text.size())
-        return NO_ROOM;
-    return SCP_StrOutput({text.data(), static_cast<size_t>(length)});
+    return text ? SCP_StrOutput(*text) : NO_ROOM;
+}
+
+s32 SCP_Print(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const auto text = formatted(format, arguments);
+    va_end(arguments);
+    return text ? static_cast<s32>(text->size()) : NO_ROOM;
 }
 
 s32 SCP_DoubleFormatter(s64 s64Val, s64 s64Ratio, s32 s32FmtLen) {

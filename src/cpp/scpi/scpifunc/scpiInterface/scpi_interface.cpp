@@ -37,6 +37,11 @@ iSession& m_stSession() {
 /// Does nothing, so that a slot's registers outlive its connections.
 void AF_GetRegisterValue(SCP_REGS_INFO_STRU& /*regs*/, SCP_INTERFACE_TYPE_EN /*eType*/) {}
 
+// The front panel has no sign for queued errors: a client learns of them by asking.
+void AF_SetGlobalErrFlag(bool /*anyErrorQueued*/) {}
+void AF_NotifyNewErr() {}
+void AF_ErrCleanProcess() {}
+
 /// The remote state tells the handlers which kind of transport has delivered the message that they serve.
 void AF_MessageInform(SCP_INTERFACE_TYPE_EN eType) {
     if (eType == SCP_BUS)
@@ -92,6 +97,9 @@ void tskCmdParse() { g_stSCPIIO.pfunSCPICmdParse(); }
 SCPI_MODULE_CFG_STRU AF_EngineConfig() {
     SCPI_MODULE_CFG_STRU config;
     config.stCallback.pfunGetRegisterValue = AF_GetRegisterValue;
+    config.stCallback.pfunSetGlobalErrFlag = AF_SetGlobalErrFlag;
+    config.stCallback.pfunErrProcess = AF_NotifyNewErr;
+    config.stCallback.pfunErrCleanProcess = AF_ErrCleanProcess;
     config.stCallback.pfunMessageInform = AF_MessageInform;
     config.stCallback.pfunIOReadInform = AF_IOReadInform;
     config.stCallback.pfunIOOpen = Quorvel_SCP_OpenIO;

@@ -2,6 +2,7 @@
 #include "scpi/scpifunc/scpiParseCom/common_commands.h"
 
 #include "scpi/scp_api.h"
+#include "scpi/scp_saved_regs.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void replyAndClearEvents(const SCPI_REG_UNIT& unit) {
 
 void enable(const SCPI_REG_UNIT& unit, s32 mask) {
     SCP_writeEnRegUnitAll(SCP_ServedRegs(), unit, static_cast<u32>(mask));
+    SCP_writeToFlashRegs(SCP_ServedRegs(), SCP_GetCurrInterfaceEm());
 }
 
 } // namespace
@@ -54,10 +56,10 @@ void IEEE488_ESE_Query_Excu() { replyRegister(SCP_ESE); }
 void IEEE488_ESR_Query_Excu() { replyAndClearEvents(g_stRegStdEvt); }
 
 void IEEE488_PSC_Excu(s32 value) {
-    if (value == 0 || value == 1)
-        SCP_RegsWrite(SCP_ServedRegs(), SCP_REGS_OPT_SET_ALL, SCP_PSC, static_cast<u32>(value));
-    else
-        SCP_RaiseError(E222_DATA_OUT_OF_RANGE, SCP_EVT_EXECUTION_ERROR);
+    if (value != 0 && value != 1)
+        return SCP_RaiseError(E222_DATA_OUT_OF_RANGE, SCP_EVT_EXECUTION_ERROR);
+    SCP_RegsWrite(SCP_ServedRegs(), SCP_REGS_OPT_SET_ALL, SCP_PSC, static_cast<u32>(value));
+    SCP_writeToFlashPsc(SCP_ServedRegs(), SCP_GetCurrInterfaceEm(), static_cast<u8>(value));
 }
 
 void IEEE488_PSC_Query_Excu() { g_stSCPIIO.pfunRspFormatter("%u", readRegister(SCP_PSC)); }
