@@ -1,3 +1,4 @@
+#include "fgen/api/source/function/wavegenerate/constellations.h"
 #include "fgen/api/source/function/wavegenerate/wavegenerate.h"
 
 #include <gmock/gmock.h>
@@ -24,6 +25,19 @@ TEST(IqBits, SourcesPackTheFirstBitHighest) {
     std::vector<s16> ones(8, -1);
     generateAllHighData(ones, 4, 3);
     EXPECT_THAT(ones, ElementsAre(7, 0, 0, 0, 7, 0, 0, 0));
+}
+
+TEST(IqConstellations, PhasePointsLieAtTheirAngles) {
+    const auto expectAt = [](TableStru point, f64 degrees) {
+        EXPECT_NEAR(point.f64I, std::cos(degrees * std::numbers::pi / 180), 1e-14) << degrees;
+        EXPECT_NEAR(point.f64Q, std::sin(degrees * std::numbers::pi / 180), 1e-14) << degrees;
+    };
+    for (size_t k = 0; k < 16; ++k) {
+        expectAt(g_stPI8QPskTable[k], 22.5 * static_cast<f64>(k));
+        expectAt({g_edge8PSKRotCos[k], g_edge8PSKRotSin[k]}, 67.5 * static_cast<f64>(k));
+    }
+    for (size_t k = 0; const f64 degrees : {135, 180, 90, 45, 270, 225, 315, 0})
+        expectAt(g_stPI8PskEdgeTable[k++], degrees);
 }
 
 TEST(IqBits, EveryPrbsHasTheLongestPeriod) {

@@ -1,46 +1,13 @@
 #include "fgen/api/source/function/wavegenerate/iqwavegenerate.h"
 
+#include "fgen/api/source/function/wavegenerate/constellations.h"
 #include "fgen/api/source/function/wavegenerate/sample_table.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-struct TableStru {
-    f64 f64I = 0;
-    f64 f64Q = 0;
-};
-
-constexpr f64 R = std::numbers::sqrt2 / 2;
-
-/// A grid of the odd levels from `outer` down to -`outer`, row after row from the top right, with the outermost at ±R.
-/// A cross constellation lacks the points that lie beyond `cornerFrom` on both axes.
-template <size_t Points>
-constexpr std::array<TableStru, Points> qamGrid(int outer, int cornerFrom) {
-    std::array<TableStru, Points> table{};
-    const f64 unit = R / outer;
-    size_t next = 0;
-    for (int q = outer; q >= -outer; q -= 2) {
-        for (int i = outer; i >= -outer; i -= 2) {
-            if (std::min(i * i, q * q) <= cornerFrom * cornerFrom)
-                table[next++] = {i * unit, q * unit};
-        }
-    }
-    return table;
-}
-
-constexpr std::array<TableStru, 2> g_stBPskTable = {{{1, 0}, {-1, 0}}};
-constexpr std::array<TableStru, 4> g_stQPskTable = {{{R, R}, {-R, R}, {-R, -R}, {R, -R}}};
-constexpr std::array<TableStru, 8> g_stPI8PskTable = {
-    {{1, 0}, {R, R}, {0, 1}, {-R, R}, {-1, 0}, {-R, -R}, {0, -1}, {R, -R}}};
-constexpr auto sg_astQam16Table = qamGrid<16>(3, 3);
-constexpr auto sg_astQam32Table = qamGrid<32>(5, 3);
-constexpr auto sg_astQam64Table = qamGrid<64>(7, 7);
-constexpr auto sg_astQam128Table = qamGrid<128>(11, 7);
-constexpr auto sg_astQam256Table = qamGrid<256>(15, 15);
 
 /// By ModTypeEnum.
 constexpr std::array<std::span<const TableStru>, 8> CONSTELLATIONS = {
