@@ -110,6 +110,13 @@ public:
     /// Starts the file anew at offset 0, and appends at any other.
     ApiStatus WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples);
 
+    // The transfer buffer. A length of -1, or beyond its end, stands for all of it.
+
+    /// The first `length` bytes, after clearing those that were handed out before.
+    std::span<std::byte> ApiMMemory_getDataTransBuf(s32 length);
+    ApiStatus ApiMMemory_clearDataBuf(s32 length);
+    s32 ApiMMemory_getDataTransBufLen() const { return static_cast<s32>(m_pvDataBuf.size()); }
+
     // ---- C streams on absolute paths, and change notifications (streams.cpp) ----
 
     /// Succeeds with a null `handle` when the file cannot be opened.
@@ -128,7 +135,8 @@ public:
     RString m_strAllCatalog;
     RString m_strArbCatalog;
     RString m_strStateCatalog;
-    RString m_strDownloadFileName; ///< absolute
+    RString m_strDownloadFileName;      ///< absolute
+    std::vector<std::byte> m_pvDataBuf; ///< the transfer buffer; empty, as chunks go straight to their file
 
 private:
     /// Where a user path leads.
@@ -158,6 +166,7 @@ private:
     RString m_strFolderRoot = INTERNAL_ROOT;
     Transfer m_codeTransfer;
     Transfer m_valueTransfer;
+    s32 m_s32UsedBufLen = 0;
 };
 
 /// CApiMMemory::formatFilePath() of the one service; empty while there is none.

@@ -36,6 +36,10 @@ ApiStatus extendFile(std::string_view path, std::span<const std::byte> bytes) {
     return result == platform::WriteResult::Done ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 
+std::span<std::byte> frontOf(std::span<std::byte> buffer, s32 length) {
+    return length < 0 ? buffer : buffer.first(std::min(static_cast<size_t>(length), buffer.size()));
+}
+
 } // namespace
 
 ApiStatus CApiMMemory::SetArbDACData(std::string_view strFileName, DAC16HeaderTypeEnum part,
@@ -74,4 +78,16 @@ ApiStatus CApiMMemory::WriteArbDataToFile(std::string_view strFileName, s64 samp
     if (samples.empty())
         return API_ERR_FILE_SAVE_FAIL;
     return samplesBefore == 0 ? startFile(path, std::as_bytes(samples)) : extendFile(path, std::as_bytes(samples));
+}
+
+std::span<std::byte> CApiMMemory::ApiMMemory_getDataTransBuf(s32 length) {
+    ApiMMemory_clearDataBuf(m_s32UsedBufLen);
+    const std::span<std::byte> bytes = frontOf(m_pvDataBuf, length);
+    m_s32UsedBufLen = static_cast<s32>(bytes.size());
+    return bytes;
+}
+
+ApiStatus CApiMMemory::ApiMMemory_clearDataBuf(s32 length) {
+    std::ranges::fill(frontOf(m_pvDataBuf, length), std::byte{0});
+    return API_OK;
 }
