@@ -6,6 +6,13 @@
 #include <optional>
 #include <string>
 
+/// The instrument's own ports, which the settings may replace.
+enum TSocketPortEnum : std::uint16_t {
+    SCPI_PC = 5025,    ///< raw SCPI
+    SCPI_PORT = 55155, ///< the front panel's command channel
+    UI_PORT = 8888,    ///< the front panel's listener
+};
+
 namespace platform {
 
 struct Settings {
@@ -13,10 +20,10 @@ struct Settings {
     std::optional<unsigned> simulatedSlots; ///< bit s: slot s (1..4) holds a simulated card; none: the real SPI bus
     double delayScale = 1.0;                ///< factor on hardware pauses
     std::string bindAddress = "0.0.0.0";    ///< of the SCPI and VXI-11 listeners, IPv4
-    std::uint16_t scpiPort = 5025;
-    std::uint16_t localPort = 55155; ///< the front panel's command channel
+    std::uint16_t scpiPort = SCPI_PC;
+    std::uint16_t localPort = SCPI_PORT;
     std::uint16_t vxiPort = 20712;
-    std::uint16_t uiPort = 8888; ///< the front panel's listener
+    std::uint16_t uiPort = UI_PORT;
     std::uint16_t beeperPort = 7777;
     std::optional<std::string> factoryPassword; ///< never logged
     std::string traceFile;                      ///< a path of the host, not below the root; empty for no trace

@@ -49,6 +49,7 @@ enum class CalLookup {
     InnerLoad = 5,
     SquAmpl = 7,
     SquEdge = 8,
+    DacZero = 10, ///< matches no node
     OffsetZero = 11,
     First = 14,
     SinDiff = 15,

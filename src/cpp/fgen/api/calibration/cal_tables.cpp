@@ -253,6 +253,10 @@ f64 CCalTables::calibration_SquDiffAmplAdjust(s64 amplitude, s64 offset) const {
     return squDiffAmplCalVal(peakVoltage(amplitude, offset), static_cast<f64>(amplitude));
 }
 
+void CCalTables::calibration_KavelDacZero(s64 amplitude) const {
+    calibratedNode(m_SquAmpl, CalLookup::DacZero, static_cast<f64>(amplitude), {.ampl = AMPL_IN_800mV_4V});
+}
+
 f64 CCalTables::calibration_HBWAmplAdjust(s64 frequency, s64 amplitude) const {
     const f64 code = m_CalHBWDiff.getCalState() ? hbwAmplCalVal(static_cast<f64>(amplitude)) : DEFAULT_NCO_CODE;
     return faltHBWCalVal(frequency, code);

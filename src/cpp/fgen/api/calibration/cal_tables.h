@@ -78,6 +78,8 @@ public:
     // The front end's amplitude trim for a fast square: by default 0, and 8191 on the high-bandwidth path.
     f64 calibration_SquAmplAdjust(s64 amplitude, s64 offset) const;
     f64 calibration_SquDiffAmplAdjust(s64 amplitude, s64 offset) const;
+    /// Has no effect: no table holds a zero point of the front end's offset DAC.
+    void calibration_KavelDacZero(s64 amplitude) const;
     /// The constant that the NCO modulates. Default 1000.
     f64 calibration_HBWAmplAdjust(s64 frequency, s64 amplitude) const;
 

@@ -1,6 +1,7 @@
 // A few system-wide values that are kept in memory only, and small helpers for time, hexadecimal text and entry steps.
 #pragma once
 
+#include "fgen/api/fem/view_attributes.h"
 #include "include/type/rstring.h"
 #include "include/type/types.h"
 
