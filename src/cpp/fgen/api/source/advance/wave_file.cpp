@@ -183,6 +183,10 @@ WaveFileSize LoadWaveSizeAndMaxFromFileBySeparator(ValueScanner& fields) {
     return size;
 }
 
+int LoadAWGPieceWaveS16Datas(std::string_view path, u64& position, std::span<s16> samples) {
+    return LoadAWGWaveS16DatasByPiece(path, std::exchange(position, position + samples.size()), samples);
+}
+
 int readTextPiece(const WaveFile& file, u64& position, std::span<s16> samples) {
     // A failure loses the place in the file, so the later pieces must fail too.
     ValueScanner values(file.path, file.separator, std::exchange(position, std::numeric_limits<u64>::max()));
@@ -213,19 +217,23 @@ std::optional<WaveFileKind> waveFileKind(std::string_view path) {
     return std::nullopt;
 }
 
+s64 getFileSize(std::string_view path) {
+    const platform::InputFile file(path);
+    return file ? static_cast<s64>(file.size()) : -1;
+}
+
 WaveFileSize getWaveSizeFromFile(std::string_view path, StorWaveDataSeparatorEu separator) {
     if (isRaw(path)) {
-        const platform::InputFile file(path);
-        return {file ? 0 : RAW_FILE_NOT_MEASURED, static_cast<s64>(file.size() / sizeof(s16))};
+        const s64 bytes = getFileSize(path);
+        return bytes < 0 ? WaveFileSize{RAW_FILE_NOT_MEASURED} : WaveFileSize{.points = bytes / s64{sizeof(s16)}};
     }
     ValueScanner values(path, separator, 0);
     return values.byLine() ? LoadWaveSizeAndMaxFromFileByLine(values) : LoadWaveSizeAndMaxFromFileBySeparator(values);
 }
 
 int getS16WaveByPieceFromFile(const WaveFile& file, u64& position, std::span<s16> samples) {
-    if (!isRaw(file.path))
-        return readTextPiece(file, position, samples);
-    return LoadAWGWaveS16DatasByPiece(file.path, std::exchange(position, position + samples.size()), samples);
+    return isRaw(file.path) ? LoadAWGPieceWaveS16Datas(file.path, position, samples)
+                            : readTextPiece(file, position, samples);
 }
 
 int LoadAWGWaveS16DatasByPiece(std::string_view path, u64 offset, std::span<s16> samples) {

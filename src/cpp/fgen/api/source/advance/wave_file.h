@@ -36,6 +36,9 @@ struct WaveFileSize {
     f32 largest = 0; ///< the largest magnitude in a text file
 };
 
+/// In bytes; -1 when the file cannot be opened.
+s64 getFileSize(std::string_view path);
+
 /// Counts the points and finds the largest magnitude, in one pass.
 WaveFileSize getWaveSizeFromFile(std::string_view path, StorWaveDataSeparatorEu separator);
 

@@ -86,6 +86,11 @@ void setPwmDeviationAgain(CApiSource& source, CheckOrigin origin) {
         pwm.SetPwmDutyDev(pwm.m_s64PwmDutyDev, source.em_ApiChanId);
 }
 
+void verifyPulseDuty(CApiSource& source, CheckOrigin origin) {
+    checkPulseDuty(source, source.m_func->m_s32PulDuty, origin);
+    setPwmDeviationAgain(source, origin);
+}
+
 void verifyPulseLeading(CApiSource& source, CheckOrigin origin) {
     checkPulseLeading(source, source.m_func->m_s64PluLeading);
     if (origin == CheckOrigin::Function)
@@ -170,11 +175,12 @@ void verifyPulseWidth(CApiSource& source, s64 width) {
 
 void verifyPulseParams(CApiSource& source, CheckOrigin origin) {
     const CApiFunction& func = *source.m_func;
-    if (func.m_bHold)
+    if (func.m_bHold) {
         verifyPulseWidth(source, func.m_s64PulWidth);
-    else
-        checkPulseDuty(source, func.m_s32PulDuty, origin);
-    setPwmDeviationAgain(source, origin);
+        setPwmDeviationAgain(source, origin);
+    } else {
+        verifyPulseDuty(source, origin);
+    }
     verifyPulseLeading(source, origin);
     verifyPulseTrailing(source, origin);
     if (origin == CheckOrigin::Function)

@@ -217,6 +217,10 @@ ApiStatus CApiIQMod::ApiSourceAdvanceIQ_SetdBm(s64 power, ApiChan channel) {
     return API_OK;
 }
 
+ModTypeEnum CApiIQMod::getModType() const {
+    return modulationOf(m_enModType).mapping;
+}
+
 s64 CApiIQMod::getModBits() const {
     return modulationOf(m_enModType).bits;
 }
@@ -269,18 +273,17 @@ void CApiIQMod::setVolt(ApiChan channel) const {
 }
 
 IQCodes CApiIQMod::render() const {
-    const Modulation modulation = modulationOf(m_enModType);
     const auto overSample = static_cast<size_t>(m_s64OverSampleRate);
     const auto patternLength = static_cast<size_t>(m_s64WaveLen);
     const s64 repeats = (MIN_PLAYBACK_LENGTH + m_s64WaveLen - 1) / m_s64WaveLen;
 
     std::vector<s16> stream(static_cast<size_t>(repeats * m_s64WaveLen));
-    generateSymbols(std::span(stream).first(patternLength), m_enCodeType, overSample, modulation.bits);
+    generateSymbols(std::span(stream).first(patternLength), m_enCodeType, overSample, static_cast<int>(getModBits()));
     for (size_t n = patternLength; n < stream.size(); ++n)
         stream[n] = stream[n - patternLength];
 
     // The library numbers its codings and filters as the settings do.
-    IQImpulses impulses = generateModIQMapping(std::exchange(stream, {}), overSample, modulation.mapping,
+    IQImpulses impulses = generateModIQMapping(std::exchange(stream, {}), overSample, getModType(),
                                                static_cast<ModCodeTypeEnum>(m_enEncodingType));
     return runIQDataCoding(std::move(impulses), static_cast<int>(m_s64Alpha),
                            static_cast<ModFilterTypeEnum>(m_enFilterType));

@@ -5,6 +5,7 @@
 #include "include/type/api_types.h"
 #include "include/type/signal_types.h"
 
+enum ModTypeEnum : int;
 struct IQCodes;
 
 /// IQ modulation: a card's first output plays I, its second Q, and the DAC mixes them up to the centre frequency.
@@ -91,6 +92,7 @@ private:
     bool drivesCard(ApiChan channel) const;
     template <class Choice>
     ApiStatus choose(Choice& setting, Choice value, int id, ApiChan channel);
+    ModTypeEnum getModType() const;
     s64 getModBits() const;
     void warnOfPartialSymbol() const;
     void updateWaveLen(ApiChan channel);

@@ -78,8 +78,11 @@ s64 CApiPattern::GetPatternConfigBaud() const {
 
 ApiStatus CApiPattern::SetPartternApply(ApiChan channel) {
     const std::string bitFileName = bitFileOf(channel);
-    if (getPatternCode(bitFileName, channel) != API_OK || SignalCoding(bitFileName, channel) != API_OK)
+    s64 samples = 0;
+    if (getPatternCode(bitFileName, channel) != API_OK ||
+        SignalCoding(bitFileName, sampleFileOf(channel), samples) != API_OK)
         return API_ERROR;
+    BuildPartternApplyData(samples, channel);
     const ApiStatus loaded = callSource(channel, &CApiSource::Pattern2Drv);
     SetIsApply(channel, loaded != API_OK); // a failed load has replaced what was applied before
     if (loaded == API_OK)
@@ -102,17 +105,20 @@ ApiStatus CApiPattern::getPatternCode(const std::string& bitFileName, ApiChan ch
     return copied ? API_OK : warnAndReturn(WARN_PATTERN_FILE_UNUSABLE, API_ERROR);
 }
 
-ApiStatus CApiPattern::SignalCoding(const std::string& bitFileName, ApiChan channel) {
+ApiStatus CApiPattern::SignalCoding(const std::string& bitFileName, const std::string& sampleFileName, s64& samples) {
     const platform::InputFile bitFile(bitFileName);
     if (!bitFile)
         return warnAndReturn(WARN_PATTERN_FILE_UNUSABLE, API_ERROR);
     const s64 levels = (static_cast<s64>(bitFile.size()) - 1) * levelsPerBit(m_EmPatternEncodeType);
     const f64 bitRate = static_cast<f64>(m_s64PatternBaud) / FREQ_RATIO;
     const s64 repeats = levels > 0 ? samplesPerLevel(bitRate, levels, m_EmPatternEncodeType) : 0;
-    const std::string sampleFileName = sampleFileOf(channel);
     if (repeats <= 0 || !writeSampleFile(sampleFileName, bitFile, m_EmPatternEncodeType, repeats))
         return API_ERROR;
     m_f64SampleRateTruth = static_cast<f64>(repeats) * bitRate;
-    setLoop(sampleFileName, repeats * levels, cardOutputOf(channel));
+    samples = repeats * levels;
     return API_OK;
+}
+
+void CApiPattern::BuildPartternApplyData(s64 samples, ApiChan channel) {
+    setLoop(sampleFileOf(channel), samples, cardOutputOf(channel));
 }

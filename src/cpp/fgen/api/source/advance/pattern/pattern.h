@@ -88,6 +88,8 @@ private:
     ApiStatus FileDataTypeVerify(ApiChan channel);
     /// Writes the bits of the present data source into the bit file.
     ApiStatus getPatternCode(const std::string& bitFileName, ApiChan channel) const;
-    /// Line-codes the bit file into the sample file, and takes that as the waveform to load.
-    ApiStatus SignalCoding(const std::string& bitFileName, ApiChan channel);
+    /// Line-codes the bit file into the sample file, and counts its samples.
+    ApiStatus SignalCoding(const std::string& bitFileName, const std::string& sampleFileName, s64& samples);
+    /// Takes the sample file as the waveform to load.
+    void BuildPartternApplyData(s64 samples, ApiChan channel);
 };
