@@ -62,10 +62,6 @@ void vxiUnBindScpiLinkId(s32 s32LinkId, s32 s32ScpiId) {
         entry->s32VxiId = entry->s32ScpiId = VXI_NONE;
 }
 
-const platform::Wakeup* vxiSemLinkIdGet(s32 s32LinkId) {
-    return semaphoreOf(&vxiMangeStru::s32VxiId, s32LinkId);
-}
+const platform::Wakeup* vxiSemLinkIdGet(s32 s32LinkId) { return semaphoreOf(&vxiMangeStru::s32VxiId, s32LinkId); }
 
-const platform::Wakeup* vxiSemScpiIdGet(s32 s32ScpiId) {
-    return semaphoreOf(&vxiMangeStru::s32ScpiId, s32ScpiId);
-}
+const platform::Wakeup* vxiSemScpiIdGet(s32 s32ScpiId) { return semaphoreOf(&vxiMangeStru::s32ScpiId, s32ScpiId); }
