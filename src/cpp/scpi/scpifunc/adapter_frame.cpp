@@ -60,7 +60,17 @@ s32 replyFixed(s64 value, s64 ratio) { return resultOf(g_stSCPIIO.pfunLL2ERspFmt
 
 s32 replyReal(f64 value, std::string_view tail) { return replyText(formatText("%+21.015E", value), tail); }
 
+s32 replyPresentOrLimit(Param param, s64 present, const Limits& limits, NumberWriter writer) {
+    const auto value = presentOrLimit(param, present, limits);
+    return value ? writer(*value) : ADAPTER_REFUSED;
+}
+
 s32 refuseWith(SCP_ERR_DEF_EN row) {
     SCP_RaiseError(row, SCP_EVT_COMMAND_ERROR);
     return ADAPTER_REFUSED;
+}
+
+s32 failWith(SCP_ERR_DEF_EN row) {
+    SCP_RaiseError(row, SCP_EVT_EXECUTION_ERROR);
+    return ADAPTER_FAILED;
 }

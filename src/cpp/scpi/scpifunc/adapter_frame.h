@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fgen/api/fem/api_base.h"
+#include "fgen/api/source/range_check.h"
 #include "include/type/numeric.h"
 #include "include/type/rstring.h"
 #include "misc/leading_number.h"
@@ -110,6 +111,8 @@ struct Limits {
     constexpr Limits withoutDefault() const { return {min, max}; }
 };
 
+constexpr Limits limitsFrom(ValueRange range, std::optional<s64> def = {}) { return {range.min, range.max, def}; }
+
 /// The value of a limit keyword; nothing for any other parameter.
 std::optional<s64> matchLimit(Param param, const Limits& limits);
 
@@ -134,6 +137,16 @@ s32 replyFixed(s64 value, s64 ratio);
 /// The same shape from a double, whose last digit may differ from replyFixed()'s.
 s32 replyReal(f64 value, std::string_view tail = {});
 
+/// Refuses a stored value that has no keyword.
+template <class T, size_t N>
+s32 replyKeyword(std::type_identity_t<T> value, const Keyword<T> (&table)[N]) {
+    const std::string name = keywordOf(value, table);
+    return name.empty() ? ADAPTER_REFUSED : replyText(name);
+}
+
+/// SCPI's number for infinity.
+inline s32 replyInfinity() { return replyText("9.9E+37"); }
+
 /// Writes a count of the service's unit.
 using NumberWriter = s32 (*)(s64 value);
 
@@ -156,8 +169,13 @@ s32 asShortReal(s64 value) {
 
 inline s32 asInteger(s64 value) { return replyInteger(value); }
 
+/// Writes presentOrLimit(), and refuses a parameter that names no limit.
+s32 replyPresentOrLimit(Param param, s64 present, const Limits& limits, NumberWriter writer);
+
 /// Queues an error row of the adapter's own, sets the command-error event and gives ADAPTER_REFUSED.
 s32 refuseWith(SCP_ERR_DEF_EN row);
+/// The same with the execution-error event and ADAPTER_FAILED.
+s32 failWith(SCP_ERR_DEF_EN row);
 
 // ---- Forms. They ignore the setter's result, and give `missing` when the service does not exist.
 // `limits` is a Limits, or a function that takes the service and gives one.
@@ -182,10 +200,42 @@ s32 store(Service& service, const std::optional<T>& value) {
     return ADAPTER_DONE;
 }
 
+/// The same for the service of the command's channel.
+template <auto Setter, class T>
+s32 setParsed(const Command& command, const std::optional<T>& value, s32 missing = ADAPTER_FAILED) {
+    return with<ServiceOf<Setter>>(
+        command, [&](auto& service) { return store<Setter>(service, value); }, missing);
+}
+
+/// Calls a method of the service with the arguments.
+template <class Service, class... Params, class... Arguments>
+s32 perform(const Command& command, ApiStatus (Service::*method)(Params...), Arguments... arguments) {
+    return with<Service>(command, [&](Service& service) {
+        (service.*method)(arguments...);
+        return ADAPTER_DONE;
+    });
+}
+
+/// Stores the parameter as it was sent.
+template <auto Setter>
+s32 setText(const Command& command) {
+    return setParsed<Setter>(command, command[0] ? std::optional(RString(*command[0])) : std::nullopt);
+}
+
+template <auto Getter>
+s32 queryText(const Command& command, std::string_view tail = {}) {
+    return with<ServiceOf<Getter>>(command, [tail](auto& service) { return replyText(get<Getter>(service), tail); });
+}
+
+/// Ignores the parameter.
+template <auto Getter>
+s32 queryInteger(const Command& command) {
+    return with<ServiceOf<Getter>>(command, [](auto& service) { return replyInteger(get<Getter>(service)); });
+}
+
 template <auto Setter, class T, size_t N>
 s32 setKeyword(const Command& command, const Keyword<T> (&table)[N], s32 missing = ADAPTER_FAILED) {
-    return with<ServiceOf<Setter>>(
-        command, [&](auto& service) { return store<Setter>(service, matchKeyword(command[0], table)); }, missing);
+    return setParsed<Setter>(command, matchKeyword(command[0], table), missing);
 }
 
 template <auto Getter, class T, size_t N>
@@ -209,8 +259,8 @@ template <auto Getter, class LimitSource = Limits>
 s32 queryNumber(const Command& command, NumberWriter writer, const LimitSource& limits = {},
                 s32 missing = ADAPTER_FAILED) {
     const auto body = [&](auto& service) {
-        const auto value = presentOrLimit(command[0], get<Getter>(service), limitsOf(service, limits).withoutDefault());
-        return value ? writer(*value) : ADAPTER_REFUSED;
+        return replyPresentOrLimit(command[0], get<Getter>(service), limitsOf(service, limits).withoutDefault(),
+                                   writer);
     };
     return with<ServiceOf<Getter>>(command, body, missing);
 }

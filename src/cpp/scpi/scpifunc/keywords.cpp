@@ -1,7 +1,5 @@
 #include "scpi/scpifunc/keywords.h"
 
-#include "include/type/rstring.h"
-
 std::string shortForm(std::string_view keyword) {
     std::string capitals(keyword);
     std::erase_if(capitals, [](char c) { return c >= 'a' && c <= 'z'; });

@@ -2,6 +2,7 @@
 // form (the capitals) or its whole long form, and by nothing in between.
 #pragma once
 
+#include "include/type/rstring.h"
 #include "scpi/scpifunc/command.h"
 
 #include <string>
@@ -12,6 +13,9 @@ bool isKeyword(Param param, std::string_view keyword);
 
 /// For the commands that know their keywords only in capitals: nothing for a parameter with a small letter.
 Param inCapitals(Param param);
+
+/// For the commands that take an empty parameter for none.
+inline Param unlessEmpty(Param param) { return param == "" ? std::nullopt : param; }
 
 /// One row of a keyword table. Further rows with the same value are further spellings; replies use the first.
 template <class T>
@@ -24,6 +28,16 @@ template <class T, size_t N>
 std::optional<T> matchKeyword(Param param, const Keyword<T> (&table)[N]) {
     for (const Keyword<T>& row : table) {
         if (isKeyword(param, row.name))
+            return row.value;
+    }
+    return std::nullopt;
+}
+
+/// For the commands that accept any beginning of a keyword: the first row that begins with the parameter.
+template <class T, size_t N>
+std::optional<T> matchBeginning(Param param, const Keyword<T> (&table)[N]) {
+    for (const Keyword<T>& row : table) {
+        if (param && upperCase(row.name).starts_with(upperCase(*param)))
             return row.value;
     }
     return std::nullopt;

@@ -265,17 +265,17 @@ s32 SCPISourFuncAdvIQStateQuery(const Command& command) {
 }
 
 // clang-format off
-s32 SCPISourFuncAdvARBStateSet(const Command& command)       { return setKindState(command, API_ADVANCETYPE_ARB); }
-s32 SCPISourFuncAdvPRBSStateSet(const Command& command)      { return setKindState(command, API_ADVANCETYPE_PRBS); }
-s32 SCPISourFuncAdvMPulseStateSet(const Command& command)    { return setKindState(command, API_ADVANCETYPE_MPULSE); }
-s32 SCPISourFuncAdvMToneStateSet(const Command& command)     { return setKindState(command, API_ADVANCETYPE_MTONE); }
-s32 SCPISourFuncAdvPatternStateSet(const Command& command)   { return setKindState(command, API_ADVANCETYPE_PATTERN); }
-s32 SCPISourAdvSeqStateSet(const Command& command)           { return setKindState(command, API_ADVANCETYPE_SEQ); }
+s32 SCPISourFuncAdvARBStateSet(const Command& c)       { return setKindState(c, API_ADVANCETYPE_ARB); }
+s32 SCPISourFuncAdvPRBSStateSet(const Command& c)      { return setKindState(c, API_ADVANCETYPE_PRBS); }
+s32 SCPISourFuncAdvMPulseStateSet(const Command& c)    { return setKindState(c, API_ADVANCETYPE_MPULSE); }
+s32 SCPISourFuncAdvMToneStateSet(const Command& c)     { return setKindState(c, API_ADVANCETYPE_MTONE); }
+s32 SCPISourFuncAdvPatternStateSet(const Command& c)   { return setKindState(c, API_ADVANCETYPE_PATTERN); }
+s32 SCPISourAdvSeqStateSet(const Command& c)           { return setKindState(c, API_ADVANCETYPE_SEQ); }
 
-s32 SCPISourFuncAdvARBStateQuery(const Command& command)     { return queryKindState(command, API_ADVANCETYPE_ARB); }
-s32 SCPISourFuncAdvPRBSStateQuery(const Command& command)    { return queryKindState(command, API_ADVANCETYPE_PRBS); }
-s32 SCPISourFuncAdvMPulseStateQuery(const Command& command)  { return queryKindState(command, API_ADVANCETYPE_MPULSE); }
-s32 SCPISourFuncAdvMToneStateQuery(const Command& command)   { return queryKindState(command, API_ADVANCETYPE_MTONE); }
-s32 SCPISourFuncAdvPatternStateQuery(const Command& command) { return queryKindState(command, API_ADVANCETYPE_PATTERN); }
-s32 SCPISourAdvSeqStateQuery(const Command& command)         { return queryKindState(command, API_ADVANCETYPE_SEQ); }
+s32 SCPISourFuncAdvARBStateQuery(const Command& c)     { return queryKindState(c, API_ADVANCETYPE_ARB); }
+s32 SCPISourFuncAdvPRBSStateQuery(const Command& c)    { return queryKindState(c, API_ADVANCETYPE_PRBS); }
+s32 SCPISourFuncAdvMPulseStateQuery(const Command& c)  { return queryKindState(c, API_ADVANCETYPE_MPULSE); }
+s32 SCPISourFuncAdvMToneStateQuery(const Command& c)   { return queryKindState(c, API_ADVANCETYPE_MTONE); }
+s32 SCPISourFuncAdvPatternStateQuery(const Command& c) { return queryKindState(c, API_ADVANCETYPE_PATTERN); }
+s32 SCPISourAdvSeqStateQuery(const Command& c)         { return queryKindState(c, API_ADVANCETYPE_SEQ); }
 // clang-format on

@@ -2,7 +2,7 @@
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
-#include "scpi/scpifunc/scpi2ApiAdvance/playing_kind.h"
+#include "scpi/scpifunc/source_forms.h"
 
 s32 SCPISourFuncAdvARBRateSet(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) {
@@ -24,7 +24,7 @@ s32 SCPISourFuncAdvArbFilterSet(const Command& command) {
 
 s32 SCPISourFuncAdvArbFilterQuery(const Command& command) {
     return with<CApiSource>(command, [](CApiSource& source) {
-        return replyFilter(get<&CApiSource::ApiSourceAdvance_GetArbFilter>(source));
+        return replyKeyword(get<&CApiSource::ApiSourceAdvance_GetArbFilter>(source), PLAYBACK_FILTERS);
     });
 }
 

@@ -3,11 +3,6 @@
 #include "fgen/api/source/advance/wave_file.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 
-s32 replyFilter(TListFilterEnum filter) {
-    const std::string name = keywordOf(filter, PLAYBACK_FILTERS);
-    return name.empty() ? ADAPTER_REFUSED : replyText(name);
-}
-
 s32 readSampleRate(Param param, s64& rate) { return param ? scpiSRateConvert(*param, rate) : ADAPTER_REFUSED; }
 
 std::optional<WaveFileOptions> readWaveFileOptions(std::string_view name, Param separator, Param dataType) {

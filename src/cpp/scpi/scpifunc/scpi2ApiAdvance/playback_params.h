@@ -1,5 +1,4 @@
-// The parameters that arbitrary playback, the sequence and the PRBS share: their clock, and how a user file is to be
-// read.
+// The parameters that the advanced generators share: their clock, their trigger, and how a user file is to be read.
 #pragma once
 
 #include "fgen/api/source/advance/playback_clock.h"
@@ -8,12 +7,12 @@
 inline constexpr Keyword<TListFilterEnum> PLAYBACK_FILTERS[] = {
     {"NORMal", FILTER_NORNAL}, {"STEP", FILTER_STEP}, {"EDGeadjust", FILTER_EDGE_ADJUST}, {"INSert", FILTER_INTER}};
 
-inline constexpr Limits SAMPLE_RATE_LIMITS{SAMPLE_RATE_RANGE.min, SAMPLE_RATE_RANGE.max};
-/// The widest that any sample rate allows.
-inline constexpr Limits EDGE_LIMITS{AWG_EDGE_RANGE.min, AWG_EDGE_RANGE.max};
+inline constexpr Keyword<TriggerTypeEnum> TRIGGER_EDGES[] = {{"LEADing", TRIGGER_LEADING},
+                                                             {"TRAiling", TRIGGER_TRAILING}};
 
-/// Refuses a stored value that has no name.
-s32 replyFilter(TListFilterEnum filter);
+inline constexpr Limits SAMPLE_RATE_LIMITS = limitsFrom(SAMPLE_RATE_RANGE);
+/// The widest that any sample rate allows.
+inline constexpr Limits EDGE_LIMITS = limitsFrom(AWG_EDGE_RANGE);
 
 /// 0, or the result with which the command ends.
 s32 readSampleRate(Param param, s64& rate);

@@ -7,18 +7,17 @@
 #include "include/type/units.h"
 #include "scpi/scpifunc/sample_chunk.h"
 #include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
-#include "scpi/scpifunc/scpi2ApiAdvance/playing_kind.h"
+#include "scpi/scpifunc/source_forms.h"
 
 namespace {
 
-constexpr Keyword<TriggerTypeEnum> TRIGGER_EDGES[] = {{"LEADing", TRIGGER_LEADING}, {"TRAiling", TRIGGER_TRAILING}};
 constexpr Keyword<DAC16TypeEnum> SAMPLE_FORMS[] = {{"CODE", DAC_CODE}, {"VOLTage", DAC_VOLTAGE}, {"BINary", DAC_BIN}};
 
 /// These keywords are known in capitals only.
 Limits timerLimits(Param param) {
     if (!inCapitals(param))
         return {};
-    return {CApiSequence::TIMER_RANGE.min, CApiSequence::TIMER_RANGE.max, CApiSequence::DEFAULT_TIMER};
+    return limitsFrom(CApiSequence::TIMER_RANGE, CApiSequence::DEFAULT_TIMER);
 }
 
 /// Writing the trigger takes a second, so the front panel shows its busy sign.
@@ -49,7 +48,7 @@ s32 SCPISourFuncAdvSeqFilterSet(const Command& command) {
 
 s32 SCPISourFuncAdvSeqFilterQuery(const Command& command) {
     return with<CApiSource>(command, [](CApiSource& source) {
-        return replyFilter(get<&CApiSource::ApiSourceAdvance_GetSequenceFilter>(source));
+        return replyKeyword(get<&CApiSource::ApiSourceAdvance_GetSequenceFilter>(source), PLAYBACK_FILTERS);
     });
 }
 
@@ -95,8 +94,7 @@ s32 SCPISourFuncAdvSeqTimerSet(const Command& command) {
 s32 SCPISourFuncAdvSeqTimerQuery(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) {
         const s64 present = get<&CApiSource::ApiSourceAdvance_GetSequenceTimer>(source);
-        const auto period = presentOrLimit(command[0], present, timerLimits(command[0]));
-        return period ? replyFixed(*period, TIME_RATIO) : ADAPTER_REFUSED;
+        return replyPresentOrLimit(command[0], present, timerLimits(command[0]), asFixed<TIME_RATIO>);
     });
 }
 
@@ -105,15 +103,11 @@ s32 SCPISourFuncAdvSeqApply(const Command& command) {
 }
 
 s32 SCPISourFuncAdvSeqApplyQuery(const Command& command) {
-    return with<CApiSource>(command, [](CApiSource& source) {
-        return replyInteger(get<&CApiSource::ApiSourceAdvanceSequence_ApplyItemsQuery>(source));
-    });
+    return queryInteger<&CApiSource::ApiSourceAdvanceSequence_ApplyItemsQuery>(command);
 }
 
 s32 SCPISourFuncAdvSeqHasManQuery(const Command& command) {
-    return with<CApiSource>(command, [](CApiSource& source) {
-        return replyInteger(get<&CApiSource::ApiSourceAdvance_GetSeqHasManualTrig>(source));
-    });
+    return queryInteger<&CApiSource::ApiSourceAdvance_GetSeqHasManualTrig>(command);
 }
 
 s32 SCPISourFuncAdvSeqClear(const Command& command) {

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr Limits ITEM_LIMITS{1, CApiSequence::MAX_ITEMS};
-constexpr Limits LOOP_LIMITS{CApiSequence::LOOP_RANGE.min, CApiSequence::LOOP_RANGE.max};
+constexpr Limits LOOP_LIMITS = limitsFrom(CApiSequence::LOOP_RANGE);
 
 constexpr Keyword<WaitTypeEnum> WAITS[] = {
     {"OFF", WAIT_OFF}, {"TRIGger", WAIT_TRIG}, {"MANual", WAIT_MANUAL}, {"TIMer", WAIT_TIMER}};

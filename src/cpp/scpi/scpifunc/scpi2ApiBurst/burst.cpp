@@ -4,8 +4,8 @@
 #include "fgen/api/source/function/function.h"
 #include "fgen/api/source/mode_rules.h"
 #include "io/client/ui_report.h"
-#include "scpi/scpifunc/mode_forms.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
+#include "scpi/scpifunc/source_forms.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::optional<s64> readCycles(std::string_view text) {
     return cycles == CApiBurst::INFINITE_CYCLES ? CApiBurst::INFINITE_CYCLES - 1 : cycles;
 }
 
-s32 asCycles(s64 cycles) { return cycles == CApiBurst::INFINITE_CYCLES ? replyText("9.9E+37") : asFixed<1>(cycles); }
+s32 asCycles(s64 cycles) { return cycles == CApiBurst::INFINITE_CYCLES ? replyInfinity() : asFixed<1>(cycles); }
 
 /// An infinite burst starts once, which the internal trigger cannot do.
 void prepareForInfiniteBurst(CApiTrigger& trigger) {

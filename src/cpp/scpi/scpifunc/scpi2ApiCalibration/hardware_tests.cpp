@@ -58,18 +58,18 @@ s32 SCPISourWaveTest(const Command& /*command*/) {
     return ADAPTER_DONE;
 }
 
-s32 SCPISourNCOFreqTest(const Command& c) {
+s32 SCPISourNCOFreqTest(const Command& command) {
     for (const int card : NCO_TEST_CARDS)
-        Dev_SetNcoFreq(card, leadingNumber(c.params[0], 1).value_or(0));
+        Dev_SetNcoFreq(card, leadingNumber(command.params[0], 1).value_or(0));
     return ADAPTER_DONE;
 }
 
-s32 SCPISourZeroTestSet(const Command& c) {
-    const s64 value = leadingNumber(c.params[0], 1).value_or(0);
-    const s32 index = leadingInteger<s32>(c.params[1]).value_or(0);
-    LOG("index %d, value %s, channel %d\n", index, std::to_string(value).c_str(), c.channel);
+s32 SCPISourZeroTestSet(const Command& command) {
+    const s64 value = leadingNumber(command.params[0], 1).value_or(0);
+    const s32 index = leadingInteger<s32>(command.params[1]).value_or(0);
+    LOG("index %d, value %s, channel %d\n", index, std::to_string(value).c_str(), command.channel);
 
-    Cal* cal = serviceOf<Cal>(c.channel);
+    Cal* cal = serviceOf<Cal>(command.channel);
     for (const ZeroAction& action : ZERO_ACTIONS) {
         if (cal != nullptr && index >= action.first && index < action.first + action.count)
             action.act(*cal, index - action.first, value);

@@ -3,7 +3,8 @@
 #include "utility/display/display.h"
 
 #include "scpi/scp_api.h"
-#include "scpi/scpifunc/scpi2ApiSystem/system_forms.h"
+#include "scpi/scpifunc/adapter_frame.h"
+#include "scpi/scpifunc/scpi2ApiSystem/system.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 #include "utility/utility.h"
 
@@ -26,17 +27,6 @@ constexpr Keyword<TDisplayFormatEnum> FORMATS[] = {{"BMP", DISPLAY_FORMAT_BMP},
 constexpr Keyword<int> BRIGHTNESS_LIMITS[] = {{"MINIMUM", Display::BRIGHTNESS_MIN},
                                               {"MAXIMUM", Display::BRIGHTNESS_MAX}};
 
-/// The first keyword that begins with the parameter.
-template <class T, size_t N>
-std::optional<T> matchBeginning(Param param, const Keyword<T> (&table)[N]) {
-    const RString text = upperCase(param.value_or(""));
-    for (const Keyword<T>& row : table) {
-        if (!text.empty() && row.name.starts_with(text))
-            return row.value;
-    }
-    return std::nullopt;
-}
-
 /// An unknown unit queues an error row of its own.
 template <auto Setter, class T, size_t N>
 s32 setUnit(const Command& command, const Keyword<T> (&units)[N]) {
@@ -44,17 +34,12 @@ s32 setUnit(const Command& command, const Keyword<T> (&units)[N]) {
     return result == ADAPTER_REFUSED && command[0] ? refuseWith(E141_INVALID_CHARACTER_DATA) : result;
 }
 
-template <auto Setter, class T>
-s32 setValue(const Command& command, const std::optional<T>& value) {
-    return with<Display>(command, [&](Display& display) { return store<Setter>(display, value); });
-}
-
 } // namespace
 
 // clang-format off
-s32 SCPIDispStateSet(const Command& c)         { return setValue<&Display::ApiDisplay_SetState>(c, matchBeginning(c[0], ON_OFF)); }
+s32 SCPIDispStateSet(const Command& c)         { return setParsed<&Display::ApiDisplay_SetState>(c, matchBeginning(unlessEmpty(c[0]), ON_OFF)); }
 s32 SCPIDispStateQuery(const Command& c)       { return queryKeyword<&Display::ApiDisplay_GetState>(c, ON_OFF); }
-s32 SCPIDispFocusSet(const Command& c)         { return setValue<&Display::ApiDisplay_SetFocus>(c, channelToFocus(c[0])); }
+s32 SCPIDispFocusSet(const Command& c)         { return setParsed<&Display::ApiDisplay_SetFocus>(c, channelToFocus(c[0])); }
 s32 SCPIDispFocusQuery(const Command& c)       { return SCPISystChannelCurrentQuery(c); }
 s32 SCPIDispTextQuery(const Command& c)        { return queryText<&Display::ApiDisplay_GetText>(c); }
 s32 SCPIDispTextClearSet(const Command& c)     { return perform(c, &Display::ApiDisplay_SetText, RString()); }
@@ -93,7 +78,8 @@ s32 SCPIDispTextSet(const Command& command) {
 s32 SCPIDispBrightSet(const Command& command) {
     if (command[0] && isNR1(*command[0]))
         return setNumber<&Display::ApiDisplay_SetBrightness>(command, plainNumber<1>);
-    return setValue<&Display::ApiDisplay_SetBrightness>(command, matchBeginning(command[0], BRIGHTNESS_LIMITS));
+    return setParsed<&Display::ApiDisplay_SetBrightness>(command,
+                                                         matchBeginning(unlessEmpty(command[0]), BRIGHTNESS_LIMITS));
 }
 
 s32 SCPIDispBrightQuery(const Command& command) {

@@ -22,7 +22,7 @@ bool hasHarmonics(const S& source) { return source.m_func->m_function == BASIC_W
 template <s64 Default>
 Limits frequencies(const S& source) {
     const ValueRange range = waveFrequencyLimits(source);
-    return {range.min, range.max, Default};
+    return limitsFrom(range, Default);
 }
 
 Limits periods(const S& source) {

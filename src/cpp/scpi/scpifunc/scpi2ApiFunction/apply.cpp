@@ -3,6 +3,8 @@
 // the earlier steps done.
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance_mode.h"
+#include "fgen/api/source/advance/iq/iq.h"
+#include "fgen/api/source/advance/mpulse/mpulse.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/frequency/frequency_verify.h"
 #include "fgen/api/source/function/function.h"
@@ -27,8 +29,6 @@ enum Position : size_t { FREQUENCY, AMPLITUDE, OFFSET, PHASE };
 
 constexpr s32 SAWTOOTH_SYMMETRY = FULL_SYMMETRY - 1;
 constexpr s32 TRIANGLE_SYMMETRY = FULL_SYMMETRY / 2;
-constexpr s64 MULTI_PULSE_RATE = 1'000 * MEGAHERTZ;
-constexpr f64 DBM_PER_IQ_POWER_STEP = 0.1;
 
 /// The steps return false when they refuse their parameter.
 class WaveSetUp {
@@ -174,7 +174,7 @@ s64 advancedRate(const S& source, TApiAdvanceTypeEnum kind) {
     switch (kind) {
     case API_ADVANCETYPE_ARB:     return get<&S::ApiSourceAdvance_GetArbSRate>(source);
     case API_ADVANCETYPE_PRBS:    return get<&S::ApiSourceAdvance_GetPRBSRate>(source);
-    case API_ADVANCETYPE_MPULSE:  return MULTI_PULSE_RATE;
+    case API_ADVANCETYPE_MPULSE:  return CApiMPulse::SAMPLE_RATE * FREQ_RATIO;
     case API_ADVANCETYPE_MTONE:   return get<&S::ApiSourceAdvance_GetMToneRate>(source);
     case API_ADVANCETYPE_PATTERN: return get<&S::ApiSourceAdvance_GetPatternBaud>(source);
     case API_ADVANCETYPE_IQ:      return saturatingMultiply(get<&S::ApiSourceAdvance_GetIQCodeRate>(source), FREQ_RATIO);
@@ -187,7 +187,7 @@ Summary advancedSummary(const S& source) {
     const TApiAdvanceTypeEnum kind = get<&S::ApiSourceAdvance_GetType>(source);
     Summary summary{advancedKindName(kind), timesUnit(advancedRate(source, kind), FREQ_RATIO)};
     if (kind == API_ADVANCETYPE_IQ) {
-        summary.amplitude = static_cast<f64>(get<&S::ApiSourceAdvance_GetIQPower>(source)) * DBM_PER_IQ_POWER_STEP;
+        summary.amplitude = timesUnit(get<&S::ApiSourceAdvance_GetIQPower>(source), CApiIQMod::POWER_RATIO);
     } else {
         summary.amplitude = timesUnit(shownVpp(source), VOLT_RATIO);
         summary.offset = timesUnit(shownOffset(source), VOLT_RATIO);

@@ -35,10 +35,8 @@ s32 SCPISourFuncShapeQuery(const Command& command) {
 }
 
 s32 SCPISourFuncArbShapeSet(const Command& command) {
-    return with<CApiSource>(command, [&](CApiSource& source) {
-        return store<&CApiSource::ApiSourceFunction_SetArbType>(source,
+    return setParsed<&CApiSource::ApiSourceFunction_SetArbType>(command,
                                                                 findArbShape(upperCase(command[0].value_or(""))));
-    });
 }
 
 s32 SCPISourFuncArbShapeQuery(const Command& command) {

@@ -20,13 +20,7 @@ constexpr s64 HALF_DUTY = FULL_DUTY / 2;
 constexpr s64 DEFAULT_WIDTH = TIME_RATIO / 2000;
 constexpr s64 DEFAULT_EDGE = 30;
 
-// In 1e-11 s.
-constexpr s64 HIGH_BANDWIDTH_TRANSITION = 35;
-constexpr s64 SLOWEST_TRANSITION = 100;
-
 constexpr Keyword<bool> HOLDS_WIDTH[] = {{"WIDTh", true}, {"DCYCle", false}};
-
-Limits limitsFrom(ValueRange range, s64 standard) { return {range.min, range.max, standard}; }
 
 Limits squareDuties(const S& source) {
     if (source.m_func->m_bSquFastTranStatus)
@@ -76,8 +70,8 @@ Limits trailingEdges(const S& source) {
 }
 
 Limits transitionTimes(const S&) {
-    return {isHighBandwidth() ? HIGH_BANDWIDTH_TRANSITION : CApiFunction::DEFAULT_TRANSITION, SLOWEST_TRANSITION,
-            CApiFunction::DEFAULT_TRANSITION};
+    return {isHighBandwidth() ? CApiFunction::FASTEST_TRANSITION : CApiFunction::DEFAULT_TRANSITION,
+            CApiFunction::SLOWEST_TRANSITION, CApiFunction::DEFAULT_TRANSITION};
 }
 
 std::optional<s64> readTransitionTime(std::string_view text) {
@@ -200,8 +194,8 @@ s32 SCPISourFuncPulTrailingSet(const Command& command) {
 /// Unlike its neighbours, it answers DEFault too.
 s32 SCPISourFuncPulTrailingQuery(const Command& command) {
     return with<S>(command, [&](S& source) {
-        const auto edge = presentOrLimit(command[0], source.m_func->m_s64PluTrailing, trailingEdges(source));
-        return edge ? replyFixed(*edge, TIME_RATIO) : ADAPTER_REFUSED;
+        return replyPresentOrLimit(command[0], source.m_func->m_s64PluTrailing, trailingEdges(source),
+                                   asFixed<TIME_RATIO>);
     });
 }
 

@@ -69,7 +69,7 @@ s64 combinedPhase(const S& source, s32 number) {
 
 /// The queries of this group answer DEFault too, and take an empty parameter for none.
 s32 answer(Param param, s64 present, const Limits& limits, s64 ratio) {
-    const auto value = presentOrLimit(param == "" ? std::nullopt : param, present, limits);
+    const auto value = presentOrLimit(unlessEmpty(param), present, limits);
     return value ? replyFixed(*value, ratio) : ADAPTER_REFUSED;
 }
 

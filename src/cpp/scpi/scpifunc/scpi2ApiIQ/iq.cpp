@@ -29,17 +29,7 @@ constexpr Keyword<IQModEncodingTypeEnum> ENCODINGS[] = {
 constexpr Keyword<IQModFilterTypeEnum> FILTERS[] = {
     {"RECTangular", IQ_FILTERTYPE_RECTANGULAR}, {"COSine", IQ_FILTERTYPE_COSINE}, {"ROOT", IQ_FILTERTYPE_ROOT}};
 
-constexpr Limits CENTER_LIMITS{CApiIQMod::CENTER_RANGE.min, CApiIQMod::CENTER_RANGE.max, CApiIQMod::DEFAULT_CENTER};
-
-/// The first keyword that begins with the parameter.
-template <class T, size_t N>
-std::optional<T> matchBeginning(Param param, const Keyword<T> (&table)[N]) {
-    for (const Keyword<T>& row : table) {
-        if (param && upperCase(row.name).starts_with(upperCase(*param)))
-            return row.value;
-    }
-    return std::nullopt;
-}
+constexpr Limits CENTER_LIMITS = limitsFrom(CApiIQMod::CENTER_RANGE, CApiIQMod::DEFAULT_CENTER);
 
 /// A bare decimal number times `ratio`, or a beginning of MINimum or MAXimum.
 std::optional<s64> bareNumberOrLimit(Param param, ValueRange range, s64 ratio) {
@@ -75,10 +65,7 @@ s32 setChoice(const Command& command, const Keyword<T> (&table)[N]) {
 /// Refuses to answer a stored choice that has no keyword.
 template <auto Getter, class T, size_t N>
 s32 queryChoice(const Command& command, const Keyword<T> (&table)[N]) {
-    return askIChannel(command, [&](CApiSource& source) {
-        const std::string keyword = keywordOf(get<Getter>(source), table);
-        return keyword.empty() ? ADAPTER_REFUSED : replyText(keyword);
-    });
+    return askIChannel(command, [&](CApiSource& source) { return replyKeyword(get<Getter>(source), table); });
 }
 
 template <auto Setter>
@@ -91,7 +78,7 @@ s32 setAmount(const Command& command, ValueRange range, s64 ratio = 1) {
 template <auto Getter>
 s32 queryAmount(const Command& command, ValueRange range, s64 ratio = 1) {
     return askIChannel(command, [&](CApiSource& source) {
-        const auto value = presentOrLimit(command[0], get<Getter>(source), {range.min, range.max});
+        const auto value = presentOrLimit(command[0], get<Getter>(source), limitsFrom(range));
         return value ? replyFixed(*value, ratio) : ADAPTER_REFUSED;
     });
 }

@@ -1,7 +1,7 @@
 // The SYSTem:COMMunicate, SYSTem:MAC and LXI commands.
 
 #include "io/client/ui_report.h"
-#include "scpi/scpifunc/scpi2ApiSystem/system_forms.h"
+#include "scpi/scpifunc/adapter_frame.h"
 #include "utility/io/io.h"
 #include "utility/utility.h"
 

@@ -1,24 +1,23 @@
 // SOURce:FUNCtion:ADVance:MPULse
 #include "fgen/api/source/advance/advance.h"
-#include "fgen/api/source/advance/playback_clock.h"
 #include "fgen/api/source/source.h"
 #include "include/type/units.h"
-#include "scpi/scpifunc/scpi2ApiAdvance/playing_kind.h"
+#include "scpi/scpifunc/scpi2ApiAdvance/playback_params.h"
+#include "scpi/scpifunc/source_forms.h"
 
 namespace {
 
 using enum MPulseTrigSourEnum;
 
-constexpr Limits DELAY_LIMITS{CApiMPulse::DELAY_RANGE.min, CApiMPulse::DELAY_RANGE.max, CApiMPulse::DEFAULT_DELAY};
-constexpr Limits EDGE_LIMITS{AWG_EDGE_RANGE.min, AWG_EDGE_RANGE.max, CApiMPulse::DEFAULT_EDGE};
-constexpr Limits TIMER_LIMITS{CApiMPulse::TIMER_RANGE.min, CApiMPulse::TIMER_RANGE.max, CApiMPulse::DEFAULT_TIMER};
+constexpr Limits DELAY_LIMITS = limitsFrom(CApiMPulse::DELAY_RANGE, CApiMPulse::DEFAULT_DELAY);
+constexpr Limits PULSE_EDGE_LIMITS = limitsFrom(AWG_EDGE_RANGE, CApiMPulse::DEFAULT_EDGE);
+constexpr Limits TIMER_LIMITS = limitsFrom(CApiMPulse::TIMER_RANGE, CApiMPulse::DEFAULT_TIMER);
 
 constexpr Keyword<AwgAnalogWaitType> IDLE_LEVELS[] = {{"CENTer", ANALOG_WAIT_CENTER},
                                                       {"FPT", ANALOG_WAIT_FIRST},
                                                       {"BOTTom", ANALOG_WAIT_BOTTOM},
                                                       {"TOP", ANALOG_WAIT_TOP}};
 constexpr Keyword<MPulseTrigSourEnum> TRIGGER_SOURCES[] = {{"OFF", OFF}, {"EXT", EXT}, {"MAN", MANUAL}, {"TIM", TIMER}};
-constexpr Keyword<TriggerTypeEnum> TRIGGER_EDGES[] = {{"LEADing", TRIGGER_LEADING}, {"TRAiling", TRIGGER_TRAILING}};
 
 /// A count or a pulse number; 0 for a text that is no number.
 s64 wholeNumber(Param param) { return readNumber(param, plainNumber<1>).value_or(0); }
@@ -41,8 +40,7 @@ s32 changeTrain(const Command& command, Change&& change) {
 
 template <auto Setter>
 s32 setTime(const Command& command, const Limits& limits) {
-    return with<CApiSource>(command,
-                            [&](CApiSource& source) { return store<Setter>(source, timeOrLimit(command[0], limits)); });
+    return setParsed<Setter>(command, timeOrLimit(command[0], limits));
 }
 
 template <auto Getter>
@@ -122,11 +120,11 @@ s32 SCPISourFuncMPulseLWidthQueryALL(const Command& command) {
 }
 
 s32 SCPISourFuncMPulseEdgeSet(const Command& command) {
-    return setTime<&CApiSource::ApiSourceAdvance_SetMPulseEdge>(command, EDGE_LIMITS);
+    return setTime<&CApiSource::ApiSourceAdvance_SetMPulseEdge>(command, PULSE_EDGE_LIMITS);
 }
 
 s32 SCPISourFuncMPulseEdgeQuery(const Command& command) {
-    return queryTime<&CApiSource::ApiSourceAdvance_GetMPulseEdge>(command, EDGE_LIMITS);
+    return queryTime<&CApiSource::ApiSourceAdvance_GetMPulseEdge>(command, PULSE_EDGE_LIMITS);
 }
 
 s32 SCPISourFuncMPulseWaitOptionSet(const Command& command) {

@@ -1,16 +1,16 @@
 // SOURce:FUNCtion:ADVance:MTONe
 #include "fgen/api/source/advance/advance.h"
 #include "include/type/units.h"
-#include "scpi/scpifunc/scpi2ApiAdvance/playing_kind.h"
+#include "scpi/scpifunc/source_forms.h"
 
 namespace {
 
 constexpr Limits LOW_LIMITS{CApiMTone::MIN_FREQ, CApiMTone::MAX_FREQ, CApiMTone::DEFAULT_FREQ};
 constexpr Limits SPACING_LIMITS{CApiMTone::MIN_FREQ, CApiMTone::MAX_FREQ - CApiMTone::MIN_FREQ,
                                 CApiMTone::DEFAULT_FREQ};
-constexpr Limits TONE_LIMITS{CApiMTone::TONE_NUMBERS.min, CApiMTone::TONE_NUMBERS.max};
-constexpr Limits POWER_LIMITS{CApiMTone::POWER_RANGE.min, CApiMTone::POWER_RANGE.max, CApiMToneItem{}.s32MTonePower};
-constexpr Limits PHASE_LIMITS{CApiMTone::PHASE_RANGE.min, CApiMTone::PHASE_RANGE.max, CApiMToneItem{}.s32MTonePhase};
+constexpr Limits TONE_LIMITS = limitsFrom(CApiMTone::TONE_NUMBERS);
+constexpr Limits POWER_LIMITS = limitsFrom(CApiMTone::POWER_RANGE, CApiMToneItem{}.s32MTonePower);
+constexpr Limits PHASE_LIMITS = limitsFrom(CApiMTone::PHASE_RANGE, CApiMToneItem{}.s32MTonePhase);
 
 const CApiMTone& generatorOf(const CApiSource& source) { return *source.m_advance->m_MTone; }
 
@@ -86,9 +86,8 @@ s32 SCPISourFuncAdvMToneLowFreqSet(const Command& command) {
 s32 SCPISourFuncAdvMToneLowFreqQuery(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) {
         const ValueRange range = generatorOf(source).lowFreqRange();
-        const auto frequency = presentOrLimit(command[0], get<&CApiSource::ApiSourceAdvance_GetMToneLowFreq>(source),
-                                              {range.min, range.max, LOW_LIMITS.def});
-        return frequency ? replyFixed(*frequency, FREQ_RATIO) : ADAPTER_REFUSED;
+        return replyPresentOrLimit(command[0], get<&CApiSource::ApiSourceAdvance_GetMToneLowFreq>(source),
+                                   limitsFrom(range, LOW_LIMITS.def), asFixed<FREQ_RATIO>);
     });
 }
 

@@ -2,7 +2,6 @@
 #include "fgen/api/memory/memory.h"
 
 #include "io/client/ui_report.h"
-#include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
 namespace {
@@ -23,10 +22,7 @@ s32 withSlot(const Command& command, Body body) {
 }
 
 s32 resultOf(ApiStatus status) {
-    if (status != API_ERR_FILE_SAVE_FAIL)
-        return ADAPTER_DONE;
-    SCP_RaiseError(E250_MASS_STORAGE_ERROR, SCP_EVT_EXECUTION_ERROR);
-    return ADAPTER_FAILED;
+    return status == API_ERR_FILE_SAVE_FAIL ? failWith(E250_MASS_STORAGE_ERROR) : ADAPTER_DONE;
 }
 
 /// The front panel gets all names after every change, and after a refusal, so that it drops what the user typed.
@@ -52,16 +48,13 @@ s32 replyNames(const Command& command, int index) {
 
 } // namespace
 
-s32 SCPIMemNStatesQuery(const Command& command) {
-    return with<CApiMemory>(
-        command, [](CApiMemory& memory) { return replyInteger(get<&CApiMemory::ApiMemory_GetStatesNum>(memory)); });
-}
+s32 SCPIMemNStatesQuery(const Command& command) { return queryInteger<&CApiMemory::ApiMemory_GetStatesNum>(command); }
 
 s32 SCPIMemStatValQuery(const Command& command) {
     return withSlot(command, [](CApiMemory& memory, int slot) {
         if (memory.ApiMemory_SetStateValid(slot) != API_OK)
             return ADAPTER_REFUSED;
-        return replyInteger(get<&CApiMemory::ApiMemory_GetStateValid>(memory), " ");
+        return replyInteger(get<&CApiMemory::ApiMemory_GetStateValid>(memory), BLANK);
     });
 }
 
@@ -72,7 +65,7 @@ s32 SCPIMemStatDel(const Command& command) {
 
 s32 SCPIMemStatNameQuery(const Command& command) {
     const std::string_view digits = command[0].value_or("");
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    if (digits.empty() || !std::ranges::all_of(digits, isDigit))
         return ADAPTER_REFUSED;
     return replyNames(command, leadingInteger<int>(digits).value_or(0));
 }
@@ -94,7 +87,5 @@ s32 SCPIMemStatRecAutoSet(const Command& command) {
 }
 
 s32 SCPIMemStatRecAutoQuery(const Command& command) {
-    return with<CApiMemory>(command, [](CApiMemory& memory) {
-        return replyInteger(get<&CApiMemory::ApiMemory_GetRecallAutoState>(memory));
-    });
+    return queryInteger<&CApiMemory::ApiMemory_GetRecallAutoState>(command);
 }

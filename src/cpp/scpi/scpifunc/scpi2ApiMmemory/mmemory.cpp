@@ -12,10 +12,7 @@ namespace {
 constexpr std::string_view CURRENT_FOLDER = "DEF:/";
 
 /// Nothing for a parameter that is absent or empty.
-Param readPath(Param param) {
-    const std::string_view path = unquoted(param.value_or(""));
-    return path.empty() ? Param() : path;
-}
+Param readPath(Param param) { return unlessEmpty(unquoted(param.value_or(""))); }
 
 std::optional<int> readChannel(Param param) {
     const auto number = wholeInteger(param.value_or(""));

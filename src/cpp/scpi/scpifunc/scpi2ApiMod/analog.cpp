@@ -77,29 +77,35 @@ s32 queryLibraryWave(const Command& command, TBasicWaveTypeEnum CApiMod::*wave) 
 
 } // namespace
 
-s32 SCPISourModAMDepthSet(const Command& c) {
-    return c[0] ? setValue(c, AM.amount, plainNumber<AM_DEPTH_RATIO>, depths) : ADAPTER_DONE;
+s32 SCPISourModAMDepthSet(const Command& command) {
+    return command[0] ? setValue(command, AM.amount, plainNumber<AM_DEPTH_RATIO>, depths) : ADAPTER_DONE;
 }
 
-s32 SCPISourModAMDepthQuery(const Command& c) {
-    return queryValue(c, AM.amount, asRealWithBlank<AM_DEPTH_RATIO>, depths);
+s32 SCPISourModAMDepthQuery(const Command& command) {
+    return queryValue(command, AM.amount, asRealWithBlank<AM_DEPTH_RATIO>, depths);
 }
 
-s32 SCPISourModAMDsscSet(const Command& c) { return setChoice(c, AM_DSSC, ON_OFF); }
+s32 SCPISourModAMDsscSet(const Command& command) { return setChoice(command, AM_DSSC, ON_OFF); }
 
-s32 SCPISourModAMDsscQuery(const Command& c) {
-    return queryKeyword<&S::ApiSourceMod_GetAmDssc>(c, ON_OFF, BLANK, NO_CHANNEL_RESULT);
+s32 SCPISourModAMDsscQuery(const Command& command) {
+    return queryKeyword<&S::ApiSourceMod_GetAmDssc>(command, ON_OFF, BLANK, NO_CHANNEL_RESULT);
 }
 
-s32 SCPISourModFMDevSet(const Command& c) {
-    return c[0] ? setValue(c, FM.amount, readFrequency, deviationsToSet) : ADAPTER_REFUSED;
+s32 SCPISourModFMDevSet(const Command& command) {
+    return command[0] ? setValue(command, FM.amount, readFrequency, deviationsToSet) : ADAPTER_REFUSED;
 }
 
-s32 SCPISourModFMDevQuery(const Command& c) { return queryValue(c, FM.amount, asReal<FREQ_RATIO>, deviations); }
+s32 SCPISourModFMDevQuery(const Command& command) {
+    return queryValue(command, FM.amount, asReal<FREQ_RATIO>, deviations);
+}
 
-s32 SCPISourModPMDevSet(const Command& c) { return setValue(c, PM.amount, plainNumber<PHASE_RATIO>, PHASE_DEVIATIONS); }
+s32 SCPISourModPMDevSet(const Command& command) {
+    return setValue(command, PM.amount, plainNumber<PHASE_RATIO>, PHASE_DEVIATIONS);
+}
 
-s32 SCPISourModPMDevQuery(const Command& c) { return queryValue(c, PM.amount, asReal<PHASE_RATIO>, PHASE_DEVIATIONS); }
+s32 SCPISourModPMDevQuery(const Command& command) {
+    return queryValue(command, PM.amount, asReal<PHASE_RATIO>, PHASE_DEVIATIONS);
+}
 
 // clang-format off
 s32 SCPISourModPWMDevWidthSet(const Command& c)     { return setValue(c, PWM_WIDTH, readTime, WIDTHS_TO_SET); }

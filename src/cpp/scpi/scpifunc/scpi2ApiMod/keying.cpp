@@ -20,7 +20,7 @@ Limits hopsToSet(const S& source) {
     const TBasicWaveTypeEnum wave = source.m_func->m_function;
     const ValueRange model = waveFrequencyLimits(source);
     if (wave == BASIC_WAVE_SQU || wave == BASIC_WAVE_PULSE)
-        return {model.min, model.max, DEFAULT_HOP};
+        return limitsFrom(model, DEFAULT_HOP);
     const bool followsModel = wave == BASIC_WAVE_RAMP || wave == BASIC_WAVE_ARB;
     return {CApiFSK::HOP_MIN, followsModel ? model.max : carrierCap(BASIC_WAVE_SIN), DEFAULT_HOP};
 }
@@ -68,11 +68,13 @@ s32 SCPISourModASKAmplQuery(const Command& command) {
     });
 }
 
-s32 SCPISourModFSKFreqSet(const Command& c) {
-    return c[0] ? setValue(c, FSK.amount, readFrequency, hopsToSet) : ADAPTER_REFUSED;
+s32 SCPISourModFSKFreqSet(const Command& command) {
+    return command[0] ? setValue(command, FSK.amount, readFrequency, hopsToSet) : ADAPTER_REFUSED;
 }
 
-s32 SCPISourModFSKFreqQuery(const Command& c) { return queryValue(c, FSK.amount, asReal<FREQ_RATIO>, hops); }
+s32 SCPISourModFSKFreqQuery(const Command& command) {
+    return queryValue(command, FSK.amount, asReal<FREQ_RATIO>, hops);
+}
 
 // clang-format off
 s32 SCPISourModPSKPhaseSet(const Command& c)     { return setValue(c, PSK.amount, plainNumber<PHASE_RATIO>, PHASES); }

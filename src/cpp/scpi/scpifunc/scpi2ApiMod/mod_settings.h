@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fgen/api/source/modulation/modulation.h"
-#include "scpi/scpifunc/mode_forms.h"
+#include "scpi/scpifunc/source_forms.h"
 
 /// One setting of the channel source, by its setter and its getter.
 template <class T>

@@ -23,28 +23,28 @@ std::optional<s64> readLoad(std::string_view text) {
     return ohms == LOAD_HIGH_Z ? LOAD_HIGH_Z - 1 : ohms;
 }
 
-s32 replyLoad(s64 ohms) { return ohms == LOAD_HIGH_Z ? replyText("9.9E+37") : replyReal(static_cast<f64>(ohms)); }
+s32 replyLoad(s64 ohms) { return ohms == LOAD_HIGH_Z ? replyInfinity() : replyReal(static_cast<f64>(ohms)); }
 
 /// The result of `body(output, source)`.
 template <class Body>
-s32 withChannel(const Command& c, Body body) {
-    return with<CApiOutput>(c, [&](CApiOutput& output) {
-        return with<CApiSource>(c, [&](CApiSource& source) { return body(output, source); });
+s32 withChannel(const Command& command, Body body) {
+    return with<CApiOutput>(command, [&](CApiOutput& output) {
+        return with<CApiSource>(command, [&](CApiSource& source) { return body(output, source); });
     });
 }
 
 } // namespace
 
-s32 SCPIOutpStatSet(const Command& c) {
-    return withChannel(c, [&](CApiOutput& output, CApiSource& source) {
+s32 SCPIOutpStatSet(const Command& command) {
+    return withChannel(command, [&](CApiOutput& output, CApiSource& source) {
         if (refusesAsIqPartner(source))
             return ADAPTER_DONE;
-        return store<&CApiOutput::ApiOutput_SetStatus>(output, matchKeyword(c[0], ON_OFF));
+        return store<&CApiOutput::ApiOutput_SetStatus>(output, matchKeyword(command[0], ON_OFF));
     });
 }
 
-s32 SCPIOutpAllStatSet(const Command& c) {
-    const auto on = matchKeyword(c[0], ON_OFF);
+s32 SCPIOutpAllStatSet(const Command& command) {
+    const auto on = matchKeyword(command[0], ON_OFF);
     if (!on)
         return ADAPTER_REFUSED;
     for (int channel = API_CH1; channel <= CApiSyncTrack::channelCount(); ++channel) {
@@ -56,17 +56,17 @@ s32 SCPIOutpAllStatSet(const Command& c) {
     return ADAPTER_DONE;
 }
 
-s32 SCPIOutpLoadSet(const Command& c) {
-    return withChannel(c, [&](CApiOutput& output, CApiSource& source) {
+s32 SCPIOutpLoadSet(const Command& command) {
+    return withChannel(command, [&](CApiOutput& output, CApiSource& source) {
         if (source.carriesIq())
             return ADAPTER_DONE;
-        return store<&CApiOutput::ApiOutput_SetHighLoad>(output, readNumber(c[0], readLoad, LOADS));
+        return store<&CApiOutput::ApiOutput_SetHighLoad>(output, readNumber(command[0], readLoad, LOADS));
     });
 }
 
-s32 SCPIOutpSyncStatSet(const Command& c) {
-    return with<CApiOutput>(c, [&](CApiOutput& output) {
-        const auto on = matchKeyword(c[0], ON_OFF);
+s32 SCPIOutpSyncStatSet(const Command& command) {
+    return with<CApiOutput>(command, [&](CApiOutput& output) {
+        const auto on = matchKeyword(command[0], ON_OFF);
         // The two signals share one connector.
         if (on == true && output.m_bTrig)
             output.ApiOutput_SetTrigStat(false);
@@ -74,19 +74,18 @@ s32 SCPIOutpSyncStatSet(const Command& c) {
     });
 }
 
-s32 SCPIOutpDiffStatSet(const Command& c) {
-    return with<CApiOutput>(c, [&](CApiOutput& output) {
-        const auto on = matchKeyword(c[0], ON_OFF);
+s32 SCPIOutpDiffStatSet(const Command& command) {
+    return with<CApiOutput>(command, [&](CApiOutput& output) {
+        const auto on = matchKeyword(command[0], ON_OFF);
         return on == output.m_bDiffState ? ADAPTER_DONE : store<&CApiOutput::ApiOutput_SetDiffState>(output, on);
     });
 }
 
-s32 SCPIOutpChanSkewQuery(const Command& c) {
+s32 SCPIOutpChanSkewQuery(const Command& command) {
     const auto reply = [&](const CApiOutput& output) {
-        const auto skew = presentOrLimit(c[0], output.m_s64SkewDelay, SKEWS);
-        return skew ? replyFixed(*skew, TIME_RATIO) : ADAPTER_REFUSED;
+        return replyPresentOrLimit(command[0], output.m_s64SkewDelay, SKEWS, asFixed<TIME_RATIO>);
     };
-    return with<CApiOutput>(c, reply, ADAPTER_DONE);
+    return with<CApiOutput>(command, reply, ADAPTER_DONE);
 }
 
 // clang-format off

@@ -72,11 +72,6 @@ ApiStatus storeData(CApiSource& source, std::span<const std::string_view> parts)
     return source.ApiSourceAdvance_SetPatternData(text);
 }
 
-template <auto Getter>
-s32 queryText(const Command& command) {
-    return with<CApiSource>(command, [](CApiSource& source) { return replyText(get<Getter>(source), BLANK); });
-}
-
 } // namespace
 
 s32 SCPISourFuncAdvPatternVoltageTypeSet(const Command& command) {
@@ -119,7 +114,7 @@ s32 SCPISourFuncAdvPatternDataAndTypeSet(const Command& command) {
 }
 
 s32 SCPISourFuncAdvPatternDataQuery(const Command& command) {
-    return queryText<&CApiSource::ApiSourceAdvance_GetPatternData>(command);
+    return queryText<&CApiSource::ApiSourceAdvance_GetPatternData>(command, BLANK);
 }
 
 s32 SCPISourFuncAdvPatternDataTypeQuery(const Command& command) {
@@ -178,7 +173,7 @@ s32 SCPISourFuncAdvPatternFilePathSet(const Command& command) {
 }
 
 s32 SCPISourFuncAdvPatternFilePathQuery(const Command& command) {
-    return queryText<&CApiSource::ApiSourceAdvance_GetPatternFilePath>(command);
+    return queryText<&CApiSource::ApiSourceAdvance_GetPatternFilePath>(command, BLANK);
 }
 
 s32 SCPISourFuncAdvPatternFileTypeQuery(const Command& command) {

@@ -21,14 +21,12 @@ s32 SCPISourFuncAdvPRBSRateSet(const Command& command) {
 
 s32 SCPISourFuncAdvPRBSRateQuery(const Command& command) {
     return queryNumber<&CApiSource::ApiSourceAdvance_GetPRBSRate>(command, asFixed<FREQ_RATIO>,
-                                                                  Limits{BIT_RATE_RANGE.min, BIT_RATE_RANGE.max});
+                                                                  limitsFrom(BIT_RATE_RANGE));
 }
 
 s32 SCPISourFuncAdvPRBSTypeSet(const Command& command) {
-    return with<CApiSource>(command, [&](CApiSource& source) {
-        return store<&CApiSource::ApiSourceAdvance_SetPRBSType>(source,
+    return setParsed<&CApiSource::ApiSourceAdvance_SetPRBSType>(command,
                                                                 CmdConvertToPRBSTypeEu(upperCase(command.params[0])));
-    });
 }
 
 s32 SCPISourFuncAdvPRBSTypeQuery(const Command& command) {

@@ -1,7 +1,7 @@
 // SWEep, and its marker: MARKer:FREQuency and OUTPut:SYNC:MODE.
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/source/frequency/frequency.h"
-#include "scpi/scpifunc/mode_forms.h"
+#include "scpi/scpifunc/source_forms.h"
 
 namespace {
 

@@ -28,9 +28,9 @@ constexpr Quantity AMPLITUDE{Coupled::Voltage, readVoltsPeakToPeak, VOLT_RATIO};
 constexpr Quantity PHASE{Coupled::Phase, scaledNumber<PHASE_RATIO>, PHASE_RATIO};
 
 template <class T>
-s32 change(const Command& c, const Quantity& quantity, ApiStatus (CApiSyncTrack::*setter)(Coupled, T),
+s32 change(const Command& command, const Quantity& quantity, ApiStatus (CApiSyncTrack::*setter)(Coupled, T),
            std::optional<T> value) {
-    return with<CApiSyncTrack>(c, [&](CApiSyncTrack& syncTrack) {
+    return with<CApiSyncTrack>(command, [&](CApiSyncTrack& syncTrack) {
         if (!value)
             return ADAPTER_REFUSED;
         (syncTrack.*setter)(quantity.id, *value);
@@ -39,41 +39,42 @@ s32 change(const Command& c, const Quantity& quantity, ApiStatus (CApiSyncTrack:
 }
 
 template <class Reply>
-s32 query(const Command& c, const Quantity& quantity, Reply reply) {
-    return with<CApiSyncTrack>(c,
+s32 query(const Command& command, const Quantity& quantity, Reply reply) {
+    return with<CApiSyncTrack>(command,
                                [&](const CApiSyncTrack& syncTrack) { return reply(syncTrack.coupling(quantity.id)); });
 }
 
-s32 setState(const Command& c, const Quantity& q) {
-    return change(c, q, &CApiSyncTrack::ApiSyncTrack_SwitchCoupling, matchKeyword(c[0], ON_OFF));
+s32 setState(const Command& command, const Quantity& q) {
+    return change(command, q, &CApiSyncTrack::ApiSyncTrack_SwitchCoupling, matchKeyword(command[0], ON_OFF));
 }
 
-s32 setMode(const Command& c, const Quantity& q) {
-    return change(c, q, &CApiSyncTrack::ApiSyncTrack_SetCoupleMode, matchKeyword(c[0], MODES));
+s32 setMode(const Command& command, const Quantity& q) {
+    return change(command, q, &CApiSyncTrack::ApiSyncTrack_SetCoupleMode, matchKeyword(command[0], MODES));
 }
 
-s32 setOffset(const Command& c, const Quantity& q) {
-    return change(c, q, &CApiSyncTrack::ApiSyncTrack_SetCoupleDev, readNumber(c[0], q.readOffset));
+s32 setOffset(const Command& command, const Quantity& q) {
+    return change(command, q, &CApiSyncTrack::ApiSyncTrack_SetCoupleDev, readNumber(command[0], q.readOffset));
 }
 
-s32 setRatio(const Command& c, const Quantity& q) {
-    return change(c, q, &CApiSyncTrack::ApiSyncTrack_SetCoupleRatio, readScaled(c[0].value_or(""), unitRatio(q.id)));
+s32 setRatio(const Command& command, const Quantity& q) {
+    return change(command, q, &CApiSyncTrack::ApiSyncTrack_SetCoupleRatio,
+                  readScaled(command[0].value_or(""), unitRatio(q.id)));
 }
 
-s32 queryState(const Command& c, const Quantity& q) {
-    return query(c, q, [](const Coupling& coupling) { return replyText(keywordOf(coupling.on, ON_OFF)); });
+s32 queryState(const Command& command, const Quantity& q) {
+    return query(command, q, [](const Coupling& coupling) { return replyText(keywordOf(coupling.on, ON_OFF)); });
 }
 
-s32 queryMode(const Command& c, const Quantity& q) {
-    return query(c, q, [](const Coupling& coupling) { return replyText(keywordOf(coupling.mode, MODES)); });
+s32 queryMode(const Command& command, const Quantity& q) {
+    return query(command, q, [](const Coupling& coupling) { return replyText(keywordOf(coupling.mode, MODES)); });
 }
 
-s32 queryOffset(const Command& c, const Quantity& q) {
-    return query(c, q, [&](const Coupling& coupling) { return replyFixed(coupling.deviation, q.offsetRatio); });
+s32 queryOffset(const Command& command, const Quantity& q) {
+    return query(command, q, [&](const Coupling& coupling) { return replyFixed(coupling.deviation, q.offsetRatio); });
 }
 
-s32 queryRatio(const Command& c, const Quantity& q) {
-    return query(c, q, [&](const Coupling& coupling) { return replyFixed(coupling.ratio, unitRatio(q.id)); });
+s32 queryRatio(const Command& command, const Quantity& q) {
+    return query(command, q, [&](const Coupling& coupling) { return replyFixed(coupling.ratio, unitRatio(q.id)); });
 }
 
 } // namespace

@@ -17,11 +17,11 @@ constexpr Keyword<TApiSyncTrackModeEnum> TRACK_MODES[] = {{"ON", SYNC_TRACK_ON},
 
 /// The result of `body` for the service of the channel that the first parameter names.
 template <class Body>
-s32 withNamedChannel(const Command& c, Body body) {
-    const auto channel = matchKeyword(c[0], CHANNEL_NAMES);
+s32 withNamedChannel(const Command& command, Body body) {
+    const auto channel = matchKeyword(command[0], CHANNEL_NAMES);
     if (!channel || *channel > CApiSyncTrack::channelCount())
         return ADAPTER_REFUSED;
-    return with<CApiSyncTrack>({c.params, *channel}, body);
+    return with<CApiSyncTrack>({command.params, *channel}, body);
 }
 
 UiText alignmentObstacle(TApiSysModeEnum mode) {
@@ -32,33 +32,34 @@ UiText alignmentObstacle(TApiSysModeEnum mode) {
 
 } // namespace
 
-s32 SCPISourSyncTrackSet(const Command& c) {
+s32 SCPISourSyncTrackSet(const Command& command) {
     const auto track = [&](CApiSyncTrack& syncTrack) {
-        if (const auto* source = serviceOf<CApiSource>(c.channel); source != nullptr && refusesAsIqPartner(*source))
+        if (const auto* source = serviceOf<CApiSource>(command.channel);
+            source != nullptr && refusesAsIqPartner(*source))
             return ADAPTER_FAILED;
-        return store<&CApiSyncTrack::ApiSyncTrack_SetSyncTrackMode>(syncTrack, matchKeyword(c[0], TRACK_MODES));
+        return store<&CApiSyncTrack::ApiSyncTrack_SetSyncTrackMode>(syncTrack, matchKeyword(command[0], TRACK_MODES));
     };
-    return with<CApiSyncTrack>(c, track, ADAPTER_DONE);
+    return with<CApiSyncTrack>(command, track, ADAPTER_DONE);
 }
 
-s32 SCPISourSyncTrackQuery(const Command& c) {
-    if (CApiSyncTrack::channelCount() == 1 && c.channel == API_CH2)
+s32 SCPISourSyncTrackQuery(const Command& command) {
+    if (CApiSyncTrack::channelCount() == 1 && command.channel == API_CH2)
         return ADAPTER_REFUSED;
-    return with<CApiSyncTrack>(c, [](const CApiSyncTrack& syncTrack) {
+    return with<CApiSyncTrack>(command, [](const CApiSyncTrack& syncTrack) {
         return replyText(keywordOf(syncTrack.m_emSyncTrackType, TRACK_MODES), BLANK);
     });
 }
 
-s32 SCPISourParameterCopy(const Command& c) {
-    return withNamedChannel(c, [&](const CApiSyncTrack& target) {
-        return with<CApiSyncTrack>(c, [&](CApiSyncTrack& origin) {
+s32 SCPISourParameterCopy(const Command& command) {
+    return withNamedChannel(command, [&](const CApiSyncTrack& target) {
+        return with<CApiSyncTrack>(command, [&](CApiSyncTrack& origin) {
             return origin.ApiSyncTrack_CopyTo(target.m_s32ApiChannel) == API_OK ? ADAPTER_DONE : ADAPTER_FAILED;
         });
     });
 }
 
-s32 SCPISynchroBaseChannelSet(const Command& c) {
-    return withNamedChannel(c, [](CApiSyncTrack& syncTrack) {
+s32 SCPISynchroBaseChannelSet(const Command& command) {
+    return withNamedChannel(command, [](CApiSyncTrack& syncTrack) {
         if (!syncTrack.isReference())
             syncTrack.ApiSyncTrack_SetSyncReferenceChan();
         return ADAPTER_DONE;
@@ -69,24 +70,25 @@ s32 SCPISynchroBaseChannelQuery(const Command& /*command*/) {
     return replyText(keywordOf(CApiSyncTrack::m_euReferenceChan, CHANNEL_NAMES), BLANK);
 }
 
-s32 SCPISynchroBundleChannelSet(const Command& c) {
+s32 SCPISynchroBundleChannelSet(const Command& command) {
     // Two channels are always one group.
     if (CApiSyncTrack::channelCount() == 2)
         return ADAPTER_DONE;
-    return withNamedChannel(c, [&](CApiSyncTrack& syncTrack) {
-        if (!c[1])
+    return withNamedChannel(command, [&](CApiSyncTrack& syncTrack) {
+        if (!command[1])
             syncTrack.ApiSyncTrack_SetChannelSync(true);
-        return store<&CApiSyncTrack::ApiSyncTrack_SetChannelSync>(syncTrack, matchKeyword(inCapitals(c[1]), ON_OFF));
+        return store<&CApiSyncTrack::ApiSyncTrack_SetChannelSync>(syncTrack,
+                                                                  matchKeyword(inCapitals(command[1]), ON_OFF));
     });
 }
 
-s32 SCPISynchroBundleChannelQuery(const Command& c) {
-    return withNamedChannel(c, [](const CApiSyncTrack& syncTrack) {
+s32 SCPISynchroBundleChannelQuery(const Command& command) {
+    return withNamedChannel(command, [](const CApiSyncTrack& syncTrack) {
         return replyText(keywordOf(syncTrack.m_bChannelSync, ON_OFF), BLANK);
     });
 }
 
-s32 SCPISourSyncPhaseSync(const Command& c) {
+s32 SCPISourSyncPhaseSync(const Command& command) {
     for (int number = API_CH1; number <= CApiSyncTrack::channelCount(); ++number) {
         const auto channel = static_cast<ApiChan>(number);
         const auto* syncTrack = serviceOf<CApiSyncTrack>(channel);
@@ -99,7 +101,7 @@ s32 SCPISourSyncPhaseSync(const Command& c) {
             return ADAPTER_DONE;
         }
     }
-    serviceOf<CApiSyncTrack>(API_CH1)->ApiSyncTrack_PhaseSync(c.channel);
+    serviceOf<CApiSyncTrack>(API_CH1)->ApiSyncTrack_PhaseSync(command.channel);
     showWarning(WARN_PHASES_ALIGNED);
     return ADAPTER_DONE;
 }

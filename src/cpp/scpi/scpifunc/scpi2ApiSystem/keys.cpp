@@ -39,9 +39,7 @@ std::string entryOf(int code) { return "[" + std::string(KEYS[code].name) + "," 
 } // namespace
 
 s32 SCPISystKeySet(const Command& command) {
-    return with<CApiUtility>(command, [&](CApiUtility& utility) {
-        return store<&CApiUtility::ApiUtility_SetKey>(utility, codeOf(command[0]));
-    });
+    return setParsed<&CApiUtility::ApiUtility_SetKey>(command, codeOf(command[0]));
 }
 
 s32 SCPISystKeyQuery(const Command& command) {

@@ -1,10 +1,11 @@
 // The SYSTem commands that work on the utility service.
+#include "scpi/scpifunc/scpi2ApiSystem/system.h"
 
 #include "fgen/api/multichannel/sync_track.h"
 #include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/channel_services.h"
 #include "io/client/ui_report.h"
-#include "scpi/scpifunc/scpi2ApiSystem/system_forms.h"
+#include "scpi/scpifunc/adapter_frame.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 #include "utility/utility.h"
 
@@ -101,9 +102,7 @@ s32 SCPISystLangSet(const Command& command) {
 s32 SCPISystChannelCurrentSet(const Command& command) {
     const int count = CApiSyncTrack::channelCount();
     const bool readsName = count == API_CH2 || count == API_CH4 || count == API_CH8;
-    return with<Utility>(command, [&](Utility& utility) {
-        return store<&Utility::ApiUtility_SetChannelCurrent>(utility, channelToFocus(readsName ? command[0] : "CH1"));
-    });
+    return setParsed<&Utility::ApiUtility_SetChannelCurrent>(command, channelToFocus(readsName ? command[0] : "CH1"));
 }
 
 s32 SCPISystRoscSourSet(const Command& command) {
@@ -145,15 +144,13 @@ s32 SCPISystTriggerLevelSet(const Command& command) {
                                         LOAD_HIGH_Z, unit, level.emplace()))
             return failure;
     }
-    const auto body = [&](Utility& utility) { return store<&Utility::ApiUtility_SetTriggerLevel>(utility, level); };
-    return with<Utility>(command, body, ADAPTER_DONE);
+    return setParsed<&Utility::ApiUtility_SetTriggerLevel>(command, level, ADAPTER_DONE);
 }
 
 s32 SCPISystTriggerLevelQuery(const Command& command) {
     const auto body = [&](const Utility& utility) {
-        const auto level =
-            presentOrLimit(command[0], get<&Utility::ApiUtility_GetTriggerLevel>(utility), TRIGGER_LEVELS);
-        return level ? replyFixed(*level, VOLT_RATIO) : ADAPTER_REFUSED;
+        return replyPresentOrLimit(command[0], get<&Utility::ApiUtility_GetTriggerLevel>(utility), TRIGGER_LEVELS,
+                                   asFixed<VOLT_RATIO>);
     };
     return with<Utility>(command, body, ADAPTER_DONE);
 }

@@ -3,7 +3,7 @@
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "io/client/ui_report.h"
-#include "scpi/scpifunc/mode_forms.h"
+#include "scpi/scpifunc/source_forms.h"
 
 namespace {
 

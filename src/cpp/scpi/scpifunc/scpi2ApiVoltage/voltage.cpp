@@ -80,7 +80,7 @@ template <auto Getter>
 s32 queryLevel(const Command& command, ValueRange (*limits)(const S&)) {
     return with<S>(command, [&](S& source) {
         const ValueRange range = limits(source);
-        const auto level = presentOrLimit(command[0], get<Getter>(source), {range.min, range.max});
+        const auto level = presentOrLimit(command[0], get<Getter>(source), limitsFrom(range));
         return level ? replyFixed(vdc2ll(*level, loadOf(source)), VOLT_RATIO) : ADAPTER_REFUSED;
     });
 }
@@ -205,9 +205,7 @@ s32 SCPISourVoltUnitQuery(const Command& command) {
 }
 
 s32 SCPISourVoltEnlargeCofeSet(const Command& command) {
-    return with<S>(command, [&](S& source) {
-        return store<&S::ApiSourceSquareVoltage_SetVoltageCofe>(source, leadingReal(command[0].value_or("")));
-    });
+    return setParsed<&S::ApiSourceSquareVoltage_SetVoltageCofe>(command, leadingReal(command[0].value_or("")));
 }
 
 s32 SCPISourVoltEnlargeCofeQuery(const Command& command) {

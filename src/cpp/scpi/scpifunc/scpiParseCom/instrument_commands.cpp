@@ -16,11 +16,10 @@ namespace {
 
 /// The last two fields of "00.01.00.00.00", which only engineering mode shows.
 constexpr size_t BUILD_NUMBER_LENGTH = 6;
-constexpr s32 LAST_STATE_SLOT = 5;
 
 void useStateSlot(s32 slot, ApiStatus (CApiMemory::*operation)(int), SCP_ERR_DEF_EN failure) {
     auto* memory = CApiBase::findService<CApiMemory>(SERV_ID_MEMORY);
-    if (slot < 0 || slot > LAST_STATE_SLOT)
+    if (slot < 0 || slot >= CApiMemory::SLOT_COUNT)
         SCP_RaiseError(E222_DATA_OUT_OF_RANGE, SCP_EVT_EXECUTION_ERROR);
     else if (!memory || (memory->*operation)(slot) != API_OK)
         SCP_RaiseError(failure, SCP_EVT_EXECUTION_ERROR);

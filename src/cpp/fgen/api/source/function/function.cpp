@@ -17,10 +17,12 @@ namespace {
 
 /// In 1e-11 s. Only the high-bandwidth output has faster edges, and only at high frequencies.
 ValueRange transitionLimits(s64 frequency) {
-    constexpr s64 SLOWEST = 100;
     if (!isHighBandwidth())
-        return {80, SLOWEST};
-    return {frequency <= 170 * MEGAHERTZ ? 70 : frequency <= 270 * MEGAHERTZ ? 60 : 35, SLOWEST};
+        return {CApiFunction::DEFAULT_TRANSITION, CApiFunction::SLOWEST_TRANSITION};
+    return {frequency <= 170 * MEGAHERTZ   ? 70
+            : frequency <= 270 * MEGAHERTZ ? 60
+                                           : CApiFunction::FASTEST_TRANSITION,
+            CApiFunction::SLOWEST_TRANSITION};
 }
 
 void storeAndReport(s32& member, const CheckedValue& checked, const PanelParam& param) {

@@ -19,7 +19,10 @@ using CarrierTable = std::array<s16, CARRIER_POINTS>;
 /// missing.
 class CApiFunction {
 public:
-    static constexpr s64 DEFAULT_TRANSITION = 80; ///< 1e-11 s
+    // Of the fast square, in 1e-11 s.
+    static constexpr s64 DEFAULT_TRANSITION = 80;
+    static constexpr s64 SLOWEST_TRANSITION = 100;
+    static constexpr s64 FASTEST_TRANSITION = 35; ///< with the output type HBW
 
     /// Puts the output on sub-card `slot` into table playback and loads a sine.
     CApiFunction(ApiChan channel, int slot);

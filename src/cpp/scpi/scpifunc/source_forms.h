@@ -1,12 +1,15 @@
-// What the commands of modulation, sweep, burst and trigger share. Unlike the others, they succeed, without a reply
-// and without effect, on a channel that does not exist.
+// The forms that only the channel source's commands need.
 #pragma once
 
 #include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/trigger/trigger.h"
+#include "io/client/ui_report.h"
 #include "scpi/scpifunc/adapter_frame.h"
 
+// ---- Modulation, sweep, burst and trigger
+
+/// Unlike the others, these commands succeed, without a reply and without effect, on a channel that does not exist.
 inline constexpr s32 NO_CHANNEL_RESULT = ADAPTER_DONE;
 
 inline constexpr Keyword<TPolarityEnum> POSITIVE_NEGATIVE[] = {{"POSitive", POSITIVE}, {"NEGative", NEGATIVE}};
@@ -22,19 +25,6 @@ s32 withSourceAndTrigger(const Command& command, Body&& body) {
         const auto both = [&](CApiTrigger& trigger) { return body(source, trigger); };
         return with<CApiTrigger>(command, both, NO_CHANNEL_RESULT);
     });
-}
-
-/// Refuses a stored value that has no keyword.
-template <class T, size_t N>
-s32 replyKeyword(std::type_identity_t<T> value, const Keyword<T> (&table)[N]) {
-    const std::string name = keywordOf(value, table);
-    return name.empty() ? ADAPTER_REFUSED : replyText(name);
-}
-
-/// The present value or the limit that `param` names. Refuses any other parameter.
-inline s32 replyPresentOrLimit(Param param, s64 present, const Limits& limits, NumberWriter writer) {
-    const auto value = presentOrLimit(param, present, limits.withoutDefault());
-    return value ? writer(*value) : ADAPTER_REFUSED;
 }
 
 /// The STATe of the sweep or the burst. ON enters `mode`, even again; OFF leaves it, and no other.
@@ -53,5 +43,24 @@ s32 switchTriggeredMode(const Command& command, TApiSysModeEnum mode) {
             (source.*StateSetter)(false);
         }
         return ADAPTER_DONE;
+    });
+}
+
+// ---- The commands that a channel takes only while it plays their kind of advanced waveform
+
+/// The result of `body(source)`; refused while the channel plays anything else.
+template <class Body>
+s32 whilePlaying(TApiAdvanceTypeEnum kind, const Command& command, Body&& body) {
+    return with<CApiSource>(
+        command, [&](CApiSource& source) { return source.playsAdvanced(kind) ? s32{body(source)} : ADAPTER_REFUSED; });
+}
+
+/// The same for an apply. The front panel's busy sign goes on and off even when the command is refused.
+inline s32 applyWhilePlaying(TApiAdvanceTypeEnum kind, const Command& command, ApiStatus (CApiSource::*apply)()) {
+    return with<CApiSource>(command, [&](CApiSource&) {
+        showLoading(command.channel, true);
+        const s32 result = whilePlaying(kind, command, std::mem_fn(apply));
+        showLoading(command.channel, false);
+        return result;
     });
 }
