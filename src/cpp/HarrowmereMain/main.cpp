@@ -6,8 +6,6 @@
 #include "platform/settings.h"
 #include "scpi/scpifunc/scpiInterface/scpi_interface.h"
 
-#include <unistd.h>
-
 namespace {
 
 constexpr int VXI_PRIORITY = 18;
@@ -30,6 +28,5 @@ int main() {
     interfaceInit();
 
     // There is no shut-down path: every file is whole at every moment.
-    for (;;)
-        ::pause();
+    platform::sleepForEver();
 }

@@ -29,18 +29,17 @@ Service& create(const RString& name, int id, Arguments... arguments) {
     return *new Service(name, id, arguments...);
 }
 
-/// Brings up the cards that answer. In the mask that it returns, bit 3 stands for slot 1 and bit 0 for slot 4.
+/// Brings up the cards that answer, and returns their cardBit()s.
 int probeCards(platform::SpiBus& bus) {
     int subCard = 0;
     for (int slot = 1; slot <= MAX_CARDS; ++slot) {
-        subCard <<= 1;
         if (!slotHoldsCard(bus, slot))
             continue;
         const int card = slot - 1;
         IviFgen_Attr_InitWriteDevice(card);
         platform::pauseMicroseconds(CARD_SETTLE_US);
         IviFgen_Init(card);
-        subCard |= 1;
+        subCard |= cardBit(card);
         platform::logPlain("SubCard is Found!The SubCard Num is %d\n", card);
     }
     return subCard;
@@ -99,7 +98,7 @@ ApiStatus CApiFactory::Api_Create() {
     if (!configured)
         LOG("The power-on state was not applied completely\n");
 
-    if (auto* syncTrack = CApiBase::findService<CApiSyncTrack>(SERV_ID_SYNCTRACK + 1))
+    if (auto* syncTrack = findSyncTrack(API_CH1))
         syncTrack->ApiSyncTrack_PhaseSyncCalDataConfig();
     return API_OK;
 }

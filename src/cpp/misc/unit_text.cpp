@@ -33,14 +33,6 @@ constexpr struct {
     {UNIT_VDC, "V"},   {UNIT_V, "V"},     {UNIT_TIME, "S"},   {UNIT_S_RATE, "SA/S"},
 };
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isSign(char c) {
-    return c == '+' || c == '-';
-}
-
 /// Splits a text, given in capitals, into sign, mantissa, exponent and unit.
 class NumberText {
 public:

@@ -235,6 +235,10 @@ std::FILE* openStream(std::string_view path, const char* mode) {
     return std::fopen(hostPath(path).c_str(), mode);
 }
 
+bool syncStream(std::FILE* stream) {
+    return std::fflush(stream) == 0 && ::fsync(::fileno(stream)) == 0;
+}
+
 InputFile::InputFile(std::string_view path) : m_file(openForReading(path)) {
     struct stat status {};
     if (m_file && ::fstat(m_file.get(), &status) == 0 && S_ISREG(status.st_mode))

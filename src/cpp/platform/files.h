@@ -13,6 +13,13 @@
 
 namespace platform {
 
+/// Where the instrument keeps its own files: setup, states, calibration and settings.
+inline constexpr const char* DATA_FOLDER = "/tarvo/data";
+
+inline std::string dataFile(std::string_view name) {
+    return std::string(DATA_FOLDER).append("/").append(name);
+}
+
 /// Resolves ".", ".." and repeated slashes in the text alone. The result is absolute; ".." stops at "/".
 std::string normalPath(std::string_view path);
 
@@ -59,6 +66,8 @@ Descriptor openShared(std::string_view path, bool truncate);
 
 /// The C library's stream in that `mode`, or null.
 std::FILE* openStream(std::string_view path, const char* mode);
+/// True when all that was written to the stream is on the storage.
+bool syncStream(std::FILE* stream);
 
 /// A regular file, open for reading.
 class InputFile {

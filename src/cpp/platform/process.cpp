@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-constexpr const char* DATA_FOLDER = "/tarvo/data";
-
 void checkRoot() {
     if (makeFolders(DATA_FOLDER) && ::access(hostPath(DATA_FOLDER).c_str(), W_OK) == 0)
         return;
@@ -35,6 +33,11 @@ void prepareProcess() {
     std::signal(SIGPIPE, SIG_IGN);
     checkRoot();
     openTrace();
+}
+
+void sleepForEver() {
+    for (;;)
+        ::pause();
 }
 
 } // namespace platform

@@ -6,4 +6,7 @@ namespace platform {
 /// settings, checks the root and opens the trace. Ends the process with one line when a setting cannot be used.
 void prepareProcess();
 
+/// The last call of main(): leaves the process to its other threads.
+[[noreturn]] void sleepForEver();
+
 } // namespace platform

@@ -14,10 +14,16 @@ enum TRefClockEnum : int { REF_CLOCK_INTERNAL, REF_CLOCK_EXTERNAL };
 /// A setter that answers API_ERR_LIMIT has changed nothing.
 class CApiUtility : public CApiCore, public CSerial {
 public:
+    // The identity of a unit without a setup record.
+    static constexpr const char* DEFAULT_VENDOR = "TARVO TECHNOLOGIES";
+    static constexpr const char* DEFAULT_MODEL = "WX3512";
+    static constexpr const char* DEFAULT_SERIAL = "WX35170400011";
+    static constexpr const char* DEFAULT_CAL_DATE = "2025-02-14";
+
     static constexpr s64 TRIGGER_LEVEL_MAX = 8 * VOLT_RATIO;
     static constexpr s64 TRIGGER_LEVEL_DEFAULT = 16'500'000; ///< 1.65 V
 
-    /// `subCard` is the probe's mask, in which bit 3 stands for slot 1. The channels' services exist already.
+    /// `subCard` holds the cardBit() of each card that answered. The channels' services exist already.
     CApiUtility(const RString& name, int eId, int subCard);
 
     MessageTable getCmdEntry() const override;
@@ -144,10 +150,10 @@ private:
     /// The cards that answered the probe, as the driver numbers them.
     std::vector<int> presentCards() const;
 
-    static inline RString strStaticVendor = "TARVO TECHNOLOGIES";
-    static inline RString strStaticModel = "WX3512";
-    static inline RString strStaticSerial = "WX35170400011";
-    static inline RString strStaticCalTime = "2025-02-14";
+    static inline RString strStaticVendor = DEFAULT_VENDOR;
+    static inline RString strStaticModel = DEFAULT_MODEL;
+    static inline RString strStaticSerial = DEFAULT_SERIAL;
+    static inline RString strStaticCalTime = DEFAULT_CAL_DATE;
     static inline RString strStaticVersion = "00.01.00.00.00";
     static inline bool m_bSquareScheme = true;
     static inline s64 m_s64SystemSampleRateMax = 0;

@@ -7,6 +7,7 @@
 #include "fgen/ivifgen/ivifgen.h"
 #include "include/type/numeric.h"
 #include "io/client/ui_report.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "utility/config_file.h"
 #include "utility/utility.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int MAIN_BOARD = MAX_CARDS;
+constexpr int MAIN_BOARD = DEV_CARDX;
 
 // The trigger threshold's DAC. Its nominal line gives the default level the code that the boards come up with.
 constexpr int TRIGGER_CODE_MAX = 0x3FFF;
@@ -24,7 +25,7 @@ constexpr s32 NOMINAL_ZERO_CODE = 0x2000;
 constexpr f64 NOMINAL_CODES_PER_VOLT = 445;
 
 ConfigFile outputTypeFile(int& type) {
-    return {"/tarvo/data/output_type.ini", {{"Output Type", &type}}};
+    return {platform::dataFile("output_type.ini"), {{"Output Type", &type}}};
 }
 
 std::vector<CApiOutput*> allOutputs() {
@@ -64,7 +65,7 @@ RString healthText(void (*query)(int card, f64& coreVolts, f64& celsius), int ca
 std::vector<int> CApiUtility::presentCards() const {
     std::vector<int> cards;
     for (int card = 0; card < MAX_CARDS; ++card) {
-        if (m_s32SubCard >> (MAX_CARDS - 1 - card) & 1)
+        if ((m_s32SubCard & cardBit(card)) != 0)
             cards.push_back(card);
     }
     return cards;

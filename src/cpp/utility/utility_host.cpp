@@ -1,6 +1,7 @@
 // The utility settings that reach the host computer. What comes from a user is checked here.
 
 #include "io/client/ui_report.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "utility/config_file.h"
 #include "utility/utility.h"
@@ -25,7 +26,7 @@ bool isDate(int year, int month, int day) {
 }
 
 ConfigFile macFile(std::string& address) {
-    return {"/tarvo/data/mac.ini", {{"MAC", &address}}};
+    return {platform::dataFile("mac.ini"), {{"MAC", &address}}};
 }
 
 } // namespace

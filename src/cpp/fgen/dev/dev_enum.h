@@ -13,6 +13,11 @@ constexpr bool isSubCard(int card) {
     return card >= DEV_CARD1 && card <= DEV_CARD4;
 }
 
+/// A card's bit in a mask of cards: bit 3 stands for the first and bit 0 for the last.
+constexpr int cardBit(int card) {
+    return 1 << (DEV_CARD4 - card);
+}
+
 /// Coarse gain of the analog path, in dB.
 enum TDevHAmplEnum : int {
     DEV_AMPL_H_GAIN_14,

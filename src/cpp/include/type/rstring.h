@@ -26,6 +26,23 @@ public:
     RString& toUpper();
 };
 
+// Of ASCII, whatever the locale and the sign of char.
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool isSign(char c) {
+    return c == '+' || c == '-';
+}
+
+constexpr bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+constexpr bool isLetterOrDigit(char c) {
+    return isLetter(c) || isDigit(c);
+}
+
 /// A copy of `text` with its ASCII letters in capitals.
 RString upperCase(std::string_view text);
 

@@ -13,6 +13,10 @@ enum TAmplUnitEnum : int {
     AMPL_UNIT_NULL
 };
 
+constexpr bool isRms(TAmplUnitEnum unit) {
+    return unit == AMPL_UNIT_VRMS || unit == AMPL_UNIT_mVRMS;
+}
+
 enum THarmonicTypeEnum : int { HARM_ORDER, HARM_COMBINE };
 
 enum TPolarityEnum : int { POSITIVE = 0, NEGATIVE = 1, NORMAL = POSITIVE, INVERTED = NEGATIVE };

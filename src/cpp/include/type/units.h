@@ -15,6 +15,11 @@ inline constexpr s64 AM_DEPTH_RATIO = 1'000;             ///< AM depth in 0.001 
 
 inline constexpr s64 KILOHERTZ = 1'000 * FREQ_RATIO;
 inline constexpr s64 MEGAHERTZ = 1'000 * KILOHERTZ;
+inline constexpr s64 MILLIVOLT = VOLT_RATIO / 1'000;
+inline constexpr s64 FULL_TURN = 360 * PHASE_RATIO;
+
+/// SCPI's number for infinity, which the front panel shows for an endless burst and for high impedance.
+inline constexpr f64 SHOWN_INFINITY = 9.9e37;
 
 inline constexpr s32 SOURCE_IMPEDANCE = 50; ///< ohms
 inline constexpr s32 LOAD_HIGH_Z = -1;      ///< the load value that stands for high impedance

@@ -3,6 +3,7 @@
 #include "fgen/api/fem/message_entry.h"
 #include "io/client/ui_report.h"
 #include "misc/stream.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "utility/config_file.h"
 #include "utility/utility.h"
@@ -47,7 +48,7 @@ MessageTable CApiIO::getCmdEntry() const {
 }
 
 ConfigFile CApiIO::addressFile() {
-    return {"/tarvo/data/dhcp.ini",
+    return {platform::dataFile("dhcp.ini"),
             {{"DHCP", &m_modes.dhcp},
              {"Auto IP", &m_modes.autoIp},
              {"Static IP", &m_modes.manual},
@@ -58,7 +59,7 @@ ConfigFile CApiIO::addressFile() {
 }
 
 ConfigFile CApiIO::nameFile() {
-    return {"/tarvo/data/mdns.ini",
+    return {platform::dataFile("mdns.ini"),
             {{"mDNS", &m_names.mdns},
              {"Host Name", &m_names.host},
              {"Domain", &m_names.domain},

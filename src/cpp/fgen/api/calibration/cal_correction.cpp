@@ -23,8 +23,6 @@ constexpr f64 DEFAULT_OFFSET_CODE = 20'000;
 
 /// A fast square's amplitude is set by the front end's trim, so its digital gain is fixed.
 constexpr s64 SQUARE_COEFFICIENT = 90'000;
-/// Up to here a fast square is shaped from a pulse.
-constexpr s64 SQUARE_PULSE_LIMIT = 100 * KILOHERTZ;
 constexpr s32 SQUARE_OFFSET_LIMIT = 32'766;
 
 /// The edge register has eight integer bits; its fraction survives the clamp.

@@ -4,7 +4,7 @@
 #include "platform/log.h"
 
 std::string CalFile::path(int card, int output) const {
-    std::string path = std::string(calfile::FOLDER) + "/" + stem;
+    std::string path = platform::dataFile(stem);
     if (scope != SHARED)
         path += "_card_" + std::to_string(card);
     if (scope == PER_OUTPUT)
@@ -13,7 +13,7 @@ std::string CalFile::path(int card, int output) const {
 }
 
 bool calfile::write(const std::string& path, std::span<const std::byte> bytes) {
-    if (platform::makeFolders(FOLDER) && platform::replaceFile(path, bytes))
+    if (platform::makeFolders(platform::DATA_FOLDER) && platform::replaceFile(path, bytes))
         return true;
     LOG("Cannot write the calibration file %s\n", path.c_str());
     return false;

@@ -19,7 +19,6 @@ struct CalFile {
 
 namespace calfile {
 
-inline constexpr const char* FOLDER = "/tarvo/data";
 inline constexpr const char* EXTENSION = ".hex";
 
 // clang-format off

@@ -54,7 +54,7 @@ constexpr RangeItem RANGE_ITEMS[] = {
 constexpr s32 ANY = -1;
 constexpr std::nullopt_t KEEP = std::nullopt;
 constexpr s64 KHZ = KILOHERTZ;
-constexpr s64 MV = cal::MILLIVOLT;
+constexpr s64 MV = MILLIVOLT;
 
 struct StimulusItem {
     s32 item;

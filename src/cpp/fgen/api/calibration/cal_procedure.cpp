@@ -21,7 +21,7 @@ constexpr s32 STIMULUS_NCO_FLATNESS = 22;
 constexpr s32 STIMULUS_NCO_OFFSET = 24;
 
 constexpr s64 NCO_AMPLITUDE_CARRIER = 505 * MEGAHERTZ;
-constexpr s64 NCO_FLATNESS_AMPLITUDE = 800 * cal::MILLIVOLT;
+constexpr s64 NCO_FLATNESS_AMPLITUDE = 800 * MILLIVOLT;
 
 /// The two points of an offset range, as codes of the front end's offset register.
 constexpr int FIRST_OFFSET_CODE = 20'000;

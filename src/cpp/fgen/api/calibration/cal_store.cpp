@@ -152,9 +152,9 @@ bool CCalStore::remove(const CalFile& file) const {
 
 bool CCalStore::removeAllFiles() {
     bool removed = true;
-    for (const std::string& name : platform::listFolder(calfile::FOLDER)) {
+    for (const std::string& name : platform::listFolder(platform::DATA_FOLDER)) {
         if (name.ends_with(calfile::EXTENSION) && !name.starts_with('.'))
-            removed &= removeIfPresent(std::string(calfile::FOLDER) + "/" + name);
+            removed &= removeIfPresent(platform::dataFile(name));
     }
     return removed;
 }

@@ -3,25 +3,26 @@
 #pragma once
 
 #include "fgen/api/calibration/cal_data_stream.h"
+#include "fgen/api/source/voltage/output_swing.h"
 #include "include/type/system_types.h"
 #include "include/type/units.h"
 
 namespace cal {
 
-inline constexpr s64 MILLIVOLT = VOLT_RATIO / 1'000;
-
 /// Above this frequency the carrier comes from the DAC's NCO.
-inline constexpr s64 NCO_THRESHOLD = 500 * MEGAHERTZ;
+inline constexpr s64 NCO_THRESHOLD = BASEBAND_TOP;
+/// Up to here a fast square is shaped from a pulse; above, it is an overdriven sine.
+inline constexpr s64 SQUARE_PULSE_LIMIT = 100 * KILOHERTZ;
 /// Flatness has one table up to here and one above.
 inline constexpr s64 LOW_BAND_END = 200 * KILOHERTZ;
 
-inline constexpr s64 MIN_AMPLITUDE = 2 * MILLIVOLT;
+inline constexpr s64 MIN_AMPLITUDE = SMALLEST_AMPLITUDE;
 /// Smaller amplitudes share this one's analog gain and are scaled down digitally.
 inline constexpr s64 SMALL_AMPLITUDE = 160 * MILLIVOLT + 1;
 /// The largest amplitude, and the largest peak voltage, without the power amplifier.
 inline constexpr s64 DIRECT_AMPLITUDE_MAX = 4 * VOLT_RATIO;
 inline constexpr s64 DIRECT_PEAK_MAX = 2 * VOLT_RATIO;
-inline constexpr s64 MAX_AMPLITUDE = 20 * VOLT_RATIO;
+inline constexpr s64 MAX_AMPLITUDE = FULL_SWING;
 /// A gain step of the high-bandwidth path ends here; the amplitude itself is played on the next one.
 inline constexpr s64 HBW_STEP_AMPLITUDE = 400 * MILLIVOLT;
 

@@ -1,6 +1,5 @@
 #include "fgen/api/calibration/card_maintenance.h"
 
-#include "fgen/api/calibration/cal_files.h"
 #include "fgen/ivifgen/ivifgen.h"
 #include "misc/subcard_spi.h"
 #include "platform/files.h"
@@ -74,10 +73,6 @@ std::optional<std::vector<int>> occupiedSlots() {
     return slots;
 }
 
-bool isLetterOrDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool trainDdr(int card) {
     for (const bool reset : {true, false}) {
         LOG("DDR reset of card %d: %d\n", card, reset);
@@ -119,7 +114,7 @@ ApiStatus storedIdentity(int ownCard, RString& identity) {
     if (std::ranges::find(*slots, slot) == slots->end())
         return API_OK;
 
-    const RString path = formatText("%s/card%d_dna.txt", calfile::FOLDER, slot - 1);
+    const RString path = platform::dataFile(formatText("card%d_dna.txt", slot - 1));
     const platform::InputFile file(path);
     if (!file) {
         LOG("Cannot open %s\n", path.c_str());

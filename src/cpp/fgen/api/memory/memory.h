@@ -19,7 +19,6 @@ public:
     static constexpr int AUTO_SAVE_SLOT = 0;
     static constexpr int ALL_SLOTS = -1; ///< for the name lists
 
-    static constexpr std::string_view DATA_FOLDER = "/tarvo/data/";
     static constexpr std::string_view DEFAULT_STATE_PATH = "/tarvo/data/default.sta";
 
     CApiMemory(const RString& name, int eId);

@@ -11,16 +11,16 @@
 
 namespace {
 
-constexpr std::string_view SETUP_PATH = "/tarvo/data/setup.stp";
+constexpr std::string_view SETUP_FILE = "setup.stp";
 constexpr size_t MAX_SETUP_SIZE = 4096;
 constexpr size_t MAX_FIELD_LENGTH = 63;
 
 /// The defaults hold while there is no sound record. Frequencies are in µHz.
 struct INSTRUMENT_INFO_STRU {
-    RString as8Manufacturer = "TARVO TECHNOLOGIES";
-    RString as8InstrModel = "WX3512";
-    RString as8InstrSN = "WX35170400011";
-    RString as8CalDate = "2025-02-14";
+    RString as8Manufacturer = CApiUtility::DEFAULT_VENDOR;
+    RString as8InstrModel = CApiUtility::DEFAULT_MODEL;
+    RString as8InstrSN = CApiUtility::DEFAULT_SERIAL;
+    RString as8CalDate = CApiUtility::DEFAULT_CAL_DATE;
     RString as8SinFreqMax = "500000000000000";
     RString as8SquareFreqMax = "300000000000000";
     RString as8RampFreqMax = "5000000000000";
@@ -87,7 +87,7 @@ std::optional<INSTRUMENT_INFO_STRU> parseRecord(std::string_view line) {
 }
 
 INSTRUMENT_INFO_STRU readRecord() {
-    const auto stored = platform::readFile(SETUP_PATH, MAX_SETUP_SIZE);
+    const auto stored = platform::readFile(platform::dataFile(SETUP_FILE), MAX_SETUP_SIZE);
     const auto record = stored ? parseRecord(cipher(*stored)) : std::nullopt;
     if (stored && !record)
         LOG("The setup record is damaged: the defaults hold\n");
@@ -176,8 +176,8 @@ int CApiMemory::LoadSetupFile() {
     auto* utility = findService<CApiUtility>(SERV_ID_UTILITY);
     if (utility == nullptr)
         return 0;
-    for (int channel = 1; channel <= 2 * m_s32ChanMaxNum; ++channel) {
-        if (auto* source = findService<CApiSource>(SERV_ID_SOURCE + channel))
+    for (int channel = API_CH1; channel <= lastChannel(); ++channel) {
+        if (auto* source = findSource(channel))
             applyLimits(stInstrSetupInfo, *source);
     }
     applyIdentity(stInstrSetupInfo, *utility);
@@ -186,7 +186,7 @@ int CApiMemory::LoadSetupFile() {
 
 ApiStatus CApiMemory::ApiMemory_UpdateSetupFile(int /*unused*/) {
     const auto* utility = findService<CApiUtility>(SERV_ID_UTILITY);
-    const auto* source = findService<CApiSource>(SERV_ID_SOURCE + 1);
+    const auto* source = findSource(API_CH1);
     if (utility == nullptr || source == nullptr)
         return API_ERROR;
 
@@ -195,7 +195,7 @@ ApiStatus CApiMemory::ApiMemory_UpdateSetupFile(int /*unused*/) {
     for (const RString* field : record.fields())
         line += *field + ',';
     line.back() = '\n';
-    if (!platform::replaceFile(SETUP_PATH, cipher(line))) {
+    if (!platform::replaceFile(platform::dataFile(SETUP_FILE), cipher(line))) {
         LOG("Cannot write the setup record\n");
         return API_ERR_FILE_SAVE_FAIL;
     }

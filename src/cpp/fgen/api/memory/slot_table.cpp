@@ -1,6 +1,7 @@
 // The names and valid flags of the state slots, and memory.ini, in which they last.
 #include "fgen/api/memory/memory.h"
 #include "fgen/api/memory/state_file.h"
+#include "fgen/api/mmemory/file_names.h"
 #include "io/client/ui_report.h"
 #include "misc/leading_number.h"
 #include "platform/files.h"
@@ -11,13 +12,12 @@
 
 namespace {
 
-constexpr std::string_view INI_PATH = "/tarvo/data/memory.ini";
+constexpr std::string_view INI_FILE = "memory.ini";
 constexpr size_t MAX_INI_SIZE = 64 << 10;
 constexpr size_t MAX_NAME_LENGTH = 12;
 
 bool isValidString(std::string_view name) {
-    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    const auto isAllowed = [&](char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '_'; };
+    const auto isAllowed = [](char c) { return isLetterOrDigit(c) || c == '_'; };
     return !name.empty() && name.size() <= MAX_NAME_LENGTH && isLetter(name[0]) && std::ranges::all_of(name, isAllowed);
 }
 
@@ -53,15 +53,15 @@ RString CApiMemory::defaultSlotName(int slot) {
 }
 
 RString CApiMemory::statePath(std::string_view name) {
-    return std::string(DATA_FOLDER).append(name).append(".sta");
+    return platform::dataFile(name).append(STATE_EXTENSION);
 }
 
 // ---- memory.ini
 
 void CApiMemory::buildFreshTable() {
     // A table that is there but cannot be read is no reason to destroy the states that it listed.
-    const bool keepStates = platform::exists(INI_PATH);
-    platform::makeFolders(DATA_FOLDER);
+    const bool keepStates = platform::exists(platform::dataFile(INI_FILE));
+    platform::makeFolders(platform::DATA_FOLDER);
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         m_slots.push_back({defaultSlotName(slot)});
         const RString path = statePath(m_slots.back().name);
@@ -80,14 +80,14 @@ int CApiMemory::SaveIniFile() {
     }
     text += formatText("[Power On]\nFrist Load File Addr = %s\nAuto Save State = %s\n", m_as8FristLoadStateAddr.c_str(),
                        Bool2String(m_bRecallAutoState));
-    if (platform::replaceFile(INI_PATH, text))
+    if (platform::replaceFile(platform::dataFile(INI_FILE), text))
         return 0;
     LOG("Cannot write the slot table\n");
     return -1;
 }
 
 int CApiMemory::LoadIniFile() {
-    std::istringstream in(platform::readFile(INI_PATH, MAX_INI_SIZE).value_or(""));
+    std::istringstream in(platform::readFile(platform::dataFile(INI_FILE), MAX_INI_SIZE).value_or(""));
     skipHeading(in);
     skipHeading(in);
     const int count = leadingInteger<int>(wordAfter(in, "Max State File Num =")).value_or(0);

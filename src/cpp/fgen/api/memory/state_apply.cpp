@@ -195,8 +195,7 @@ void applyChannel(const ChannelState& channel) {
     const int output = source.m_s32IviChan;
     deriveMembers(channel);
     resetOutput(channel);
-    IviFgen_ConfigureOutputWorkMode(card, output,
-                                    source.m_s32Mode == API_MODE_ADVANCE ? DRV_WORK_MODE_AWG : DRV_WORK_MODE_DDS);
+    source.workModeToDriver();
     IviFgen_ConfigureOutputSyncGroupStatus(card, output, channel.sync.m_bChannelSync);
 
     buildCarrier(source);

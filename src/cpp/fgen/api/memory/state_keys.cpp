@@ -134,7 +134,7 @@ void forceLoad(KeyPass& pass, CApiOutput& output) {
     output.m_s64HighLoad = recalledLoad();
     platform::pauseMicroseconds(LOAD_SETTLING_US);
     if (output.m_s64HighLoad == LOAD_HIGH_Z)
-        pass.show(UI_LOAD, CApiOutput::SHOWN_HIGH_Z, SERV_ID_OUTPUT);
+        pass.show(UI_LOAD, SHOWN_INFINITY, SERV_ID_OUTPUT);
     else
         output.ApiOutput_SetHighLoad(output.m_s64HighLoad);
 }

@@ -3,6 +3,7 @@
 
 #include "fgen/api/memory/key_pass.h"
 #include "fgen/api/memory/state_file.h"
+#include "include/type/units.h"
 
 class CApiDisplay;
 class CApiOutput;
@@ -22,7 +23,7 @@ struct ChannelState {
 };
 
 /// With high-bandwidth outputs a recall lowers every amplitude to this.
-inline constexpr s64 RECALLED_HBW_AMPLITUDE_MAX = 40'000'000;
+inline constexpr s64 RECALLED_HBW_AMPLITUDE_MAX = 4 * VOLT_RATIO;
 
 /// The load that a recall forces, whatever was saved.
 s64 recalledLoad();

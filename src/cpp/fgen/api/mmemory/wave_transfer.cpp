@@ -4,6 +4,7 @@
 #include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api/source/advance/wave_file.h"
 #include "fgen/api/source/channel_services.h"
+#include "fgen/api/source/function/wavegenerate/sample_table.h"
 #include "fgen/api/source/source.h"
 #include "include/type/numeric.h"
 #include "io/client/ui_report.h"
@@ -12,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr f64 FULL_SCALE_CODE = 32767;
 
 s64 maxTransferSamples() {
     s64 samples = 0;
@@ -50,7 +49,7 @@ ApiStatus CApiMMemory::SetArbDACData(std::string_view strFileName, DAC16HeaderTy
 ApiStatus CApiMMemory::SetArbData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const f64> values) {
     std::vector<s16> codes(values.size());
     std::ranges::transform(values, codes.begin(),
-                           [](f64 value) { return toInteger<s16>(std::clamp(value, -1.0, 1.0) * FULL_SCALE_CODE); });
+                           [](f64 value) { return toInteger<s16>(std::clamp(value, -1.0, 1.0) * SIGNED_CODE_MAX); });
     return receiveChunk(m_valueTransfer, strFileName, part, codes);
 }
 

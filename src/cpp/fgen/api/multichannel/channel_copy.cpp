@@ -65,8 +65,7 @@ void copyBasic(const CApiSource& from, CApiSource& to) {
     // The Q half of an IQ pair is the IQ generator's to switch.
     if (!to.carriesIq())
         to.m_s32Mode = from.m_s32Mode;
-    IviFgen_ConfigureOutputWorkMode(to.m_s32ViCard, to.m_s32IviChan,
-                                    to.m_s32Mode == API_MODE_ADVANCE ? DRV_WORK_MODE_AWG : DRV_WORK_MODE_DDS);
+    to.workModeToDriver();
 
     if (to.m_func->m_as16carrierWave != from.m_func->m_as16carrierWave) {
         to.m_func->m_as16carrierWave = from.m_func->m_as16carrierWave;

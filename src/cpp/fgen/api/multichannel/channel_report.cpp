@@ -157,7 +157,7 @@ void reportTrigger(const CApiTrigger& trigger) {
 /// Polarity and skew are reported by their setters.
 void reportOutput(const CApiOutput& output) {
     const bool highZ = output.m_s64HighLoad == LOAD_HIGH_Z;
-    send(output.m_s32ServId, {{UI_LOAD, highZ ? UiValue(CApiOutput::SHOWN_HIGH_Z) : UiValue(output.m_s64HighLoad)},
+    send(output.m_s32ServId, {{UI_LOAD, highZ ? UiValue(SHOWN_INFINITY) : UiValue(output.m_s64HighLoad)},
                               {UI_SYNC_OUTPUT, output.m_bSync},
                               {UI_SYNC_INVERTED, output.m_bSyncPolarity},
                               {UI_TRIGGER_OUTPUT, output.m_bTrig},

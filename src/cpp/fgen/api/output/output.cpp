@@ -243,7 +243,7 @@ ApiStatus CApiOutput::ApiOutput_SetHighLoad(s64 load) {
         ask.SetAskModVoltage(askVoltage, m_ApiChan);
 
         if (highZ) {
-            showForced(m_s32ServId, UI_LOAD, SHOWN_HIGH_Z);
+            showForced(m_s32ServId, UI_LOAD, SHOWN_INFINITY);
         } else if (ohms.clamped()) {
             panel(UI_LOAD).notify(ohms.status, {LIMIT_LOAD_LOW, LIMIT_LOAD_HIGH}, ohms.value);
         } else {

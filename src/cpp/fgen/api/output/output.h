@@ -21,8 +21,7 @@ public:
     static constexpr s64 LOAD_MIN = 1; ///< ohms
     static constexpr s64 LOAD_MAX = 10'000;
     static constexpr s64 LOAD_DEFAULT = SOURCE_IMPEDANCE;
-    static constexpr f64 SHOWN_HIGH_Z = 9.9e37; ///< SCPI's number for infinity
-    static constexpr s64 SKEW_MAX = 2'000;      ///< 1e-10 s
+    static constexpr s64 SKEW_MAX = 2'000; ///< 1e-10 s
     static constexpr s64 SKEW_MIN = -SKEW_MAX;
     static constexpr s64 SKEW_RATIO = 10; ///< the front panel shows nanoseconds
 

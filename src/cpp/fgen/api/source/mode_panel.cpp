@@ -6,7 +6,7 @@
 void ModeParam::notifyReal(int sid, TApiVerifyStatusEnum status, f64 value) const {
     if (status == API_VERIFY_OK)
         return;
-    const int text = status == API_VERIFY_ERROR_UP_LIMIT ? notices.high : notices.low;
+    const int text = notices.of(status);
     SyncUI_ParmLimit(SIGN_UI_PARMLIMIT, sid, id, text, value);
 }
 

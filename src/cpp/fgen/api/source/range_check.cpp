@@ -1,7 +1,7 @@
 #include "fgen/api/source/range_check.h"
 
 void PanelParam::notify(TApiVerifyStatusEnum status, LimitNotices notices, s64 value) const {
-    const int notice = status == API_VERIFY_ERROR_UP_LIMIT ? notices.high : notices.low;
+    const int notice = notices.of(status);
     if (status == API_VERIFY_OK || notice == 0)
         return;
     if (ratio == PLAIN)

@@ -67,6 +67,8 @@ constexpr CheckedValue checkValue(s64 value, ValueRange limits) {
 struct LimitNotices {
     int low = 0;
     int high = 0;
+
+    constexpr int of(TApiVerifyStatusEnum status) const { return status == API_VERIFY_ERROR_UP_LIMIT ? high : low; }
 };
 
 /// One numeric parameter on the front panel.

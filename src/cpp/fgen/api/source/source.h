@@ -8,6 +8,7 @@
 #include "include/type/api_types.h"
 #include "include/type/rstring.h"
 #include "include/type/signal_types.h"
+#include "include/type/units.h"
 #include "include/type/wave_types.h"
 
 #include <array>
@@ -227,6 +228,8 @@ public:
     /// Whether the channel is the I or the Q half of an IQ pair.
     bool carriesIq() const;
 
+    /// Selects sample playback in the advanced mode, and the carrier table in the others.
+    void workModeToDriver() const;
     /// Programs the sync and trigger outputs that are on. `arbitrarySync`: the sync pulse marks the table's start.
     void syncSignalToDriver(bool arbitrarySync) const;
 
@@ -656,12 +659,12 @@ public:
     TApiSysModeEnum m_s32BackMode = API_MODE_CONT;
 
     // The model's limits as its setup record gives them, in µHz.
-    s64 m_s64SinFreqMax = 1'000'000'000'000'000;
-    s64 m_s64SquareFreqMax = 300'000'000'000'000;
-    s64 m_s64RampFreqMax = 5'000'000'000'000;
-    s64 m_s64PulseFreqMax = 120'000'000'000'000;
-    s64 m_s64ArbFreqMax = 100'000'000'000'000;
-    s64 m_s64HarmFreqMax = 250'000'000'000'000;
+    s64 m_s64SinFreqMax = 1'000 * MEGAHERTZ;
+    s64 m_s64SquareFreqMax = 300 * MEGAHERTZ;
+    s64 m_s64RampFreqMax = 5 * MEGAHERTZ;
+    s64 m_s64PulseFreqMax = 120 * MEGAHERTZ;
+    s64 m_s64ArbFreqMax = 100 * MEGAHERTZ;
+    s64 m_s64HarmFreqMax = 250 * MEGAHERTZ;
     s64 m_s64FreqMin = 1;
     s64 m_s64HarmFreqMin = 1'000;
 

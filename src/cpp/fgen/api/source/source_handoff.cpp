@@ -29,13 +29,10 @@
 namespace {
 
 constexpr s64 FREQUENCY_FOR_ZERO = KILOHERTZ;
-constexpr s64 DE_EMPHASIS_MAX = 500 * MEGAHERTZ;
 
-constexpr s64 SQUARE_EDGE = 14;                        // 1e-10 s
-constexpr s64 FAST_SQUARE_PULSE_MAX = 100 * KILOHERTZ; // above it a fast square is an overdriven sine
-constexpr f64 NOMINAL_TRANSITION = 80.0;               // 1e-11 s
-constexpr f64 NOMINAL_PULSE_EDGE = 150.0;              // what the pulse generator needs for that, 1e-11 s
-constexpr f64 UNIT_GAIN_FREQUENCY = 1e13;              // µHz at which a plain sine has the nominal transition
+constexpr f64 NOMINAL_TRANSITION = CApiFunction::DEFAULT_TRANSITION; // 1e-11 s
+constexpr f64 NOMINAL_PULSE_EDGE = 150.0;                            // what the pulse generator needs for that, 1e-11 s
+constexpr f64 UNIT_GAIN_FREQUENCY = 1e13; // µHz at which a plain sine has the nominal transition
 
 /// What the calibration corrects and programs.
 struct Signal {
@@ -56,7 +53,7 @@ s64 scaled(s64 value, f64 factor) {
 void continuousSquareToDriver(CApiSource& source, s64 frequency) {
     const CApiFunction& function = *source.m_func;
     const auto transition = static_cast<f64>(function.m_s64SquTranTime);
-    if (function.m_bSquFastTranStatus && frequency > FAST_SQUARE_PULSE_MAX) {
+    if (function.m_bSquFastTranStatus && frequency > cal::SQUARE_PULSE_LIMIT) {
         const f64 angle = std::numbers::pi * (FULL_DUTY - function.m_s32SquDuty) / FULL_DUTY;
         source.m_vol->m_f64SquareVoltCofe =
             UNIT_GAIN_FREQUENCY / (static_cast<f64>(frequency) * std::sin(angle)) * (NOMINAL_TRANSITION / transition);
@@ -66,7 +63,7 @@ void continuousSquareToDriver(CApiSource& source, s64 frequency) {
     constexpr f64 TRANSITION_PER_TIME = f64{TRANSITION_RATIO} / TIME_RATIO;
     const s64 edge = function.m_bSquFastTranStatus
                          ? toInteger<s64>(transition / TRANSITION_PER_TIME / NOMINAL_TRANSITION * NOMINAL_PULSE_EDGE)
-                         : SQUARE_EDGE;
+                         : SHORTEST_EDGE;
     const s64 width = scaled(source.m_freq->m_s64Period, static_cast<f64>(function.m_s32SquDuty) / FULL_DUTY);
     IviFgen_ConfigurePulse(source.m_s32ViCard, source.m_s32IviChan, edge, edge, width, frequency);
 }
@@ -165,7 +162,7 @@ ApiStatus CApiSource::ApiFunction2Drv() {
 
     Signal signal{m_freq->m_s64Freq != 0 ? m_freq->m_s64Freq : FREQUENCY_FOR_ZERO, m_vol->m_s64Ampl, m_vol->m_s64Offset,
                   m_phase->m_s64Phase};
-    if (signal.frequency > DE_EMPHASIS_MAX && output->m_bDebState)
+    if (signal.frequency > cal::NCO_THRESHOLD && output->m_bDebState)
         output->ApiOutput_SetDebState(false);
     shapeToDriver(*this, signal.frequency);
 
@@ -182,6 +179,11 @@ ApiStatus CApiSource::ApiFunction2Drv() {
     if (output->m_bOnOff)
         IviFgen_AbortGeneration(m_s32ViCard, m_s32IviChan, true);
     return API_OK;
+}
+
+void CApiSource::workModeToDriver() const {
+    IviFgen_ConfigureOutputWorkMode(m_s32ViCard, m_s32IviChan,
+                                    m_s32Mode == API_MODE_ADVANCE ? DRV_WORK_MODE_AWG : DRV_WORK_MODE_DDS);
 }
 
 void CApiSource::syncSignalToDriver(bool arbitrarySync) const {

@@ -144,8 +144,7 @@ void applyMode(const CApiSource& source, CApiOutput& output) {
     const s32 card = source.m_s32ViCard;
     const s32 cardOutput = source.m_s32IviChan;
     output.ApiOutput_SetSyncStatus(output.m_bSync);
-    IviFgen_ConfigureOutputWorkMode(card, cardOutput,
-                                    source.m_s32Mode == API_MODE_ADVANCE ? DRV_WORK_MODE_AWG : DRV_WORK_MODE_DDS);
+    source.workModeToDriver();
     const bool continuous = source.m_s32Mode == API_MODE_CONT;
     if (continuous) {
         for (const SourceParamId item : {UI_PHASE, UI_BURST_PHASE, UI_FREQUENCY})

@@ -117,7 +117,7 @@ void Dev_MainBoardInit(int cardMask) {
     DevSocu_SetTimerStart(false);
     DevSocu_SetTimerStart(true);
     for (int card = DEV_CARD1; card <= DEV_CARD4; ++card)
-        if ((cardMask >> (DEV_CARD4 - card) & 1) != 0)
+        if ((cardMask & cardBit(card)) != 0)
             Dev_FgenSelbtest(card);
 }
 

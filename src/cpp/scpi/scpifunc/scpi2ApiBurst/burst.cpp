@@ -16,7 +16,7 @@ constexpr Keyword<TPolarityEnum> GATE_POLARITIES[] = {{"NORMal", NORMAL}, {"INVe
 constexpr Keyword<TBurstIdleEnum> IDLE_LEVELS[] = {
     {"FPT", IDLE_FIRST}, {"TOP", IDLE_TOP}, {"CENTer", IDLE_CENTER}, {"BOTTom", IDLE_BOTTOM}};
 constexpr Limits CYCLES{CApiBurst::CYCLES_MIN, CApiBurst::CYCLES_MAX};
-constexpr Limits PHASES{-CApiBurst::PHASE_LIMIT, CApiBurst::PHASE_LIMIT};
+constexpr Limits PHASES{-FULL_TURN, FULL_TURN};
 
 Limits periods(const S& source) {
     return {CApiBurst::periodMinimum(source.m_burst->length(source.m_freq->m_s64Freq)), CApiBurst::PERIOD_MAX};

@@ -17,7 +17,6 @@ namespace {
 using S = CApiSource;
 
 constexpr s64 HALF_DUTY = FULL_DUTY / 2;
-constexpr s64 DEFAULT_WIDTH = TIME_RATIO / 2000;
 constexpr s64 DEFAULT_EDGE = 30;
 
 constexpr Keyword<bool> HOLDS_WIDTH[] = {{"WIDTh", true}, {"DCYCle", false}};
@@ -34,7 +33,9 @@ Limits symmetries(const S& source) {
 
 PulseTiming pulseTiming(const S& source) { return {source.m_freq->m_s64Period, source.m_func->m_bHold}; }
 
-Limits pulseWidths(const S& source) { return limitsFrom(pulseTiming(source).widthsAtShortestEdges(), DEFAULT_WIDTH); }
+Limits pulseWidths(const S& source) {
+    return limitsFrom(pulseTiming(source).widthsAtShortestEdges(), CApiFunction::DEFAULT_PULSE_WIDTH);
+}
 
 /// The share of the period, from 0 to 1.
 f64 shareOf(const S& source, s64 width) {

@@ -63,8 +63,6 @@ s32 setAddress(const Command& command, bool (*isValid)(u32)) {
     });
 }
 
-bool isLetterOrDigit(unsigned char character) { return std::isalnum(character) != 0; }
-
 bool isLabel(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == '-' || isLetterOrDigit(c); });
 }

@@ -9,7 +9,7 @@ using namespace mod_settings;
 
 namespace {
 
-constexpr Limits PHASE_DEVIATIONS{0, MOD_PHASE_MAX, CApiPM::DEVIATION_DEFAULT};
+constexpr Limits PHASE_DEVIATIONS{0, FULL_TURN, CApiPM::DEVIATION_DEFAULT};
 
 // MAXimum asks PWM for more than any pulse allows; the setter finds the limit and tells the front panel.
 constexpr Limits WIDTHS_TO_SET{0, s64{1} << 60, CApiPWM::WIDTH_DEV_DEFAULT};

@@ -12,7 +12,7 @@ using namespace mod_settings;
 namespace {
 
 constexpr Keyword<s32> PORTS[] = {{"FRONt", KEY_PORT_FRONT}, {"REAR", KEY_PORT_REAR}};
-constexpr Limits PHASES{0, MOD_PHASE_MAX, CApiPSK::PHASE_DEFAULT};
+constexpr Limits PHASES{0, FULL_TURN, CApiPSK::PHASE_DEFAULT};
 /// What DEFault sets, which is not the hop frequency after a reset.
 constexpr s64 DEFAULT_HOP = 100 * FREQ_RATIO;
 

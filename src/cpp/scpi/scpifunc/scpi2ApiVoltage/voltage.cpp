@@ -90,7 +90,7 @@ s64 amplitudeInUnit(const S& source, s64 amplitude) {
     const TBasicWaveTypeEnum wave = source.m_func->m_function;
     const TAmplUnitEnum unit = wave == BASIC_WAVE_ARB ? AMPL_UNIT_VPP : source.m_vol->m_euAmplUnit;
     const s64 vpp = amplitudeAtLoad(source, amplitude);
-    if (unit == AMPL_UNIT_VRMS || unit == AMPL_UNIT_mVRMS)
+    if (isRms(unit))
         return veriVpp2Vrms(wave, vpp);
     return unit == AMPL_UNIT_DBM ? veriVpp2Vdbm(wave, vpp, loadOf(source)) : vpp;
 }

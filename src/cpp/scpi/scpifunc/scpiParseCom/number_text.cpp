@@ -1,6 +1,7 @@
 // Texts, times, frequencies and sample rates.
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 
+#include "fgen/api/source/advance/playback_clock.h"
 #include "include/type/numeric.h"
 #include "include/type/rstring.h"
 #include "include/type/units.h"
@@ -11,10 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool isSign(char c) { return c == '+' || c == '-'; }
 
 bool isExponentMark(char c) { return c == 'e' || c == 'E'; }
 
@@ -40,9 +37,9 @@ struct RateKeyword {
     s64 rate; ///< µSa/s
 };
 constexpr RateKeyword RATE_KEYWORDS[] = {
-    {"MIN", "MINIMUM", 1},
-    {"MAX", "MAXIMUM", 1'250'000'000 * FREQ_RATIO},
-    {"DEF", "DEFAULT", 1'000'000 * FREQ_RATIO},
+    {"MIN", "MINIMUM", SAMPLE_RATE_RANGE.min},
+    {"MAX", "MAXIMUM", SAMPLE_RATE_RANGE.max},
+    {"DEF", "DEFAULT", DEFAULT_SAMPLE_RATE},
 };
 
 struct RateUnit {

@@ -1,6 +1,7 @@
 // Amplitudes, offsets and levels: from a parameter at the load to the stored open-circuit value, and back.
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 
+#include "fgen/api/source/voltage/output_swing.h"
 #include "include/type/quad.h"
 #include "include/type/rstring.h"
 #include "include/type/units.h"
@@ -15,7 +16,6 @@ constexpr s64 NANOVOLT_RATIO = 1'000'000'000;
 constexpr s64 NANOVOLTS_PER_COUNT = NANOVOLT_RATIO / VOLT_RATIO;
 constexpr s64 MAX_AMPLITUDE_NV = 10'000 * NANOVOLT_RATIO;
 
-constexpr s64 DEFAULT_AMPLITUDE = 5 * VOLT_RATIO;
 constexpr size_t MAX_KEYWORD_LENGTH = 7;
 constexpr s32 NOT_A_WORD = -2;
 
@@ -29,7 +29,7 @@ s32 readKeyword(std::string_view text, const KeywordValues& values, s32 notAWord
     if (text.empty() || text.size() > MAX_KEYWORD_LENGTH)
         return UIP_PARA_INVALID;
     const std::string word = upperCase(text);
-    if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    if (!std::ranges::all_of(word, isLetter))
         return notAWord;
 
     const std::pair<std::string_view, s64> keywords[] = {
@@ -63,8 +63,6 @@ s64 openCircuit(s64 value, s64 load) {
 Quad atLoad(s64 value, s64 load) {
     return load == LOAD_HIGH_Z ? Quad(value) : Quad(value) * load / (Quad(load) + SOURCE_IMPEDANCE);
 }
-
-bool isRms(TAmplUnitEnum unit) { return unit == AMPL_UNIT_VRMS || unit == AMPL_UNIT_mVRMS; }
 
 Quad squaredCrestFactor(TBasicWaveTypeEnum wave) {
     // clang-format off

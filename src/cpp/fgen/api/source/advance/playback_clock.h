@@ -3,11 +3,12 @@
 
 #include "fgen/api/source/range_check.h"
 #include "include/type/advance_types.h"
+#include "include/type/units.h"
 
-inline constexpr ValueRange SAMPLE_RATE_RANGE{1, 1'250'000'000'000'000}; ///< µSa/s
-inline constexpr s64 DEFAULT_SAMPLE_RATE = 1'000'000'000'000;            ///< µSa/s
-inline constexpr ValueRange BIT_RATE_RANGE{1, 300'000'000'000'000};      ///< µbit/s, of a pattern and a PRBS
-inline constexpr ValueRange AWG_EDGE_RANGE{20, 10'000};                  ///< 1e-10 s
+inline constexpr ValueRange SAMPLE_RATE_RANGE{1, 1'250 * MEGAHERTZ}; ///< µSa/s
+inline constexpr s64 DEFAULT_SAMPLE_RATE = MEGAHERTZ;                ///< µSa/s
+inline constexpr ValueRange BIT_RATE_RANGE{1, 300 * MEGAHERTZ};      ///< µbit/s, of a pattern and a PRBS
+inline constexpr ValueRange AWG_EDGE_RANGE{20, 10'000};              ///< 1e-10 s
 
 /// The share of a sample period that an edge, measured from 10 % to 90 %, can take.
 inline constexpr f64 EDGE_SHARE = 0.8;

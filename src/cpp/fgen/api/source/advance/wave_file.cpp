@@ -1,5 +1,6 @@
 #include "fgen/api/source/advance/wave_file.h"
 
+#include "fgen/api/source/function/wavegenerate/sample_table.h"
 #include "include/type/numeric.h"
 #include "platform/files.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr size_t TEXT_READ_SIZE = 0x10000;
-constexpr f32 FULL_SCALE = 32767;
+constexpr f32 FULL_SCALE = SIGNED_CODE_MAX;
 constexpr int RAW_FILE_NOT_MEASURED = -5;
 
 bool isRaw(std::string_view path) {

@@ -19,7 +19,6 @@ namespace {
 constexpr ModeParam START_PHASE{UI_BURST_PHASE, PHASE_RATIO, {LIMIT_PHASE_LOW, LIMIT_PHASE_HIGH}};
 constexpr ModeParam IDLE_POINT{UI_IDLE_LEVEL, PanelParam::PLAIN, {LIMIT_IDLE_LEVEL_LOW, LIMIT_IDLE_LEVEL_HIGH}};
 
-constexpr f64 INFINITY_ON_PANEL = 9.9e37;
 /// The longest burst, 8000 s less the pause, over the 1e6 µHz of one cycle a second.
 constexpr f64 CYCLES_PER_MICROHERTZ = 0.007999999996;
 
@@ -48,10 +47,9 @@ void triggerOnlyOnce(CApiTrigger& trigger) {
 }
 
 s16 sampleAtPhase(std::span<const s16> carrier, s64 phase) {
-    constexpr s64 TURN = CApiBurst::PHASE_LIMIT;
     const auto points = static_cast<s64>(carrier.size());
-    phase %= TURN;
-    const s64 position = phase >= 0 ? phase * (points - 1) / TURN : points + phase * points / TURN;
+    phase %= FULL_TURN;
+    const s64 position = phase >= 0 ? phase * (points - 1) / FULL_TURN : points + phase * points / FULL_TURN;
     return carrier[static_cast<size_t>(position % points)];
 }
 
@@ -113,7 +111,7 @@ ApiStatus CApiBurst::ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan channel) 
         if (burstMayChangeTrigger(*source))
             triggerOnlyOnce(*trigger);
         m_s64BurstNcycles = INFINITE_CYCLES;
-        showValue(channel, UI_BURST_CYCLES, INFINITY_ON_PANEL);
+        showValue(channel, UI_BURST_CYCLES, SHOWN_INFINITY);
         return API_OK;
     }
     const TApiVerifyStatusEnum status = verifyburstCyclesPara(cycles, channel);
@@ -153,7 +151,7 @@ void CApiBurst::storePeriod(s64 period, CApiTrigger& trigger, ApiChan channel) {
 ApiStatus CApiBurst::ApiSourceBasePhase_SetBurstPhase(s64 phase, ApiChan channel) {
     if (findSource(channel) == nullptr)
         return API_ERROR;
-    m_s64BurPhase = START_PHASE.clamp(channel, phase, {-PHASE_LIMIT, PHASE_LIMIT});
+    m_s64BurPhase = START_PHASE.clamp(channel, phase, {-FULL_TURN, FULL_TURN});
     m_s64IviIdle = verifyIdle(m_burstIdle, channel);
     START_PHASE.report(channel, m_s64BurPhase);
     return API_OK;

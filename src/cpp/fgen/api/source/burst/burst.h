@@ -18,7 +18,6 @@ public:
     static constexpr s64 CYCLES_MAX = 1'000'000;
     static constexpr s64 PERIOD_MIN = 40'000; ///< 4 µs, the pause that the generator needs between bursts
     static constexpr s64 PERIOD_MAX = 8000 * TIME_RATIO;
-    static constexpr s64 PHASE_LIMIT = 360 * PHASE_RATIO; ///< in both directions
     static constexpr s32 IDLE_POINT_MAX = 65535;
     static constexpr s32 IDLE_POINT_CENTER = 32768;
 

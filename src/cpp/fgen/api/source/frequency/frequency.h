@@ -1,15 +1,16 @@
 #pragma once
 
 #include "include/type/api_types.h"
+#include "include/type/units.h"
 
 /// A channel's carrier and sweep frequencies, in µHz, and its period, in 1e-10 s.
 /// A setter clamps, stores, reports, and checks again whatever depends on the frequency. It returns API_ERROR,
 /// changing nothing, when a service that it needs is missing.
 class CApiFrequency {
 public:
-    static constexpr s64 DEFAULT_CARRIER = 1'000'000'000;
-    static constexpr s64 DEFAULT_START = 100'000'000;
-    static constexpr s64 DEFAULT_STOP = 1'000'000'000;
+    static constexpr s64 DEFAULT_CARRIER = KILOHERTZ;
+    static constexpr s64 DEFAULT_START = 100 * FREQ_RATIO;
+    static constexpr s64 DEFAULT_STOP = KILOHERTZ;
     static constexpr s64 DEFAULT_CENTRE = (DEFAULT_START + DEFAULT_STOP) / 2;
     static constexpr s64 DEFAULT_SPAN = DEFAULT_STOP - DEFAULT_START;
 
@@ -40,18 +41,18 @@ public:
 
     /// The reference frequencies that every coupled channel can follow.
     static inline s64 m_s64BasicChanFreqMin = 1;
-    static inline s64 m_s64BasicChanFreqMax = 1'000'000'000'000'000;
+    static inline s64 m_s64BasicChanFreqMax = 1'000 * MEGAHERTZ;
 
     s64 m_s64Freq = DEFAULT_CARRIER;
-    s64 m_s64Period = 10'000'000;
+    s64 m_s64Period = TIME_RATIO / 1'000;
 
     // What the design allows at most. The range checks enforce the model's limits, which CApiSource holds.
-    s64 m_s64SinFreqMax = 1'000'000'000'000'000;
-    s64 m_s64SquareFreqMax = 300'000'000'000'000;
-    s64 m_s64RampFreqMax = 5'000'000'000'000;
-    s64 m_s64PulseFreqMax = 120'000'000'000'000;
-    s64 m_s64ArbFreqMax = 100'000'000'000'000;
-    s64 m_s64HarmFreqMax = 250'000'000'000'000;
+    s64 m_s64SinFreqMax = 1'000 * MEGAHERTZ;
+    s64 m_s64SquareFreqMax = 300 * MEGAHERTZ;
+    s64 m_s64RampFreqMax = 5 * MEGAHERTZ;
+    s64 m_s64PulseFreqMax = 120 * MEGAHERTZ;
+    s64 m_s64ArbFreqMax = 100 * MEGAHERTZ;
+    s64 m_s64HarmFreqMax = 250 * MEGAHERTZ;
     s64 m_s64FreqMin = 1;
     s64 m_s64HarmFreqMin = 1'000;
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "fgen/api/source/timing.h"
 #include "include/type/advance_types.h"
 #include "include/type/api_types.h"
 #include "include/type/rstring.h"
+#include "include/type/units.h"
 #include "include/type/wave_types.h"
 
 #include <array>
@@ -19,6 +21,8 @@ using CarrierTable = std::array<s16, CARRIER_POINTS>;
 /// missing.
 class CApiFunction {
 public:
+    static constexpr s64 DEFAULT_PULSE_WIDTH = TIME_RATIO / 2'000;
+
     // Of the fast square, in 1e-11 s.
     static constexpr s64 DEFAULT_TRANSITION = 80;
     static constexpr s64 SLOWEST_TRANSITION = 100;
@@ -89,18 +93,18 @@ public:
     TBasicWaveTypeEnum m_euArbFunction = BASIC_ARB_SINC; ///< a built-in shape, or BASIC_WAVE_ARB for the user file
     TBasicWaveTypeEnum m_euLastWaveType = BASIC_WAVE_SIN;
 
-    s32 m_s32SquDuty = 5000;  ///< 0.01 %
-    s64 m_s64SquWidthMax = 0; ///< 1e-10 s
+    s32 m_s32SquDuty = FULL_DUTY / 2; ///< 0.01 %
+    s64 m_s64SquWidthMax = 0;         ///< 1e-10 s
     s64 m_s64SquWidthMin = 0;
     bool m_bSquFastTranStatus = false;
     s64 m_s64SquTranTime = DEFAULT_TRANSITION; ///< 1e-11 s
 
-    s32 m_s32RampSymm = 500; ///< 0.1 %
+    s32 m_s32RampSymm = FULL_SYMMETRY / 2; ///< 0.1 %
 
-    s64 m_s64PluLeading = 14; ///< 1e-10 s, like the widths
-    s64 m_s64PluTrailing = 14;
-    s32 m_s32PulDuty = 5000; ///< 0.01 %
-    s64 m_s64PulWidth = 5'000'000;
+    s64 m_s64PluLeading = SHORTEST_EDGE; ///< 1e-10 s, like the widths
+    s64 m_s64PluTrailing = SHORTEST_EDGE;
+    s32 m_s32PulDuty = FULL_DUTY / 2; ///< 0.01 %
+    s64 m_s64PulWidth = DEFAULT_PULSE_WIDTH;
     s64 m_s64PulWidthMax = 0;
     s64 m_s64PulWidthMin = 0;
     bool m_bHold = false; ///< what a change of period keeps: the pulse's width if true, else its duty

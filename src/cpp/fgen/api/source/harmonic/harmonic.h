@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fgen/api/source/voltage/output_swing.h"
 #include "include/type/api_types.h"
 #include "include/type/signal_types.h"
 
@@ -8,7 +9,7 @@
 
 inline constexpr s32 LOWEST_HARMONIC = 2;
 inline constexpr s32 HIGHEST_HARMONIC = 20;
-inline constexpr s64 DEFAULT_HARMONIC_AMPLITUDE = 50'000'000;
+inline constexpr s64 DEFAULT_HARMONIC_AMPLITUDE = DEFAULT_AMPLITUDE;
 
 struct CApiHarmonicItem {
     s64 HarmonicAmpl = DEFAULT_HARMONIC_AMPLITUDE; ///< 1e-7 Vpp
@@ -60,8 +61,8 @@ public:
     u32 m_u32UserHarmonic = 0;                                        ///< bit n-1 adds harmonic n to the combination
     s32 m_s32HarmCount = LOWEST_HARMONIC;                             ///< the order
     std::array<CApiHarmonicItem, HIGHEST_HARMONIC> m_HarmonicItems{}; ///< entry n-1 is harmonic n
-    s64 m_s64HarmonicAmplMax = 200'000'000;                           ///< 1e-7 Vpp, like the other amplitudes
-    s64 m_s64HarmonicAmplMin = 20'000;
+    s64 m_s64HarmonicAmplMax = FULL_SWING;                            ///< 1e-7 Vpp, like the other amplitudes
+    s64 m_s64HarmonicAmplMin = SMALLEST_AMPLITUDE;
     s64 m_s64HarmonicOrderAmpl = DEFAULT_HARMONIC_AMPLITUDE;
     s64 m_s64HarmonicOrderPhase = 0; ///< 0.01°
 };

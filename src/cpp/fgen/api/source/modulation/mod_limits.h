@@ -10,8 +10,5 @@ inline constexpr s64 MOD_FREQ_MIN = 2'000;
 inline constexpr s64 MOD_FREQ_MAX = 1'000'000 * FREQ_RATIO;
 inline constexpr s64 MOD_FREQ_DEFAULT = 100 * FREQ_RATIO;
 
-/// The PM deviation and the PSK phase, 0.01°.
-inline constexpr s64 MOD_PHASE_MAX = 360 * PHASE_RATIO;
-
 /// The highest frequency to which FM or FSK may move the channel's present carrier, µHz.
 s64 modulatedFrequencyMaximum(const CApiSource& source);

@@ -7,7 +7,7 @@
 #include "include/type/signal_types.h"
 
 inline constexpr ValueRange MOD_FREQ_RANGE{MOD_FREQ_MIN, MOD_FREQ_MAX};
-inline constexpr ValueRange MOD_PHASE_RANGE{0, MOD_PHASE_MAX};
+inline constexpr ValueRange MOD_PHASE_RANGE{0, FULL_TURN};
 
 struct Modulator {
     ApiChan channel;

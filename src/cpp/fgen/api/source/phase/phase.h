@@ -1,8 +1,7 @@
 #pragma once
 
 #include "include/type/api_types.h"
-
-inline constexpr s64 FULL_TURN = 36'000; ///< 0.01°
+#include "include/type/units.h"
 
 /// A channel's start phase, in 0.01°, within one turn either way.
 class CApiPhase {

@@ -59,7 +59,7 @@ f64 acrossLoad(s64 value, s64 load) {
 }
 
 s64 panel::vpp2ll(s64 vpp, s64 load, TBasicWaveTypeEnum wave, TAmplUnitEnum target) {
-    if (target != AMPL_UNIT_VRMS && target != AMPL_UNIT_mVRMS && target != AMPL_UNIT_DBM)
+    if (!isRms(target) && target != AMPL_UNIT_DBM)
         return vdc2ll(vpp, load);
     const f64 rms = acrossLoad(vpp, load) / shownCrestRatio(wave).value_or(1.0);
     if (target != AMPL_UNIT_DBM)
@@ -106,7 +106,7 @@ s64 amplitudeForNewWave(s64 vpp, TAmplUnitEnum unit, s64 load, TBasicWaveTypeEnu
     const bool shownAsStored = from == BASIC_WAVE_ARB;
     if (to == BASIC_WAVE_ARB)
         return vpp;
-    if (unit == AMPL_UNIT_VRMS || unit == AMPL_UNIT_mVRMS)
+    if (isRms(unit))
         return veriVrms2Vpp(to, shownAsStored ? vpp : veriVpp2Vrms(from, vpp));
     if (unit != AMPL_UNIT_DBM || load == LOAD_HIGH_Z || from == BASIC_WAVE_DC || to == BASIC_WAVE_DC)
         return vpp;

@@ -19,7 +19,7 @@ constexpr Band BANDS[] = {
     {HIGHEST_FREQUENCY, TOP_BAND_SWING},
 };
 
-constexpr s64 HIGH_BANDWIDTH_SMALLEST = 8 * VOLT_RATIO / 10;
+constexpr s64 HIGH_BANDWIDTH_SMALLEST = 800 * MILLIVOLT;
 
 } // namespace
 

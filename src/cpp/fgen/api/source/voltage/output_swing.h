@@ -10,7 +10,8 @@
 inline constexpr s64 FULL_SWING = 20 * VOLT_RATIO;
 inline constexpr s64 TOP_BAND_SWING = 2 * VOLT_RATIO;
 inline constexpr s64 NOISE_SWING = 2 * VOLT_RATIO;
-inline constexpr s64 SMALLEST_AMPLITUDE = 2 * VOLT_RATIO / 1000;
+inline constexpr s64 SMALLEST_AMPLITUDE = 2 * MILLIVOLT;
+inline constexpr s64 DEFAULT_AMPLITUDE = 5 * VOLT_RATIO;
 
 /// Above it only the high-bandwidth output plays, and only a sine.
 inline constexpr s64 BASEBAND_TOP = 500 * MEGAHERTZ;
@@ -28,7 +29,7 @@ ValueRange offsetRange(s64 swing, s64 amplitude);
 
 /// The high-bandwidth output's amplitudes at a frequency. They do not depend on the offset.
 ValueRange highBandwidthAmplitudes(s64 frequency);
-inline constexpr ValueRange HIGH_BANDWIDTH_OFFSETS{-4'000'000, 4'000'000};
+inline constexpr ValueRange HIGH_BANDWIDTH_OFFSETS{-400 * MILLIVOLT, 400 * MILLIVOLT};
 
 /// The lower amplitude limit of the present output type.
 s64 smallestAmplitude();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fgen/api/source/voltage/output_swing.h"
 #include "include/type/api_types.h"
 #include "include/type/signal_types.h"
 
@@ -44,21 +45,21 @@ public:
     // ---- State ----
 
     /// The reference amplitudes that every coupled channel can follow.
-    static inline s64 m_s64BasicChanVoltMin = 20'000;
-    static inline s64 m_s64BasicChanVoltMax = 200'000'000;
+    static inline s64 m_s64BasicChanVoltMin = SMALLEST_AMPLITUDE;
+    static inline s64 m_s64BasicChanVoltMax = FULL_SWING;
     /// The same, within the reference's own limits.
-    static inline s64 m_s64BasicChanVoltMinNew = 20'000;
-    static inline s64 m_s64BasicChanVoltMaxNew = 200'000'000;
+    static inline s64 m_s64BasicChanVoltMinNew = SMALLEST_AMPLITUDE;
+    static inline s64 m_s64BasicChanVoltMaxNew = FULL_SWING;
 
     TAmplUnitEnum m_euAmplUnit = AMPL_UNIT_VPP;
-    s64 m_s64Ampl = 50'000'000;
-    s64 m_s64AmplMax = 200'000'000; ///< the four limits are those of the latest check
-    s64 m_s64AmplMin = 20'000;
+    s64 m_s64Ampl = DEFAULT_AMPLITUDE;
+    s64 m_s64AmplMax = FULL_SWING; ///< the four limits are those of the latest check
+    s64 m_s64AmplMin = SMALLEST_AMPLITUDE;
     s64 m_s64Offset = 0;
-    s64 m_s64OffsetMax = 100'000'000;
-    s64 m_s64OffsetMin = -100'000'000;
-    s64 m_s64LevelH = 25'000'000;
-    s64 m_s64LevelL = -25'000'000;
+    s64 m_s64OffsetMax = FULL_SWING / 2;
+    s64 m_s64OffsetMin = -FULL_SWING / 2;
+    s64 m_s64LevelH = DEFAULT_AMPLITUDE / 2;
+    s64 m_s64LevelL = -DEFAULT_AMPLITUDE / 2;
     s64 m_s64HarmAmplMax = 0; ///< peak-to-peak of the whole harmonic waveform
 
     // How the calibration makes a fast square out of an overdriven sine.

@@ -64,7 +64,6 @@ constexpr struct {
 constexpr u64 NOISE_CARRIER_WORD = u64{1} << 37;
 constexpr u64 NOISE_RATE_WORD = u64{1} << 39;
 
-constexpr double FULL_TURN = 360 * PHASE_RATIO;
 constexpr double PHASE_STEPS = DEV_BASIC_WAVE_LENGTH;
 constexpr unsigned DEVIATION_BITS = 48;
 

@@ -3,6 +3,7 @@
 #include "fgen/api/source/advance/built_generator.h"
 #include "include/type/advance_types.h"
 #include "include/type/api_types.h"
+#include "include/type/units.h"
 
 #include <array>
 #include <span>
@@ -23,11 +24,11 @@ public:
     static constexpr s64 SAMPLE_RATE = 1'000'000'000; ///< Sa/s
     static constexpr ValueRange COUNT_RANGE{2, MAX_PULSES};
     static constexpr ValueRange WIDTH_RANGE{200, 1'500'000};
-    static constexpr ValueRange DELAY_RANGE{50'000, 10'000'000'000};
-    static constexpr ValueRange TIMER_RANGE{40'000, 80'000'000'000'000};
-    static constexpr s64 DEFAULT_DELAY = 5'000'000'000;
+    static constexpr ValueRange DELAY_RANGE{50'000, TIME_RATIO};
+    static constexpr ValueRange TIMER_RANGE{40'000, 8'000 * TIME_RATIO};
+    static constexpr s64 DEFAULT_DELAY = TIME_RATIO / 2;
     static constexpr s64 DEFAULT_EDGE = 20;
-    static constexpr s64 DEFAULT_TIMER = 10'000'000'000;
+    static constexpr s64 DEFAULT_TIMER = TIME_RATIO;
 
     CApiMPulse();
 

@@ -32,7 +32,7 @@ bool checkTone(s32 tone, ApiChan channel) {
     const TApiVerifyStatusEnum status = verifyRange(tone, CApiMTone::TONE_NUMBERS);
     if (status == API_VERIFY_OK)
         return true;
-    const int notice = status == API_VERIFY_ERROR_UP_LIMIT ? COUNT_NOTICES.high : COUNT_NOTICES.low;
+    const int notice = COUNT_NOTICES.of(status);
     notifyCount(channel, UI_TONE_NUMBER, notice, tone);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "fgen/api/source/advance/built_generator.h"
 #include "include/type/advance_types.h"
 #include "include/type/api_types.h"
+#include "include/type/units.h"
 
 #include <array>
 #include <optional>
@@ -31,12 +32,12 @@ public:
     static constexpr s32 MAX_TONES = 16;
     static constexpr s32 MIN_TONES = 2;
     static constexpr ValueRange TONE_NUMBERS{1, MAX_TONES};
-    static constexpr s64 MIN_FREQ = 1'000'000'000;       ///< of the lowest tone, and of the spacing
-    static constexpr s64 MAX_FREQ = 500'000'000'000'000; ///< of the highest tone
-    static constexpr s64 DEFAULT_FREQ = 1'000'000'000'000;
+    static constexpr s64 MIN_FREQ = KILOHERTZ;       ///< of the lowest tone, and of the spacing
+    static constexpr s64 MAX_FREQ = 500 * MEGAHERTZ; ///< of the highest tone
+    static constexpr s64 DEFAULT_FREQ = MEGAHERTZ;
     static constexpr s64 POWER_RATIO = 1'000;
     static constexpr ValueRange POWER_RANGE{-20'000, 0};
-    static constexpr ValueRange PHASE_RANGE{0, 36'000};
+    static constexpr ValueRange PHASE_RANGE{0, FULL_TURN};
 
     CApiMTone();
 
@@ -80,7 +81,7 @@ public:
     s32 m_s32MToneNum = 2;
     s64 m_s64LowFreq = DEFAULT_FREQ;
     s64 m_s64SpacingFreq = DEFAULT_FREQ;
-    s64 m_s64MToneRate = 1'250'000'000'000'000; ///< µSa/s; fixed
+    s64 m_s64MToneRate = 1'250 * MEGAHERTZ; ///< µSa/s; fixed
     std::array<CApiMToneItem, MAX_TONES> m_MToneItems;
     f64 m_f64voltRadio = 1.0; ///< the peak of the sum at the last apply, at least 1; it scales the amplitude
 

@@ -1,6 +1,7 @@
 #include "fgen/api/source/advance/pattern/bit_text.h"
 
 #include "fgen/api/source/advance/pattern/code_8b10b.h"
+#include "include/type/rstring.h"
 
 #include <algorithm>
 #include <vector>
@@ -25,7 +26,7 @@ constexpr DigitTable B4B5EncodeMap = {
 // clang-format on
 
 std::optional<int> hexValue(char c) {
-    if (c >= '0' && c <= '9')
+    if (isDigit(c))
         return c - '0';
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;

@@ -3,6 +3,7 @@
 #include "fgen/api/source/advance/awg_format.h"
 #include "fgen/api/source/advance/pattern/bit_text.h"
 #include "include/type/rstring.h"
+#include "include/type/units.h"
 
 /// The digital pattern generator: typed-in or imported bits, coded and played at a bit rate with logic levels.
 /// Every setting waits for SetPartternApply.
@@ -51,8 +52,8 @@ public:
     void SetIsApply(ApiChan channel, bool pending);
 
     bool m_bPatternEn = false;
-    s64 m_s64PatternBaud = 9'600'000'000;  ///< µbit/s
-    f64 m_f64SampleRateTruth = 10'000'000; ///< Sa/s of the last apply; half the output rate for RZ and Manchester
+    s64 m_s64PatternBaud = 9'600 * FREQ_RATIO; ///< µbit/s
+    f64 m_f64SampleRateTruth = 10'000'000;     ///< Sa/s of the last apply; half the output rate for RZ and Manchester
     PatternVoltageTypeEnum m_EmPatternVoltageType = PatternVoltageTypeEnum::USER;
     PatternDataInputTypeEnum m_EmPatternDataInputType = INPUT_PATTERN;
     RString m_strPatternDataBinEncoded = "0";       ///< the coded bits of the typed-in data: what an apply plays

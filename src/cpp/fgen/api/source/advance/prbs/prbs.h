@@ -2,6 +2,7 @@
 
 #include "fgen/api/source/advance/awg_format.h"
 #include "fgen/api/source/advance/playback_clock.h"
+#include "include/type/units.h"
 
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ public:
     CApiAwgItem GenratePRBSBaseSeqWave(ApiChan channel) const;
 
     bool m_bPrbsEnState = false;
-    s64 m_s64Rate = 1'000'000'000'000; ///< µbit/s
+    s64 m_s64Rate = MEGAHERTZ; ///< µbit/s
     PRBSTypeEnum m_euPRBSType = PRBS3;
     s64 m_s64Edge = AWG_EDGE_RANGE.min; ///< 1e-10 s
 

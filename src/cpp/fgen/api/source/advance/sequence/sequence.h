@@ -3,6 +3,7 @@
 #include "fgen/api/source/advance/awg_format.h"
 #include "fgen/api/source/advance/playback_clock.h"
 #include "fgen/api/source/advance/sequence/sequence_item.h"
+#include "include/type/units.h"
 
 #include <array>
 
@@ -16,8 +17,8 @@ public:
     static constexpr s32 MAX_ITEMS = 512;
     static constexpr ValueRange LOOP_RANGE{1, 256};
     static constexpr s64 DEFAULT_MAX_LENGTH = 0x10000000;                ///< samples
-    static constexpr ValueRange TIMER_RANGE{40'000, 80'000'000'000'000}; ///< 1e-10 s
-    static constexpr s64 DEFAULT_TIMER = 10'000'000'000;                 ///< 1e-10 s
+    static constexpr ValueRange TIMER_RANGE{40'000, 8'000 * TIME_RATIO}; ///< 1e-10 s
+    static constexpr s64 DEFAULT_TIMER = TIME_RATIO;                     ///< 1e-10 s
 
     /// Both keep the edge time, the maximum length and the load flag.
     void init();

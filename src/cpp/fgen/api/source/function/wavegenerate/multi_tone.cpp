@@ -1,6 +1,7 @@
 #include "fgen/api/source/function/wavegenerate/multi_tone.h"
 
 #include "fgen/api/source/function/wavegenerate/sample_table.h"
+#include "include/type/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr f64 TWO_PI = 2 * std::numbers::pi;
-constexpr f64 FULL_TURN = 36000.0;         ///< in 0.01°
 constexpr s64 MIN_PLAYBACK_LENGTH = 98304; ///< a shorter period is repeated
 constexpr s64 MIN_WAVE_SIZE = 32;
 
@@ -27,7 +27,7 @@ public:
             if (settings[k].enabled) {
                 m_tones.push_back({.amplitude = std::pow(10.0, settings[k].power / 20),
                                    .angularFreq = TWO_PI * std::fma(static_cast<f64>(k), spacingFreq, lowFreq),
-                                   .phase = TWO_PI * (settings[k].phase / FULL_TURN)});
+                                   .phase = TWO_PI * (static_cast<f64>(settings[k].phase) / FULL_TURN)});
             }
         }
     }
