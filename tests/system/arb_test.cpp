@@ -1,7 +1,9 @@
+#include "support/bytes.h"
 #include "system/service_test.h"
 
 #include <filesystem>
 
+using support::repeated;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -17,13 +19,6 @@ protected:
         service.root().write("/data/UserData/" + name, content);
     }
 };
-
-std::string lines(size_t count) {
-    std::string text;
-    while (count-- > 0)
-        text += "1\n";
-    return text;
-}
 
 TEST_F(Arb, TheClockIsStoredAndAnswered) {
     converse({
@@ -49,7 +44,7 @@ TEST_F(Arb, TheClockLeavesAnotherKindAlone) {
 }
 
 TEST_F(Arb, LoadingNeedsTheKindAndForATextFileItsOptions) {
-    store("Wave.txt", lines(240));
+    store("Wave.txt", repeated("1\n", 240));
     converse({
         refused(ARB + "LOAD SINC"),
         {ARB + "STAT ON"},
@@ -66,10 +61,10 @@ TEST_F(Arb, LoadingNeedsTheKindAndForATextFileItsOptions) {
 
 TEST_F(Arb, ARefusedFileIsExplainedAndNothingIsLoaded) {
     store("short.arb", std::string(63, 'x'));
-    store("long.csv", lines(1'048'577));
+    store("long.csv", repeated("1\n", 1'048'577));
     store("long.arb", "");
     std::filesystem::resize_file(service.root().onHost("/data/UserData/long.arb"), 2 * 134'217'729);
-    store("bad.csv", lines(40) + "nan\n");
+    store("bad.csv", repeated("1\n", 40) + "nan\n");
     store("wave.ARB", std::string(480, 'x'));
     service.root().write("/data/outside.arb", std::string(480, 'x'));
     service.run(ARB + "STAT ON;LOAD Sinc");
@@ -93,7 +88,7 @@ TEST_F(Arb, ARefusedFileIsExplainedAndNothingIsLoaded) {
 }
 
 TEST_F(Arb, TheLongestCsvFileLoadsInPieces) {
-    store("longest.csv", lines(1'048'576));
+    store("longest.csv", repeated("1\n", 1'048'576));
     service.run(ARB + "STAT ON");
     const Outcome outcome = service.run(ARB + "LOAD INT:/longest.csv");
     EXPECT_THAT(outcome.panel, Contains("301 2844"));

@@ -1,8 +1,10 @@
 // Factory calibration by its commands, on channel 1: card index 2, output 0.
+#include "support/bytes.h"
 #include "system/channel_checks.h"
 
 #include <cstring>
 
+using support::packed;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -18,16 +20,8 @@ std::string fileOf(const std::string& stem) {
 }
 const std::string DDR_FILE = "/tarvo/data/cal_ddr_card_2.hex";
 
-/// The values' bytes, end to end.
-template <class... Values>
-std::string image(Values... values) {
-    std::string bytes;
-    (bytes.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
-    return bytes;
-}
-
 /// The amplitude table that calibrateAmplitude() leaves.
-const std::string AMPLITUDE_TABLE = image(1, '\1', 1, 1, 8e6, 12e6, 1.25, 0.0, 0, 0, 0, 0);
+const std::string AMPLITUDE_TABLE = packed(1, '\1', 1, 1, 8e6, 12e6, 1.25, 0.0, 0, 0, 0, 0);
 
 class Calibration : public ServiceTest {
 protected:
@@ -131,7 +125,7 @@ TEST_F(Calibration, StimulusAndSetValueAreTheChannelsOwnSettings) {
 
 TEST_F(Calibration, DamagedFilesAreNamedIgnoredAndLeftAlone) {
     const std::pair<std::string, std::string> FILES[] = {
-        {fileOf("ac"), AMPLITUDE_TABLE + "x"},     {fileOf("offset"), image(0x7FFF'FFFF, '\1')},
+        {fileOf("ac"), AMPLITUDE_TABLE + "x"},     {fileOf("offset"), packed(0x7FFF'FFFF, '\1')},
         {fileOf("Kavel"), std::string(147, '\1')}, {fileOf("Kavel_Pa"), std::string(200, '\1')},
         {fileOf("peri"), std::string(40, '\xFF')}, {DDR_FILE, std::string(48, '\1')},
         {"/tarvo/data/cal_freq_val.hex", ""},
@@ -164,7 +158,7 @@ TEST_F(Calibration, AStepThatFailsSaysSo) {
 TEST_F(Calibration, PeripheralValuesWaitForTheirSaveWhileAFastSquarePlays) {
     run({"CAL:EXTM:SAVE 25", "CAL:OT:SAVE 50", "CAL:MEAS 14,0,1e-9,40,0,0,0", "FUNC SQU", "FUNC:SQU:TRAN ON"});
     run({"CAL:SAVE 14"});
-    EXPECT_EQ(root.read(fileOf("peri")), image(25.F, 50.F, 1e-9, 40.F, 0, 0.0, 0.F, 0));
+    EXPECT_EQ(root.read(fileOf("peri")), packed(25.F, 50.F, 1e-9, 40.F, 0, 0.0, 0.F, 0));
     run({"FREQ 2500"});
     EXPECT_EQ(registerValue("3 218180a8"), 42U);
 
@@ -174,8 +168,8 @@ TEST_F(Calibration, PeripheralValuesWaitForTheirSaveWhileAFastSquarePlays) {
 
 TEST_F(Calibration, ZeroFillsAndSavesTheFrontEndTables) {
     run({"ZERO 7,36", "ZERO 0,169", "ZERO 5,74", "ZERO 9,119", "ZERO 0,171", "ZERO 1,-1", "ZERO 1,179"});
-    EXPECT_EQ(root.read(fileOf("Kavel")).substr(140), image(0x8000, 7));
-    EXPECT_EQ(root.read(fileOf("Kavel_Pa")), image(5) + std::string(176, '\0') + image(9) + std::string(184, '\0'));
+    EXPECT_EQ(root.read(fileOf("Kavel")).substr(140), packed(0x8000, 7));
+    EXPECT_EQ(root.read(fileOf("Kavel_Pa")), packed(5) + std::string(176, '\0') + packed(9) + std::string(184, '\0'));
 }
 
 TEST_F(Calibration, MaintenanceProgramsGetOnlyCheckedArguments) {
@@ -208,9 +202,9 @@ TEST_F(Calibration, SharedValuesAndChannelsWithoutAService) {
         refused("CAL9:SAVE 1"),
         refused("CAL:EXT:DATA 1.5"),
     });
-    EXPECT_EQ(root.read("/tarvo/data/cal_freq_val.hex"), image(300));
-    EXPECT_EQ(root.read("/tarvo/data/cal_ext_dac_val.hex"), image(1.5, 7, 0));
-    EXPECT_EQ(root.read("/tarvo/data/cal_phase_val.hex"), image(10, 20, -30));
+    EXPECT_EQ(root.read("/tarvo/data/cal_freq_val.hex"), packed(300));
+    EXPECT_EQ(root.read("/tarvo/data/cal_ext_dac_val.hex"), packed(1.5, 7, 0));
+    EXPECT_EQ(root.read("/tarvo/data/cal_phase_val.hex"), packed(10, 20, -30));
 }
 
 } // namespace

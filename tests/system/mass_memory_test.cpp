@@ -1,4 +1,5 @@
 // The MMEMory commands: drives, catalogues, folders, and the user's waveform, sequence and state files.
+#include "support/bytes.h"
 #include "system/service_test.h"
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using support::bytesOf;
+using support::repeated;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -33,21 +36,9 @@ Lines moving(Lines lines = {}) {
     return during("1528", std::move(lines));
 }
 
-template <class Word>
-std::string bytesOf(const std::vector<Word>& words) {
-    return {reinterpret_cast<const char*>(words.data()), words.size() * sizeof(Word)};
-}
-
 std::string block(const std::string& bytes) {
     const std::string count = std::to_string(bytes.size());
     return "#" + std::to_string(count.size()) + count + bytes;
-}
-
-std::string repeated(const std::string& text, int times) {
-    std::string all;
-    while (times-- > 0)
-        all += text;
-    return all;
 }
 
 class MassMemory : public ServiceTest {

@@ -3,6 +3,7 @@
 #include "fgen/ivifgen/ivifgen.h"
 #include "platform/files.h"
 #include "services/advance/awg_fixture.h"
+#include "support/bytes.h"
 
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <numbers>
 
+using support::repeated;
 using testing::ElementsAre;
 
 namespace {
@@ -36,13 +38,6 @@ std::vector<s16> samplesOf(std::string_view levels, size_t repeats) {
         samples.insert(samples.end(), repeats, static_cast<s16>(level == '0' ? 0 : level == '+' ? 32439 : -32439));
     samples.resize((samples.size() + 23) / 24 * 24);
     return samples;
-}
-
-std::string repeated(std::string_view text, size_t times) {
-    std::string result;
-    while (times-- > 0)
-        result += text;
-    return result;
 }
 
 TEST_F(BitGenerators, APatternArrivesLineCodedOnEitherOutput) {

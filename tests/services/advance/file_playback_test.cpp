@@ -1,5 +1,6 @@
 // Arbitrary playback and the sequence, from the channel source down to what the card receives.
 #include "services/advance/awg_fixture.h"
+#include "support/bytes.h"
 
 #include <filesystem>
 
@@ -31,7 +32,7 @@ std::vector<s16> asPlayed(const std::vector<s16>& samples, size_t repeats = 1) {
 class FilePlayback : public AwgTest {
 protected:
     std::string storeRaw(const std::string& name, const std::vector<s16>& samples) const {
-        root.write("/data/UserData/" + name, {reinterpret_cast<const char*>(samples.data()), 2 * samples.size()});
+        root.write("/data/UserData/" + name, support::bytesOf(samples));
         return "INT:/" + name;
     }
 };

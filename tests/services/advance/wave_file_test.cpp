@@ -1,8 +1,10 @@
 #include "fgen/api/source/advance/wave_file.h"
+#include "support/bytes.h"
 #include "support/temp_root.h"
 
 #include <gmock/gmock.h>
 
+using support::repeated;
 using testing::ElementsAre;
 
 namespace {
@@ -13,13 +15,6 @@ constexpr auto SEMICOLON = STOR_WAVE_DATA_SEP_SEMICOLON;
 constexpr auto VOLTS = STOR_WAVE_DATA_TYPE_VOL;
 constexpr auto CODES = STOR_WAVE_DATA_TYPE_NORM;
 constexpr const char* PATH = "/data/UserData/wave.txt";
-
-std::string repeated(std::string_view text, size_t times) {
-    std::string result;
-    while (times-- > 0)
-        result += text;
-    return result;
-}
 
 class WaveFiles : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "fgen/api/calibration/cal_items.h"
 #include "platform/files.h"
+#include "support/bytes.h"
 #include "support/temp_root.h"
 
 #include <gmock/gmock.h>
@@ -8,18 +9,11 @@
 
 namespace {
 
+using support::packed;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
 constexpr f64 INFINITE = std::numeric_limits<f64>::infinity();
-
-/// The values' bytes, end to end.
-template <class... Values>
-std::string packed(Values... values) {
-    std::string bytes;
-    (bytes.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
-    return bytes;
-}
 
 std::string acNode(f64 k) {
     return packed(7, 1, 5e6, 15e6, k, 0.5, 2, 3, 1, 0);
