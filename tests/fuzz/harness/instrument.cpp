@@ -98,7 +98,7 @@ Instrument::Instrument(int cards) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     CApiFactory::Api_Create();
-    // Never released: the auto-save thread would make runs differ, and must not wake up in a service that is gone.
+    // Never released: the auto-save thread would make runs differ.
     static const auto* const held [[maybe_unused]] = new InstrumentLock;
     configureEngine();
     m_slot = SCP_InterfaceAlloc(SCP_LAN_SOCKET, {});

@@ -31,7 +31,12 @@ public:
     template <class Service, class... Arguments>
     static Service& restart(int id, Arguments... arguments) {
         const RString name = CApiBase::getServiceName(id);
-        delete CApiBase::findService<Service>(id);
+        // The first one is only set aside, since start-up may have given it a thread.
+        static const Service* const first = CApiBase::findService<Service>(id);
+        if (const Service* present = CApiBase::findService<Service>(id); present != first)
+            delete present;
+        else
+            std::erase(CApiBase::serviceList(), CApiBase::findItem(id));
         return *new Service(name, id, arguments...);
     }
 
