@@ -63,4 +63,26 @@ TEST_P(IdleModes, LeaveThePlayingSignalAlone) {
 
 INSTANTIATE_TEST_SUITE_P(, IdleModes, testing::ValuesIn(SIGNALS));
 
+using TriggerHeldElsewhere = ModeTest;
+
+// A change of source also aborts and arms the trigger, which is meant to reach whatever holds it.
+const Lines TRIGGER_SETTINGS = {":TRIG:DEL 2ms", ":TRIG:SLOP NEG", ":INIT:CONT OFF",
+                                ":TRIG:COUN 5",  ":TRIG:TIM 1",    ":INIT:CONT ON"};
+
+TEST_F(TriggerHeldElsewhere, TriggerSettingsWaitForTheModeThatUsesThem) {
+    for (const char* start : {":FSK:STAT ON;SOUR EXT;PORT REAR", ":FUNC:ADV:MPUL:STAT ON"}) {
+        run("*RST;:OUTP ON;" + std::string(start));
+        for (const std::string& setting : TRIGGER_SETTINGS)
+            EXPECT_THAT(run(setting).trace, testing::IsEmpty()) << start << " then " << setting;
+    }
+}
+
+TEST_F(TriggerHeldElsewhere, ASweepStartsWithoutTheDelay) {
+    run(":TRIG:DEL 2ms;:SWE:STAT ON;:TRIG:SOUR EXT");
+    for (const std::string& setting : TRIGGER_SETTINGS) {
+        run(setting);
+        EXPECT_EQ(word(TRIGGER_DELAY), 0u) << setting;
+    }
+}
+
 } // namespace

@@ -51,7 +51,7 @@ ApiStatus CApiSource::ApiTrigger2Drv() {
         return API_OK;
     const bool sweeping = m_sweep->m_bSweepEnState;
     const s64 period = sweeping ? m_sweep->cyclePeriod() : trigger->m_s64TrigPeriod;
-    const s64 delay = sweeping || m_burst->isGated() ? 0 : trigger->m_s64TrigDelay;
+    const s64 delay = trigger->activeDelay(*this);
     IviFgen_ConfigureTrigSource(m_s32ViCard, m_s32IviChan, trigger->driverSource(), trigger->m_s32ManuType);
     IviFgen_ConfigureTriggerPara(m_s32ViCard, m_s32IviChan, trigger->m_bTrigInitAuto, trigger->m_s32TrigCnt, period,
                                  delay, trigger->activeEdge() == NEGATIVE);

@@ -5,6 +5,7 @@
 #include "fgen/api/output/output.h"
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
+#include "fgen/api/source/mode_rules.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/api/trigger/trigger_panel.h"
@@ -189,7 +190,8 @@ ApiStatus CApiTrigger::ApiTrigger_SetTrigPeriod(s64 period) {
         m_s64TrigPeriod = period;
         if (CApiSource* source = findSource(m_euApiChan); source != nullptr && !source->m_sweep->m_bSweepEnState)
             source->m_burst->m_s64burstPeriod = period;
-        pushParameters(roundUpToTick(period));
+        refreshPeriod(); // a sweep or the timer keeps its own period
+        pushParameters(roundUpToTick(m_s64TrigPeriod));
     });
 }
 
@@ -281,19 +283,28 @@ ApiStatus CApiTrigger::ApiTrigger2Drv() {
     if (source == nullptr)
         return API_ERROR;
     refreshPeriod();
+    if (triggerLogicIsTaken(*source))
+        return API_OK;
     const bool sweeping = source->m_sweep->m_bSweepEnState;
     const bool gated = !sweeping && source->m_burst->isGated();
     const TPolarityEnum edge = gated ? source->m_burst->m_emBurstGatePol : m_emTrigSlope;
     IviFgen_ConfigureTrigInit(m_s32ViCard, m_s32IviChan, true);
     IviFgen_ConfigureTrigSource(m_s32ViCard, m_s32IviChan, driverSource(), m_s32ManuType);
     IviFgen_ConfigureTriggerPara(m_s32ViCard, m_s32IviChan, m_bTrigInitAuto, m_s32TrigCnt, m_s64TrigPeriod,
-                                 sweeping || gated ? 0 : m_s64TrigDelay, edge == NEGATIVE);
+                                 activeDelay(*source), edge == NEGATIVE);
     return API_OK;
 }
 
 void CApiTrigger::pushParameters(s64 period) const {
-    IviFgen_ConfigureTriggerPara(m_s32ViCard, m_s32IviChan, m_bTrigInitAuto, m_s32TrigCnt, period, m_s64TrigDelay,
+    const CApiSource* source = findSource(m_euApiChan);
+    if (source == nullptr || triggerLogicIsTaken(*source))
+        return;
+    IviFgen_ConfigureTriggerPara(m_s32ViCard, m_s32IviChan, m_bTrigInitAuto, m_s32TrigCnt, period, activeDelay(*source),
                                  activeEdge() == NEGATIVE);
+}
+
+s64 CApiTrigger::activeDelay(const CApiSource& source) const {
+    return source.m_sweep->m_bSweepEnState || source.m_burst->isGated() ? 0 : m_s64TrigDelay;
 }
 
 void CApiTrigger::pushParameters() {

@@ -62,7 +62,8 @@ public:
     ApiStatus ApiTrigger_GetTrigInitAuto(bool& continuous) const { return copyOut(continuous, m_bTrigInitAuto); }
     ApiStatus ApiTrigger_GetTrigStatus(TApiTrigStatusEnum& status) const { return copyOut(status, m_emTrigStatus); }
 
-    /// Initiates, then gives the driver all settings. (CApiSource's hand-off of this name does not initiate.)
+    /// Initiates, then gives the driver all settings, unless another signal holds the trigger logic. (CApiSource's
+    /// hand-off of this name does not initiate.)
     ApiStatus ApiTrigger2Drv();
     /// Derives m_s64TrigPeriod: the sweep's cycle while sweeping, else the timer's period, else the burst's.
     void refreshPeriod();
@@ -70,6 +71,8 @@ public:
     int driverSource() const;
     /// The edge or level that triggers: the gate's polarity during a gated burst, else the slope.
     TPolarityEnum activeEdge() const;
+    /// A sweep and a gate start at once: the delay is the held one only for the other signals.
+    s64 activeDelay(const CApiSource& source) const;
     /// The longest delay that an internal period leaves beside a burst of the given length. Never negative.
     static s64 delayRoom(s64 period, s64 burstLength);
 
@@ -114,7 +117,7 @@ private:
     void storeDelay(s64 delay);
     void refitPeriodAndDelay();
     void arm() const;
-    /// The parameters as they are held, without the source.
+    /// The parameters as they are held, without the source. Nothing while another signal holds the trigger logic.
     void pushParameters(s64 period) const;
     void pushParameters();
 };
