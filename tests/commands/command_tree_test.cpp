@@ -31,7 +31,10 @@ TEST(CommandTree, HasOneHandlerForEachLeafInOrder) {
     EXPECT_EQ(leaves, 623U);
     EXPECT_EQ(tree.pfCallback.size(), leaves);
     EXPECT_EQ(tree.pstKeywordTree.size(), 770U);
-    EXPECT_EQ(level(0).size(), 32U);
+    EXPECT_THAT(level(0), ElementsAre("*CLS", "*ESE", "*ESE?", "*ESR?", "*IDN?", "*OPC", "*OPC?", "*PSC", "*PSC?",
+                                      "*RST", "*SRE", "*SRE?", "*STB?", "*TRG", "*WAI", "*SAV", "*RCL", "DISPlay",
+                                      "HCOPy", "MEMory", "MMEMory", "OUTPut", "SOURce", "COUPle", "SYSTem", "TRIGger",
+                                      "INITiate", "ABORt", "LXI", "CALibration", "SYNChro", "ALL"));
     EXPECT_EQ(tree.u8CmdDepth, 6);
 }
 
