@@ -377,7 +377,9 @@ TEST(Group, OfOneCardAlwaysHasBothChannels) {
                        answers("SOUR1:TRAC ON;:SOUR2:FREQ 5;:SOUR1:FREQ?", 5),
                        {"SYST:MODE HBW;:SYNC:BENC?", "CH1 "},
                        refused("SOUR1:PAR:COPY CH2"),
-                       refused("DISP:FOC CH2")});
+                       refused("DISP:FOC CH2"),
+                       refused("FREQ:COUP?"),
+                       {"VOLT:COUP?", "0"}});
 }
 
 TEST(Group, OfFourCardsIsFormedAnewAroundANewReference) {
