@@ -325,11 +325,13 @@ INSTANTIATE_TEST_SUITE_P(, EveryCommandOn, testing::Combine(testing::Values(SND,
                          nameOf);
 
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the
-/// instrument lacks.
+/// instrument lacks, and a suffix beyond any channel as well.
 void survivesEveryCommand(const std::string& slots) {
     RunningService service(optionsOf({SND, 2}, slots));
-    for (const auto& [port, channel] :
-         {std::pair{service.scpiPort(), 1}, {service.localPort(), 1}, {service.localPort(), 8}}) {
+    for (const auto& [port, channel] : {std::pair{service.scpiPort(), 1},
+                                        {service.localPort(), 1},
+                                        {service.localPort(), 8},
+                                        {service.localPort(), 101}}) {
         support::ScpiClient client(port);
         for (const Group& group : GROUPS) {
             for (const Use& use : group.uses) {
