@@ -152,6 +152,11 @@ bool SCP_GetAbortFlg() {
     return SCP_Engine().servedSlot().m_u8ExecuteAbort_Flag;
 }
 
+void SCP_ClrAbortFlg() {
+    const auto lock = SCP_Lock();
+    SCP_Engine().servedSlot().m_u8ExecuteAbort_Flag = false;
+}
+
 std::span<const std::string_view> SCP_GetParaList() {
     return running.parameters;
 }

@@ -21,3 +21,5 @@ void SCP_ErrCodePro(s32 result);
 
 /// Whether the rest of the running message is to be dropped.
 bool SCP_GetAbortFlg();
+/// Withdraws an abort of the running message that has not taken effect yet.
+void SCP_ClrAbortFlg();
