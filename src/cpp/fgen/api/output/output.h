@@ -25,6 +25,13 @@ public:
     static constexpr s64 SKEW_MIN = -SKEW_MAX;
     static constexpr s64 SKEW_RATIO = 10; ///< the front panel shows nanoseconds
 
+    /// Clamps `value` to min..max in place; API_ERROR when it had to.
+    static ApiStatus verifys64Limitvalue(s64& value, s64 max, s64 min) {
+        const CheckedValue checked = checkValue(value, {min, max});
+        value = checked.value;
+        return checked.clamped() ? API_ERROR : API_OK;
+    }
+
     /// The trigger output's slope as the front panel numbers it.
     static constexpr s64 shownSlope(TApiTrigSlope slope) { return slope == API_TRIG_LEADING ? 1 : 2; }
 
