@@ -119,7 +119,8 @@ s32 SCPISourHarmonicTypeSet(const Command& command) {
 }
 
 s32 SCPISourHarmonicTypeQuery(const Command& command) {
-    return queryKeyword<&S::ApiSourceHarmonic_GetHarmonicType>(command, TYPES);
+    return with<S>(command,
+                   [](S& source) { return replyKeyword(get<&S::ApiSourceHarmonic_GetHarmonicType>(source), TYPES); });
 }
 
 // ---- One harmonic

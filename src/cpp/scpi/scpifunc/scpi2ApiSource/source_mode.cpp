@@ -118,6 +118,10 @@ s32 SCPISourSysModeSet(const Command& command) {
     return ADAPTER_DONE;
 }
 
+/// A stored mode without a name counts as continuous.
 s32 SCPISourSysModeQuery(const Command& command) {
-    return queryKeyword<&S::ApiSourceBase_GetSystemMode>(command, MODES, BLANK);
+    return with<S>(command, [](S& source) {
+        const std::string name = keywordOf(get<&S::ApiSourceBase_GetSystemMode>(source), MODES);
+        return replyText(name.empty() ? keywordOf(API_MODE_CONT, MODES) : name, BLANK);
+    });
 }
