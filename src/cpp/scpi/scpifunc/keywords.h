@@ -53,6 +53,13 @@ std::string keywordOf(std::type_identity_t<T> value, const Keyword<T> (&table)[N
     return {};
 }
 
+/// The same, but a value that the table lacks is answered as `otherwise`.
+template <class T, size_t N>
+std::string keywordOr(std::type_identity_t<T> value, const Keyword<T> (&table)[N], std::type_identity_t<T> otherwise) {
+    const std::string name = keywordOf(value, table);
+    return name.empty() ? keywordOf(otherwise, table) : name;
+}
+
 inline constexpr Keyword<bool> ON_OFF[] = {{"1", true}, {"0", false}, {"ON", true}, {"OFF", false}};
 inline constexpr Keyword<ApiChan> CHANNEL_NAMES[] = {{"CH1", API_CH1}, {"CH2", API_CH2}, {"CH3", API_CH3},
                                                      {"CH4", API_CH4}, {"CH5", API_CH5}, {"CH6", API_CH6},

@@ -117,10 +117,10 @@ s32 SCPISourModAMSourSet(const Command& c)          { return setChoice(c, AM.sou
 s32 SCPISourModFMSourSet(const Command& c)          { return setChoice(c, FM.source, SOURCES); }
 s32 SCPISourModPMSourSet(const Command& c)          { return setChoice(c, PM.source, SOURCES); }
 s32 SCPISourModPWMSourSet(const Command& c)         { return setChoice(c, PWM.source, SOURCES); }
-s32 SCPISourModAMSourQuery(const Command& c)        { return queryChoice(c, AM.source, SOURCES); }
-s32 SCPISourModFMSourQuery(const Command& c)        { return queryChoice(c, FM.source, SOURCES); }
-s32 SCPISourModPMSourQuery(const Command& c)        { return queryChoice(c, PM.source, SOURCES); }
-s32 SCPISourModPWMSourQuery(const Command& c)       { return queryChoice(c, PWM.source, SOURCES); }
+s32 SCPISourModAMSourQuery(const Command& c)        { return queryChoice(c, AM.source, SOURCES, MOD_SOURCE_EXTERNAL); }
+s32 SCPISourModFMSourQuery(const Command& c)        { return queryChoice(c, FM.source, SOURCES, MOD_SOURCE_EXTERNAL); }
+s32 SCPISourModPMSourQuery(const Command& c)        { return queryChoice(c, PM.source, SOURCES, MOD_SOURCE_EXTERNAL); }
+s32 SCPISourModPWMSourQuery(const Command& c)       { return queryChoice(c, PWM.source, SOURCES, MOD_SOURCE_EXTERNAL); }
 
 s32 SCPISourModAMIntFreqSet(const Command& c)       { return setFrequency(c, AM); }
 s32 SCPISourModFMIntFreqSet(const Command& c)       { return setFrequency(c, FM); }

@@ -83,9 +83,9 @@ s32 SCPISourModPSKPhaseQuery(const Command& c)   { return queryValue(c, PSK.amou
 s32 SCPISourModASKSourSet(const Command& c)      { return setChoice(c, ASK.source, SOURCES); }
 s32 SCPISourModFSKSourSet(const Command& c)      { return setChoice(c, FSK.source, SOURCES); }
 s32 SCPISourModPSKSourSet(const Command& c)      { return setChoice(c, PSK.source, SOURCES); }
-s32 SCPISourModASKSourQuery(const Command& c)    { return queryChoice(c, ASK.source, SOURCES); }
-s32 SCPISourModFSKSourQuery(const Command& c)    { return queryChoice(c, FSK.source, SOURCES); }
-s32 SCPISourModPSKSourQuery(const Command& c)    { return queryChoice(c, PSK.source, SOURCES); }
+s32 SCPISourModASKSourQuery(const Command& c)    { return queryChoice(c, ASK.source, SOURCES, MOD_SOURCE_EXTERNAL); }
+s32 SCPISourModFSKSourQuery(const Command& c)    { return queryChoice(c, FSK.source, SOURCES, MOD_SOURCE_EXTERNAL); }
+s32 SCPISourModPSKSourQuery(const Command& c)    { return queryChoice(c, PSK.source, SOURCES, MOD_SOURCE_EXTERNAL); }
 
 s32 SCPISourModASKIntRateSet(const Command& c)   { return setRate(c, ASK); }
 s32 SCPISourModFSKIntRateSet(const Command& c)   { return setRate(c, FSK); }
@@ -97,14 +97,14 @@ s32 SCPISourModPSKIntRateQuery(const Command& c) { return queryValue(c, PSK.rate
 s32 SCPISourModASKPolSet(const Command& c)       { return setChoice(c, ASK.polarity, POSITIVE_NEGATIVE); }
 s32 SCPISourModFSKPolSet(const Command& c)       { return setChoice(c, FSK.polarity, POSITIVE_NEGATIVE); }
 s32 SCPISourModPSKPolSet(const Command& c)       { return setChoice(c, PSK.polarity, POSITIVE_NEGATIVE); }
-s32 SCPISourModASKPolQuery(const Command& c)     { return queryChoice(c, ASK.polarity, POSITIVE_NEGATIVE); }
-s32 SCPISourModFSKPolQuery(const Command& c)     { return queryChoice(c, FSK.polarity, POSITIVE_NEGATIVE); }
-s32 SCPISourModPSKPolQuery(const Command& c)     { return queryChoice(c, PSK.polarity, POSITIVE_NEGATIVE); }
+s32 SCPISourModASKPolQuery(const Command& c)     { return queryChoice(c, ASK.polarity, POSITIVE_NEGATIVE, POSITIVE); }
+s32 SCPISourModFSKPolQuery(const Command& c)     { return queryChoice(c, FSK.polarity, POSITIVE_NEGATIVE, POSITIVE); }
+s32 SCPISourModPSKPolQuery(const Command& c)     { return queryChoice(c, PSK.polarity, POSITIVE_NEGATIVE, POSITIVE); }
 
 s32 SCPISourModASKExtPortSet(const Command& c)   { return setPort(c, ASK); }
 s32 SCPISourModFSKExtPortSet(const Command& c)   { return setPort(c, FSK); }
 s32 SCPISourModPSKExtPortSet(const Command& c)   { return setPort(c, PSK); }
-s32 SCPISourModASKExtPortQuery(const Command& c) { return queryChoice(c, ASK.port, PORTS); }
-s32 SCPISourModFSKExtPortQuery(const Command& c) { return queryChoice(c, FSK.port, PORTS); }
-s32 SCPISourModPSKExtPortQuery(const Command& c) { return queryChoice(c, PSK.port, PORTS); }
+s32 SCPISourModASKExtPortQuery(const Command& c) { return queryChoice(c, ASK.port, PORTS, KEY_PORT_REAR); }
+s32 SCPISourModFSKExtPortQuery(const Command& c) { return queryChoice(c, FSK.port, PORTS, KEY_PORT_REAR); }
+s32 SCPISourModPSKExtPortQuery(const Command& c) { return queryChoice(c, PSK.port, PORTS, KEY_PORT_REAR); }
 // clang-format on

@@ -117,6 +117,13 @@ s32 queryChoice(const Command& command, const ModSetting<T>& setting, const Keyw
     return withSource(command, [&](S& source) { return replyKeyword(setting.of(source), table); });
 }
 
+/// The same for a setting whose stored values all have an answer: those that the table lacks answer as `otherwise`.
+template <class T, size_t N>
+s32 queryChoice(const Command& command, const ModSetting<T>& setting, const Keyword<T> (&table)[N],
+                std::type_identity_t<T> otherwise) {
+    return withSource(command, [&](S& source) { return replyText(keywordOr(setting.of(source), table, otherwise)); });
+}
+
 /// `limits` is a Limits, or a function that takes the source and gives one.
 template <class LimitSource>
 s32 setValue(const Command& command, const ModSetting<s64>& setting, NumberReader reader, const LimitSource& limits) {

@@ -73,8 +73,13 @@ s32 SCPITriggerSourceSet(const Command& command) {
     return with<T>(command, body, NO_CHANNEL_RESULT);
 }
 
+/// A stored source that has no keyword is answered with nothing, and no error.
 s32 SCPITriggerSourceQuery(const Command& command) {
-    return queryKeyword<&T::ApiTrigger_GetTrigSource>(command, SOURCES, {}, NO_CHANNEL_RESULT);
+    const auto body = [](T& trigger) {
+        const std::string name = keywordOf(get<&T::ApiTrigger_GetTrigSource>(trigger), SOURCES);
+        return name.empty() ? ADAPTER_DONE : replyText(name);
+    };
+    return with<T>(command, body, NO_CHANNEL_RESULT);
 }
 
 s32 SCPITriggerDelaySet(const Command& command) {
@@ -92,8 +97,12 @@ s32 SCPITriggerSlopeSet(const Command& command) {
     return setKeyword<&T::ApiTrigger_SetTrigSlope>(command, POSITIVE_NEGATIVE, NO_CHANNEL_RESULT);
 }
 
+/// Any slope but the positive one is answered as negative.
 s32 SCPITriggerSlopeQuery(const Command& command) {
-    return queryKeyword<&T::ApiTrigger_GetTrigSlope>(command, POSITIVE_NEGATIVE, {}, NO_CHANNEL_RESULT);
+    const auto body = [](T& trigger) {
+        return replyText(keywordOr(get<&T::ApiTrigger_GetTrigSlope>(trigger), POSITIVE_NEGATIVE, NEGATIVE));
+    };
+    return with<T>(command, body, NO_CHANNEL_RESULT);
 }
 
 s32 SCPITriggerTimerSet(const Command& command) {
