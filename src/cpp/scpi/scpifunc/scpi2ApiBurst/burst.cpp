@@ -22,10 +22,10 @@ Limits periods(const S& source) {
     return {CApiBurst::periodMinimum(source.m_burst->length(source.m_freq->m_s64Freq)), CApiBurst::PERIOD_MAX};
 }
 
-/// A typed -1 is no infinite burst: it stays too small, and is clamped with a notice.
+/// A typed -1 is no infinite burst: like 0 it stays too small, and is clamped with a notice.
 std::optional<s64> readCycles(std::string_view text) {
     const auto cycles = plainNumber<1>(text);
-    return cycles == CApiBurst::INFINITE_CYCLES ? CApiBurst::INFINITE_CYCLES - 1 : cycles;
+    return cycles == CApiBurst::INFINITE_CYCLES || cycles == 0 ? CApiBurst::INFINITE_CYCLES - 1 : cycles;
 }
 
 s32 asCycles(s64 cycles) { return cycles == CApiBurst::INFINITE_CYCLES ? replyInfinity() : asFixed<1>(cycles); }

@@ -22,6 +22,13 @@ Limits markerFrequencies(const S& source) {
     return {low, high};
 }
 
+/// A count of steps reaches the sweep within +-32767; the sweep clamps it further.
+std::optional<s64> readSteps(std::string_view text) {
+    constexpr s64 FARTHEST = 32767;
+    const auto steps = plainNumber<1>(text);
+    return steps ? std::optional(std::clamp(*steps, -FARTHEST, FARTHEST)) : std::nullopt;
+}
+
 bool isSweeping(const S& source) { return source.m_s32Mode == API_MODE_SWEEP && source.m_sweep->m_bSweepEnState; }
 
 std::optional<s64> readSweepTime(std::string_view text) {
@@ -74,7 +81,7 @@ s32 SCPISourSweSpacQuery(const Command& command) {
 }
 
 s32 SCPISourSweStepSet(const Command& command) {
-    return setNumber<&S::ApiSourceSweep_SetStep>(command, plainNumber<1>, STEPS, NO_CHANNEL_RESULT);
+    return setNumber<&S::ApiSourceSweep_SetStep>(command, readSteps, STEPS, NO_CHANNEL_RESULT);
 }
 
 s32 SCPISourSweStepQuery(const Command& command) {
