@@ -1,4 +1,7 @@
+#include "platform/crc32.h"
 #include "system/service_test.h"
+
+#include <cstdio>
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -107,6 +110,34 @@ TEST_F(Pattern, ASettingWaitsForTheApply) {
     // Sixteen bits of four samples, padded to 72, behind six header words.
     EXPECT_THAT(startingWith(apply.trace, "D"),
                 ElementsAre(StartsWith("D 3 21008000 16 "), StartsWith("D 3 80000000 156 ")));
+}
+
+/// A download as the trace shows it: the bus, the first address, the bytes and their CRC-32.
+std::string downloadLine(std::uint32_t address, const std::vector<std::uint16_t>& words) {
+    std::vector<std::byte> bytes;
+    for (const std::uint16_t word : words)
+        bytes.insert(bytes.end(), {std::byte(word & 0xFF), std::byte(word >> 8)});
+    char line[64];
+    std::snprintf(line, sizeof line, "D 3 %08x %zu %08x", address, bytes.size(), platform::crc32(bytes));
+    return line;
+}
+
+TEST_F(Pattern, TheCardReceivesOneLoopingSegmentOfTheCodedBitsOnEitherOutput) {
+    // A single 1 is doubled to sixteen bits, each of four samples at 300 Mbit/s, at 99 % of full scale.
+    for (const std::uint16_t output : {0, 1}) {
+        const std::string channel = output == 0 ? "SOUR1" : "SOUR3";
+        service.run(channel + PATT + "STAT ON;DATA BIN,1;RATE 3e8");
+        const std::uint32_t outputOffset = output * 0x04000000u;
+        const std::vector<std::uint16_t> descriptor{
+            0, static_cast<std::uint16_t>(64 << 10 | output << 8), 1, 0, 2, 0, 0, 0};
+        std::vector<std::uint16_t> block{0, 0xBC47, 0, static_cast<std::uint16_t>(output << 8), 78, 0};
+        block.insert(block.end(), 64, 32439);
+        block.resize(78);
+        EXPECT_THAT(startingWith(service.run(channel + PATT + "APPL").trace, "D"),
+                    ElementsAre(downloadLine(0x21008000 + outputOffset, descriptor),
+                                downloadLine(0x80000000 + outputOffset, block)))
+            << channel;
+    }
 }
 
 TEST_F(Pattern, TypedInDataIsCodedAsItsNotationAndSwitchesSay) {
