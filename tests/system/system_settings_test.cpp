@@ -162,7 +162,9 @@ TEST(FactoryMode, NeedsThePasswordThatWasSet) {
     const Outcome right = service.run("SYST:FACT:ENT? Thirteen-char");
     EXPECT_EQ(right.replies, Lines{"1"});
     EXPECT_THAT(right.panel, ElementsAre(EndsWith("2913")));
-    converse(service, {{"SYST:FACT:ENT? Thirteen-chars", "0"}, {"SYST:FACT:ENT? \"Thirteen\"", "0"}});
+    // A text too long to be a password is not checked, and the query is not answered.
+    converse(service,
+             {{"SYST:FACT:ENT? Thirteen-chars", std::nullopt, {-150, -109}}, {"SYST:FACT:ENT? \"Thirteen\"", "0"}});
     EXPECT_THAT(service.run("SYST:FACT:EXIT").panel, ElementsAre("202 502 1831 1"));
     EXPECT_THAT(service.log(), Not(HasSubstr("Thirteen")));
 

@@ -180,5 +180,8 @@ s32 SCPISystMacConfigSet(const Command& command) {
     if (!command[0])
         return ADAPTER_NO_PARAMETER;
     const auto mac = readMac(*command[0]);
-    return mac ? perform(command, &CApiUtility::ApiUtility_SaveMac, *mac) : ADAPTER_REFUSED;
+    if (!mac)
+        return ADAPTER_REFUSED;
+    // The address belongs to the interface, and the utility service keeps it.
+    return serviceOf<CApiIO>() ? perform(command, &CApiUtility::ApiUtility_SaveMac, *mac) : ADAPTER_FAILED;
 }

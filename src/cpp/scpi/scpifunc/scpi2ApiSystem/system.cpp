@@ -59,7 +59,6 @@ s32 SCPISystKlockSet(const Command& c)            { return setKeyword<&Utility::
 s32 SCPISystKlockQuery(const Command& c)          { return queryKeyword<&Utility::ApiUtility_GetKeyLock>(c, ON_OFF); }
 s32 SCPISystPowerStatusSet(const Command& c)      { return setKeyword<&Utility::ApiUtility_SetPowerStatus>(c, POWER_STATES); }
 s32 SCPISystPowerStatusQuery(const Command& c)    { return queryKeyword<&Utility::ApiUtility_GetPowerStatus>(c, POWER_STATES); }
-s32 SCPISystLangQuery(const Command& c)           { return queryKeyword<&Utility::ApiUtility_GetLanguage>(c, LANGUAGES); }
 s32 SCPISystRoscSourQuery(const Command& c)       { return queryKeyword<&Utility::ApiUtility_GetRefClock>(c, CLOCK_SOURCES); }
 s32 SCPISystEnginerModeStateSet(const Command& c) { return setKeyword<&Utility::ApiUtility_SetEngineeringModeState>(c, ON_OFF); }
 
@@ -89,6 +88,14 @@ s32 SCPISystChannelNumberQuery(const Command& c)  { return queryNumber<&Utility:
 s32 SCPISystRestartSet(const Command& c)          { return perform(c, &Utility::ApiUtility_Restart); }
 s32 SCPISystFactoryExit(const Command& c)         { return perform(c, &Utility::ApiUtility_ExitFactoryMode); }
 // clang-format on
+
+s32 SCPISystLangQuery(const Command& command) {
+    // A stored language that has no name here gets no reply.
+    return with<Utility>(command, [](const Utility& utility) {
+        const std::string name = keywordOf(get<&Utility::ApiUtility_GetLanguage>(utility), LANGUAGES);
+        return name.empty() ? ADAPTER_DONE : replyText(name);
+    });
+}
 
 s32 SCPISystBeepImm(const Command& command) {
     return command[0] ? setKeyword<&Utility::ApiUtility_Beep>(command, BEEP_MODES)
@@ -157,8 +164,11 @@ s32 SCPISystTriggerLevelQuery(const Command& command) {
 
 s32 SCPISystFactoryEnterQuery(const Command& command) {
     const std::string_view password = command[0].value_or("");
+    // A text that no password can be is not checked, and the mode stays as it is; so a reply could only mislead.
+    if (password.size() > MAX_PASSWORD_LENGTH)
+        return refuseWith(E150_STRING_DATA_ERROR);
     auto* utility = serviceOf<Utility>();
-    if (!utility || password.size() > MAX_PASSWORD_LENGTH)
+    if (!utility)
         return replyInteger(0);
     utility->ApiUtility_CheckFactoryPassword(password);
     const bool entered = get<&Utility::ApiUtility_GetFactoryMode>(*utility);
