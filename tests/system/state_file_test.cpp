@@ -111,6 +111,7 @@ TEST_F(StateFile, ARefusedFileChangesNothingAndStaysAsItIs) {
         {forged("Phase Value", "1x"), damaged},
         {forged("Function Mode", "5"), damaged},
         {forged("Base Waveform", "16000"), damaged},
+        {forged("Standard Harmonic Order", "1"), damaged},
         {forged("Standard Harmonic Order", "21"), damaged},
         {forged("Sequence Item Count", "513"), damaged},
         {forged("MultiPulse Num", "31"), damaged},
