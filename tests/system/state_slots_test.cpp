@@ -91,6 +91,15 @@ TEST_F(StateSlots, ADamagedTableIsRebuiltWithoutDestroyingTheStates) {
     }
 }
 
+TEST_F(StateSlots, ATableThatNamesAnotherPowerOnFileCannotHaveItOverwritten) {
+    constexpr auto OTHER_FILE = "/tarvo/data/output_type.ini";
+    const std::string other = service.root().read(OTHER_FILE);
+    service.root().write("/tarvo/data/memory.ini", slotTable("AUTO_RECALL , State Valid = false",
+                                                             std::string(OTHER_FILE) + "\nAuto Save State = false"));
+    service.restart();
+    EXPECT_EQ(service.root().read(OTHER_FILE), other);
+}
+
 TEST_F(StateSlots, PowerOnRecallBringsBackWhatWasSavedAutomatically) {
     converse({{"FREQ 2000;:OUTP ON;:MEM:STAT:NAME 0,Mine;REC:AUTO ON;AUTO?", "1"}});
     while (service.ask("MEM:STAT:VAL? 0") != "1 ")

@@ -97,6 +97,8 @@ private:
     static void LoadFileGetModel();
 
     static RString statePath(std::string_view name);
+    /// The file that the power-on recall applies.
+    static RString powerOnFile(bool recallAutoState);
     bool isSlot(int slot) const { return slot >= 0 && slot < m_s32StateFileMaxNum; }
     StateSlot& slotAt(int slot) { return m_slots.at(static_cast<size_t>(slot)); }
     bool isNameFree(int slot, std::string_view name);

@@ -56,6 +56,10 @@ RString CApiMemory::statePath(std::string_view name) {
     return platform::dataFile(name).append(STATE_EXTENSION);
 }
 
+RString CApiMemory::powerOnFile(bool recallAutoState) {
+    return recallAutoState ? statePath(defaultSlotName(AUTO_SAVE_SLOT)) : RString(DEFAULT_STATE_PATH);
+}
+
 // ---- memory.ini
 
 void CApiMemory::buildFreshTable() {
@@ -106,7 +110,9 @@ int CApiMemory::LoadIniFile() {
 
     m_slots = std::move(slots);
     m_s32StateFileMaxNum = count;
-    m_as8FristLoadStateAddr = powerOnPath;
+    // The table names one of two files; any other would be overwritten if the power-on recall refused it.
+    const bool known = powerOnPath == powerOnFile(true) || powerOnPath == powerOnFile(false);
+    m_as8FristLoadStateAddr = known ? powerOnPath : powerOnFile(recall);
     m_bRecallAutoState = recall;
     // The power-on recall looks for the auto-saved state under its default name.
     if (slotAt(AUTO_SAVE_SLOT).name != defaultSlotName(AUTO_SAVE_SLOT))
@@ -169,8 +175,7 @@ ApiStatus CApiMemory::ApiMemory_DeleteState(int slot) {
 }
 
 ApiStatus CApiMemory::ApiMemory_SetRecallAutoState(bool bRecallAutoState) {
-    const RString path = bRecallAutoState ? statePath(defaultSlotName(AUTO_SAVE_SLOT)) : RString(DEFAULT_STATE_PATH);
-    const RString pathBefore = std::exchange(m_as8FristLoadStateAddr, path);
+    const RString pathBefore = std::exchange(m_as8FristLoadStateAddr, powerOnFile(bRecallAutoState));
     const bool flagBefore = std::exchange(m_bRecallAutoState, bRecallAutoState);
     const bool stored = SaveIniFile() == 0;
     if (!stored) {
