@@ -33,6 +33,10 @@ TEST(Xxtea, MatchesThePublishedVectorAndDeciphers) {
     u32 zeros[2] = {};
     CXXTEA::btea(zeros, CXXTEA::Encipher, {});
     EXPECT_THAT(zeros, ElementsAre(0x053704AB, 0x575D8C80));
+    // The zero key cannot show which key word each step takes.
+    u32 counting[] = {0x01020304, 0x05060708, 0x090A0B0C};
+    CXXTEA::btea(counting, CXXTEA::Encipher, {0x00010203, 0x04050607, 0x08090A0B, 0x0C0D0E0F});
+    EXPECT_THAT(counting, ElementsAre(0x2C1932C5, 0xBF0FF45B, 0x525F665B));
 
     u32 words[] = {1, 2, 3, 4, 5};
     CXXTEA::setKeys();
