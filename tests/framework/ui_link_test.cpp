@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 using support::Lines;
 using testing::ElementsAre;
 
@@ -114,8 +116,13 @@ TEST_F(UiLink, APanelThatStopsReadingIsDropped) {
     {
         const platform::Descriptor neverReads = platform::listenTcp(platform::LOOPBACK, port);
         const std::string text(20'000, 'x');
-        for (int i = 0; i < 2000; ++i)
+        std::chrono::steady_clock::duration longest{};
+        for (int i = 0; i < 2000; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             SyncUI_Parm_Update(SIGN_UI_UPDATE, 1, 1305, text);
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        }
+        EXPECT_LT(longest, std::chrono::seconds(1)) << "a report waits a moment at most";
     }
     panel.emplace(port);
     SyncUI_Warning(SIGN_UI_WARNING, 1);
