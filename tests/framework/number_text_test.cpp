@@ -52,8 +52,8 @@ TEST(NumberText, ReadsMultipliersUnitsAndExponents) {
 
 TEST(NumberText, RefusesWhatIsNoNumber) {
     s64 value = 0;
-    for (const char* text :
-         {"", "+", ".", "-.5", "MAX", "1.E3", "1E", "1e+", "1e1.5", "1e12345", "5 5", "5kHz ", "1-2"})
+    for (const char* text : {"", "+", ".", "-.5", "MAX", "1.E3", "1E", "1e+", "1e1.5", "1e12345", "5 5", "5kHz ", "1-2",
+                             "1e3-", "1e-3+", "1e3Hz-"})
         EXPECT_EQ(str2ll(text, 1, value, UNIT_FREQ), -1) << text;
     EXPECT_EQ(str2ll(std::string(33, '1'), 1, value, UNIT_FREQ), -1);
 }
