@@ -118,7 +118,11 @@ s32 SCPITracDataDAC16Val(const Command& command) {
     return with<CApiSource>(command, [&](CApiSource& source) -> s32 {
         const auto form = matchKeyword(command[0], SAMPLE_FORMS);
         const auto part = matchKeyword(command[1], CHUNK_PARTS);
-        auto values = form && part && command[2] ? readChunk(*form, command.params.subspan(2)) : std::nullopt;
+        if (!form || !part)
+            return ADAPTER_REFUSED;
+        if (!command[2])
+            return ADAPTER_NO_PARAMETER;
+        auto values = readChunk(*form, command.params.subspan(2));
         if (!values)
             return ADAPTER_REFUSED;
         return source.ApiSourceAdvance_SetSequenceDAC16Data(
