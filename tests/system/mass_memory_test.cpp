@@ -405,6 +405,18 @@ TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListCleared) {
     }
 }
 
+TEST_F(SequenceFile, IsOnlyListedWhileTheChannelPlaysSomethingElse) {
+    for (const std::string setup : {":SOUR2:FUNC:ADV ON;:SOUR2:FUNC:ADV:PRBS:STAT ON", ":SOUR2:BURS:STAT ON"}) {
+        service.run("*RST;" + setup);
+        put("in.seq", TWO_ITEMS);
+        const Outcome outcome = service.run("MMEM:LOAD:DATA 2,in.seq");
+        EXPECT_THAT(startingWith(outcome.trace, "D "), IsEmpty()) << setup;
+        EXPECT_THAT(startingWith(outcome.trace, "W "), IsEmpty()) << setup;
+        EXPECT_THAT(startingWith(outcome.panel, "301"), IsEmpty()) << setup;
+        EXPECT_EQ(stored(), TWO_ITEMS) << setup;
+    }
+}
+
 TEST_F(MassMemory, StatesAreStoredInAndRecalledFromUserFiles) {
     service.run("SOUR2:FREQ 1234");
     runQuietly("MMEM:STOR:STAT \"INT:/mine.sta\"");

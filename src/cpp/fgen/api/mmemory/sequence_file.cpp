@@ -2,6 +2,7 @@
 
 #include "fgen/api/mmemory/file_reports.h"
 #include "fgen/api/source/advance/advance.h"
+#include "fgen/api/source/advance/advance_common.h"
 #include "fgen/api/source/advance/sequence/sequence.h"
 #include "fgen/api/source/source.h"
 #include "io/client/ui_report.h"
@@ -148,7 +149,9 @@ ApiStatus readAndApply(CApiSource& source, std::string_view path) {
         return warnAndReturn(WARN_WAVE_FILE_UNREADABLE, API_ERR_INVALID_CONFIG);
     if (!replaceList(source, *items))
         return API_ERR_INVALID_CONFIG;
-    source.ApiSourceAdvanceSequence_ApplyItems();
+    // The samples, the clock and the trigger of the channel belong to what it plays; entering the sequence applies.
+    if (mayProgramChannel(API_ADVANCETYPE_SEQ, source.em_ApiChanId))
+        source.ApiSourceAdvanceSequence_ApplyItems();
     return API_OK;
 }
 
