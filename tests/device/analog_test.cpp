@@ -1,5 +1,8 @@
 #include "device/device_test.h"
 
+#include "fgen/dev/Mapped/Peripheral/dev_peripheral.h"
+#include "fgen/dev/Mapped/Peripheral/dev_peripheral_dac38j82.h"
+
 #include <map>
 #include <numeric>
 
@@ -236,6 +239,33 @@ TEST_F(DeviceTest, NcoSettingsEndWithTheSyncStrobe) {
                                    {0x18, 0}, {0x19, 0}, {0x17, 0}, {0x18, 0}, {0x19, 0}, {0x12, 0}, {0x12, 0},
                                    {0x13, 0}, {0x13, 0}, low, high, low),
                           });
+}
+
+TEST_F(DeviceTest, SlowControlsKeepTheirFields) {
+    constexpr u32 TAPS = 0x04800E14, XADC = 0x04800A00, OSTREL = 0x04800700;
+    u32 ostrel = 0;
+    simulation::forceRegister(BUS, OSTREL + 4, 0xBEEF0000);
+    expectWrites({
+        STEP(DevPeri_SetSyncGlobDlyTap(CARD, 0x1234), {TAPS, 0x92340000}),
+        STEP(DevPeri_SetSyncRearDlyTap(CARD, 0x1AB), {TAPS, 0x9234AB00}),
+        STEP(DevPeri_SetSync204BDlyTap(CARD, 0x1CD), {TAPS, 0x9234ABCD}),
+        STEP(DevPeri_SetSyncDlyTapEn(CARD), {TAPS, 0x1234ABCD}),
+        STEP(DevPeri_SetXadcPwmDuty(CARD, 1, 100.0), {XADC, 0x01FFE001}, {XADC, 0x01FFE000}),
+        STEP(DevPeri_SetXadcPwmDuty(CARD, 0, 50.0), {XADC, 0x01FFEFFF}, {XADC, 0x01FFEFFE}),
+        STEP(DevPeri_SetFreqCaliPwmDuty(CARD, 0x12345, 0x6789A), {0x04800E00, 0x789A2345}),
+        STEP(DevPeri_OstrelWrite(CARD, 0xD5, 0x12345), {OSTREL + 4, 0x2345}, {OSTREL, 0x20000055}, {OSTREL, 0x55}),
+        STEP(DevPeri_OstrelRead(CARD, 0x55, ostrel), {OSTREL, 0xA0000055}, {OSTREL, 0x80000055}),
+    });
+    EXPECT_EQ(ostrel, 0xBEEFU);
+
+    const Write low{0x1F, 0x9980}, high{0x1F, 0x9982};
+    expectChipWrites(
+        DAC, {
+                 STEP(Devperi_SetDacQMCgain(CARD, 0x1234, 0x5678), {0x0C, 0x1234}, {0x0D, 0x0678}, low, high, low),
+                 STEP(Devperi_SetConstantValue(CARD, 0x2345), {0x30, 0x2345}),
+                 STEP(Devperi_SetDacOutputEn(CARD, false), {0x03, 0xF300}),
+                 STEP(Devperi_SetDacIQEn(CARD, true), {0x02, 0x20F2}, low, high, low),
+             });
 }
 
 TEST_F(DeviceTest, StatusWordsAreDecoded) {

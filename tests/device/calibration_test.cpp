@@ -4,6 +4,7 @@
 #include "fgen/dev/Mapped/Calibration/ppu_calibration.h"
 
 #include <algorithm>
+#include <set>
 
 using support::TraceLines;
 using support::writeLine;
@@ -209,6 +210,15 @@ TEST_F(ClosedDeviceTest, BringUpStartsEveryPartOfTheCardInOrder) {
 
     const Writes dac = toChip(DAC, all);
     ASSERT_EQ(dac.size(), 111U + 5);
+    std::set<u32> skipped;
+    for (u32 address = 0; address <= 0x7D; ++address)
+        skipped.insert(address);
+    for (const Write& write : dac)
+        skipped.erase(write.address);
+    EXPECT_EQ(skipped, (std::set<u32>{0x1C, 0x1D, 0x21, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x35, 0x36, 0x37,
+                                      0x38, 0x39, 0x3A, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x5D, 0x62, 0x63}));
+    EXPECT_EQ((Writes{dac[13], dac[38], dac[53], dac[71], dac[101], dac[105]}),
+              (Writes{{0x0D, 0x0400}, {0x2F, 0x0004}, {0x4A, 0xFF3E}, {0x5C, 0x1133}, {0x7D, 0}, {0x4C, 0x1307}}));
     EXPECT_EQ(Writes(dac.end() - 6, dac.end()),
               (Writes{{0x00, 0x0118}, {0x4A, 0xFF20}, {0x4A, 0xFF3E}, {0x4A, 0xFF3F}, {0x4A, 0xFF21}, {0x03, 0xF301}}));
     const Writes link = toChip(0x0800000C, all);
