@@ -10,7 +10,7 @@ using testing::IsEmpty;
 
 namespace {
 
-enum : int { VALUE = 1, NAME, TWICE, RELAY, UNKNOWN };
+enum : int { VALUE = 1, NAME, TWICE, RELAY, AGAIN, UNKNOWN };
 
 class Probe : public CApiCore {
 public:
@@ -27,8 +27,13 @@ public:
     ApiStatus negated(int value) { return set(-value); }
     ApiStatus relay(const CArgument& values) { return send(getId() + 1, VALUE, values); }
     ApiStatus leaveName(RString& /*name*/) const { return API_OK; }
+    ApiStatus again(int times) {
+        received.push_back(times);
+        return times > 1 ? post(AGAIN, {times - 1}, nullptr) : API_OK;
+    }
 
     MessageTable getCmdEntry() const override {
+        // clang-format off
         static constexpr stMessageEntry _cmdEntry[] = {
             onSet<&Probe::set>(VALUE),
             onGet<&Probe::get>(VALUE),
@@ -36,8 +41,10 @@ public:
             onSet<&Probe::negated>(TWICE),
             onSync<&Probe::set>(TWICE),
             onSet<&Probe::relay>(RELAY),
+            onSet<&Probe::again>(AGAIN),
             onSet<&Probe::set>(CMD_SERVICE_TIMEOUT),
         };
+        // clang-format on
         return _cmdEntry;
     }
 
@@ -100,6 +107,14 @@ TEST_F(Messages, PostsWaitForThePassAndReachListeners) {
     CApiCore::doQueue();
     EXPECT_THAT(first.received, ElementsAre(1, 4));
     EXPECT_THAT(second.received, ElementsAre(1));
+
+    // What a handler posts waits for the next pass, which follows the framework thread's pause.
+    first.received.clear();
+    CApiCore::post(1, AGAIN, {2});
+    CApiCore::doQueue();
+    EXPECT_THAT(first.received, ElementsAre(2));
+    CApiCore::doQueue();
+    EXPECT_THAT(first.received, ElementsAre(2, 1));
 }
 
 TEST_F(Messages, TimersFireOnTheTickAfterTheirPeriod) {

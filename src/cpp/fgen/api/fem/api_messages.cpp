@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -37,13 +38,14 @@ struct Framework {
     std::vector<struSpyItem> gListenPostList;
     int _spyId = 1;
 
-    std::optional<stMessageAction> takeAction() {
+    /// The front action, and whether others wait behind it.
+    std::optional<std::pair<stMessageAction, bool>> takeAction() {
         const std::lock_guard lock(gMessageQueueMutex);
         if (gMessageQueue.empty())
             return std::nullopt;
         stMessageAction action = std::move(gMessageQueue.front());
         gMessageQueue.pop_front();
-        return action;
+        return std::pair{std::move(action), !gMessageQueue.empty()};
     }
 
     bool isIdle() {
@@ -126,15 +128,22 @@ bool CApiCore::checkRepeat(int sid, int msg) {
                                [&](const auto& action) { return action.isCompany(sid, msg); });
 }
 
+// A pass ends once it has emptied the queue, so that a handler which posts again waits for the next pass and cannot
+// keep the framework thread from its pause.
 void CApiCore::doQueue() {
-    while (const auto action = framework().takeAction()) {
-        if (action->pservContext != nullptr && action->pservContext->isSyncUI())
+    for (bool more = true; more;) {
+        auto taken = framework().takeAction();
+        if (!taken)
+            return;
+        const stMessageAction& action = taken->first;
+        more = taken->second;
+        if (action.pservContext != nullptr && action.pservContext->isSyncUI())
             continue;
-        action->enter();
-        CApiCore* service = getExecutor(action->servId);
+        action.enter();
+        CApiCore* service = getExecutor(action.servId);
         if (service == nullptr)
-            LOG("No ServiceID=%d,MessageID=%d\n", action->servId, action->servMsg);
-        action->exit(service != nullptr ? service->doSet(*action, action->apiCallback) : API_OK);
+            LOG("No ServiceID=%d,MessageID=%d\n", action.servId, action.servMsg);
+        action.exit(service != nullptr ? service->doSet(action, action.apiCallback) : API_OK);
     }
 }
 
