@@ -129,6 +129,13 @@ TEST(MarkerFile, IsOpenToAllWithoutTouchingTheUmask) {
     ::stat(root.onHost("/marker").c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0666U);
     EXPECT_EQ(::umask(0), 077U);
+
+    root.write("/marker", std::string(120, 'x'));
+    ASSERT_TRUE(file.open(RFile::ReadOnly));
+    EXPECT_EQ(file.s32FileLen, 120);
+    EXPECT_FALSE(file.open(RFile::Append));
+    ASSERT_TRUE(file.open(RFile::WriteOnly | RFile::Truncate));
+    EXPECT_EQ(root.read("/marker"), "");
 }
 
 struct ScriptedBus : platform::SpiBus {

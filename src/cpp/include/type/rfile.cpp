@@ -9,11 +9,13 @@ void RFile::setFileName(const RString& path) {
 
 bool RFile::open(int mode) {
     close();
+    s32FileLen = 0;
     if (s8FileName.empty())
         return false;
     if (mode == ReadOnly) {
         s32File = platform::openForReading(s8FileName);
-        s32FileLen = saturate<int>(platform::fileSize(s8FileName).value_or(0));
+        if (s32File)
+            s32FileLen = saturate<int>(platform::fileSize(s8FileName).value_or(0));
     } else if ((mode & WriteOnly) != 0) {
         s32File = platform::openShared(s8FileName, (mode & Truncate) != 0);
     }
