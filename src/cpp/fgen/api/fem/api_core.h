@@ -97,7 +97,10 @@ public:
     ApiStatus post(int msg, const CArgument& para, femCallback callback) {
         return async(msg, para, 0, FROM_SERVICE, callback);
     }
-    ApiStatus query(int msg, CArgument& para, femCallback callback) { return query(getId(), msg, para, callback); }
+    ApiStatus query(int msg, CArgument& para, femCallback callback) {
+        CArgument none;
+        return doGet(msg, none, para, callback);
+    }
     ApiStatus query(int msg, CArgument& para, CArgument& outPara, femCallback callback) {
         return doGet(msg, para, outPara, callback);
     }
