@@ -1,6 +1,9 @@
 #include "system/service_test.h"
 
 #include "platform/sockets.h"
+#include "support/setup_record.h"
+
+#include <set>
 
 using testing::HasSubstr;
 
@@ -16,6 +19,37 @@ TEST(StartUp, BringsUpTheCardsThatAnswerAndServesTheChannelsOfSilentSlotsToo) {
     EXPECT_EQ(silent.replies, Lines{"+2.000000000000000E+03"});
     EXPECT_EQ(startingWith(silent.trace, "W 3"), Lines{});
     EXPECT_NE(startingWith(service.run("SOUR2:FREQ 2000").trace, "W 4"), Lines{});
+}
+
+/// The buses that a message wrote registers on.
+std::set<std::string> busesWritten(const Outcome& outcome) {
+    std::set<std::string> buses;
+    for (const std::string& line : startingWith(outcome.trace, "W "))
+        buses.insert(line.substr(2, line.find(' ', 2) - 2));
+    return buses;
+}
+
+TEST(StartUp, PlacesThePairsFromTheLastSlotDown) {
+    const struct {
+        int pairs;
+        Lines slotLines;
+        std::vector<std::string> busOfChannel;
+    } cases[] = {
+        {1, {"SubCard is 4"}, {"4", "4"}},
+        {4, {"SubCard is 4", "SubCard is 3", "SubCard is 2", "SubCard is 1"}, {"1", "2", "3", "4", "1", "2", "3", "4"}},
+    };
+    for (const auto& c : cases) {
+        RunningService service({.settings = {{"HARROWMERE_CARDS", "1,2,3,4"}},
+                                .prepare = [&](const auto& root) { support::writeSetupRecord(root, c.pairs); }});
+        std::string log = service.log();
+        Lines placed = startingWith(support::takeLinesOf(log), "SubCard is ");
+        std::erase_if(placed, [](const std::string& line) { return line.starts_with("SubCard is Found"); });
+        EXPECT_EQ(placed, c.slotLines);
+        for (size_t channel = 1; channel <= c.busOfChannel.size(); ++channel) {
+            const Outcome outcome = service.run("SOUR" + std::to_string(channel) + ":FREQ 2345");
+            EXPECT_EQ(busesWritten(outcome), std::set{c.busOfChannel[channel - 1]}) << c.pairs << " CH" << channel;
+        }
+    }
 }
 
 TEST(StartUp, RunsTheSameWithoutAFrontPanel) {
