@@ -118,6 +118,17 @@ TEST(Stream, RoundTripsAndSurvivesACorruptLength) {
     EXPECT_EQ(text, "AB");
 }
 
+TEST(Text, SplitsOnAnyDelimiterAndComparesAsciiLettersOnly) {
+    EXPECT_THAT(RString("a,,b,").split(","), ElementsAre("a", "b"));
+    EXPECT_THAT(RString(",,").split(","), testing::IsEmpty());
+    RString mixed("ab1;\xE9z");
+    EXPECT_EQ(mixed.toUpper(), "AB1;\xE9Z");
+    EXPECT_TRUE(RString("freq:cent").startsWith("FREQ", true));
+    EXPECT_FALSE(RString("freq:cent").startsWith("FREQ"));
+    EXPECT_FALSE(RString("fre").startsWith("freq", true));
+    EXPECT_EQ(RString("abcdef").mid(4, 5), "ef");
+}
+
 TEST(MarkerFile, IsOpenToAllWithoutTouchingTheUmask) {
     const support::TempRoot root;
     root.adopt();
