@@ -32,6 +32,8 @@ struct ChannelState {
     bool g_bEnBurst = false;
 
     bool g_bEnSync = false;      ///< the sync or trigger output is on
+    bool g_bEnMark = false;      ///< the sweep marker is on; kept, not read
+    bool g_bEnSyncMode = false;  ///< multichannel sync is asked for; kept, not read
     bool g_bEnKavelSync = false; ///< its divider runs in the front end, not in the FPGA
 
     bool m_bEnLimitLink = false; ///< the low-amplitude path is asked for
@@ -39,6 +41,8 @@ struct ChannelState {
 
     bool g_bEnOutput = false;
     bool g_bEnSmb = false; ///< the channel uses its differential output
+
+    TDevDDRCalStru g_u32DDRCalParam; ///< the taps last restored into the card's DDR controller (first channel only)
 };
 
 struct CardState {

@@ -15,6 +15,7 @@
 #include "fgen/dev/Mapped/Socu/dev_socu.h"
 #include "fgen/dev/Mapped/SysCtrl/dev_sysctrl.h"
 #include "fgen/dev/Mapped/Wgu/dev_wgu.h"
+#include "fgen/dev/Runtime/facade_state.h"
 
 // DDS
 
@@ -72,6 +73,7 @@ void Dev_SetKeyPol(int card, int chan, bool polarity) {
 
 void Dev_SetMarkEn(int card, int chan, bool on) {
     DevAfg_SetMarkEn(card, chan, on);
+    channelStates[card][chan].g_bEnMark = on;
 }
 
 void Dev_SetBurstMode(int card, int chan, int mode) {
@@ -121,6 +123,7 @@ void Dev_SetDelayCnt(int card, int chan, s64 delay) {
 }
 
 void Dev_SetSyncModeEn(int card, int chan, bool on) {
+    channelStates[card][chan].g_bEnSyncMode = on;
     DevWgu_SetChSyncMode(card, chan, on);
 }
 

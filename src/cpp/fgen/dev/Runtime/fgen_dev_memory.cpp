@@ -4,6 +4,7 @@
 #include "fgen/dev/Mapped/Calibration/ddr_calibration.h"
 #include "fgen/dev/Mapped/Calibration/ppu_calibration.h"
 #include "fgen/dev/Mapped/SysCtrl/dev_sysctrl.h"
+#include "fgen/dev/Runtime/facade_state.h"
 #include "fgen/dev/cmu/dev_cmu.h"
 #include "fgen/dev/dev_reg_map.h"
 #include "platform/log.h"
@@ -95,6 +96,7 @@ void Dev_GetPllUnlockCount(int card, u32& count) {
 // DDR controller
 
 void Dev_FgenDDRInit(int card, const TDevDDRCalStru& taps) {
+    channelStates[card][DEV_CH1].g_u32DDRCalParam = taps;
     Dev_SetDdrCalRst(card, true);
     Fun_InitDdrSkipTap(card, DEV_CH1, taps);
     Dev_SetDdrCalRst(card, false);
