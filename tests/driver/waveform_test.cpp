@@ -98,10 +98,10 @@ TEST_F(Waveform, SquareEntersAndLeavesItsGainPathBehindAPause) {
     goLive();
     EXPECT_EQ(applySquare(true, false), "run=0 cofe=cccc square=2 limitLink=1 frontEnd cofe=7fff " + FREQ +
                                             " square=3 pulse=0" + shape + " settle run=1");
-    EXPECT_EQ(applySquare(true, false), "cofe=7fff " + FREQ + " square=3 pulse=0" + shape);
+    EXPECT_EQ(applySquare(true, false), FREQ + " square=3 pulse=0" + shape) << "the coefficient is unchanged";
     EXPECT_EQ(apply({.cofe = 50000}),
               "run=0 square=1 limitLink=0 frontEnd cofe=7fff square=0 " + FREQ + " settle run=1");
-    EXPECT_EQ(applySquare(false, true), "run=0 cofe=7fff " + FREQ + " square=0 pulse=1" + shape + " settle run=1");
+    EXPECT_EQ(applySquare(false, true), "run=0 " + FREQ + " square=0 pulse=1" + shape + " settle run=1");
 }
 
 TEST_F(Waveform, PulseShapeIsWrittenWholeOrNotAtAll) {

@@ -40,7 +40,9 @@ struct LevelRequest {
 };
 
 /// One change of amplitude and offset. What differs is judged against the cache as it was at the outset, so a value
-/// that a change of path has written in between is written once more.
+/// that a change of path has written in between is written once more. The square's amplitude coefficient is the
+/// exception: entering the square's path writes a coefficient of its own, so the square's is judged against what the
+/// hardware holds by then.
 class LevelChange {
 public:
     LevelChange(BasicRecord& basic, const LevelRequest& request)
@@ -50,8 +52,7 @@ public:
           m_wasRunning(basic.running.value()),
           m_wasLive(IviFgen_AttrOutputRelayStatus_ReadCallback(basic.card, basic.channel)),
           m_newRange(m_gain.coarse != basic.levels.coarseGain || m_gain.highRange != basic.levels.highRange),
-          m_newFineGain(m_gain.fine != basic.fineGain.value()),
-          m_newAmpCofe(request.squareTrim || request.ampCofe != basic.ampCofe.value()) {
+          m_newFineGain(m_gain.fine != basic.fineGain.value()), m_newAmpCofe(request.ampCofe != basic.ampCofe.value()) {
         basic.levels.amp = request.amp;
     }
 
@@ -114,10 +115,12 @@ private:
     }
 
     void writeAmplitude() {
-        if (m_request.squareTrim)
+        if (m_request.squareTrim) {
             m_basic.squareTrim.update(*m_request.squareTrim);
-        if (m_newAmpCofe)
+            m_basic.ampCofe.update(m_request.ampCofe);
+        } else if (m_newAmpCofe) {
             m_basic.ampCofe.write(m_request.ampCofe);
+        }
         if (m_newFineGain)
             writeFineGain();
     }
@@ -137,7 +140,7 @@ private:
     bool m_wasLive; ///< the relay was closed
     bool m_newRange;
     bool m_newFineGain;
-    bool m_newAmpCofe; ///< always, in a square configuration
+    bool m_newAmpCofe; ///< not used by a square configuration
 };
 
 /// The other paths go off before the chosen one is switched on, which it is on every call.
