@@ -144,6 +144,27 @@ TEST_F(MassMemory, OnlyTheFrontPanelPutsTheUsbRootElsewhere) {
     EXPECT_THAT(catalog("MMEM:CAT:STAT? USB:/"), ElementsAre("u.sta,STAT,3"));
 }
 
+TEST_F(MassMemory, NoDriveRootLeadsOutOfTheRootThroughALink) {
+    const support::TempRoot outside;
+    outside.write("/key.arb", "k");
+    fs::create_directories(service.root().onHost("/mnt"));
+    fs::create_symlink(outside.path(), service.root().onHost("/mnt/out"));
+    put("own.arb");
+
+    const std::string samples = repeated(",0", 32);
+    for (const std::string root : {"/mnt/out", "/mnt/out/sub"}) {
+        service.runFromPanel("MMEM:USB " + root);
+        for (const std::string& message :
+             Lines{"MMEM:MDIR USB:/new", "MMEM:COPY INT:/own.arb,USB:/copy.arb", "MMEM:DEL USB:/key.arb",
+                   "MMEM:ARB:DATA USB:/new.arb,END" + samples, "MMEM:STOR:STAT USB:/new.sta", "MMEM:CDIR USB:/"})
+            runQuietly(message);
+        EXPECT_EQ(service.ask("MMEM:CAT? USB:/"), "(no reply)") << root;
+        EXPECT_EQ(service.ask("MMEM:CDIR?"), "INT:/") << root;
+    }
+    EXPECT_THAT(outside.list("/"), ElementsAre("key.arb"));
+    EXPECT_THAT(namesIn(), ElementsAre("own.arb"));
+}
+
 TEST_F(MassMemory, TheRootOfADriveStays) {
     fs::create_directories(service.root().onHost("/storage/udiskh/stick"));
     service.run("MMEM:USB /storage/udiskh/stick/");

@@ -131,13 +131,14 @@ bool staysWithin(std::string_view path, std::string_view folder) {
     const std::string top = normalPath(folder);
     if (!isAtOrBelow(whole, top))
         return false;
-    for (size_t end = top.size(); end < whole.size();) {
+    // A link on the way to the folder itself may lead anywhere below the root, one beneath it only into the folder.
+    for (size_t end = 0; end < whole.size();) {
         end = whole.find('/', end + 1);
         const std::string_view step = std::string_view(whole).substr(0, end);
         if (isLink(step)) {
             const auto target = resolved(step);
-            const auto realTop = resolved(top);
-            if (!target || !realTop || !isAtOrBelow(*target, *realTop))
+            const auto bound = resolved(step.size() > top.size() ? top : "/");
+            if (!target || !bound || !isAtOrBelow(*target, *bound))
                 return false;
         } else if (!exists(step)) {
             break;
