@@ -256,15 +256,17 @@ void CApiTrigger::arm() const {
 }
 
 ApiStatus CApiTrigger::ApiTrigger_SetTrigImmidiate(s32 type) {
-    const bool allChannels = type == DEV_TRIG_ALL_CHANNELS;
+    // A trigger of every channel at once fires here too, follower or not, and is passed on to no other channel.
+    if (type == DEV_TRIG_ALL_CHANNELS) {
+        IviFgen_ConfigureTrigSource(m_s32ViCard, m_s32IviChan, driverSource(), type);
+        return API_OK;
+    }
     const CApiOutput* output = findOutput(m_euApiChan);
-    if (output == nullptr && !allChannels)
+    if (output == nullptr)
         return API_ERROR;
     return trySetting([&] {
-        if (allChannels || output->m_bOnOff)
+        if (output->m_bOnOff)
             IviFgen_ConfigureTrigSource(m_s32ViCard, m_s32IviChan, driverSource(), type);
-        if (allChannels)
-            return false;
         m_bTrigImmState = output->m_bOnOff;
         showWarning(output->m_bOnOff ? WARN_TRIGGERED : WARN_TRIGGER_NEEDS_OUTPUT);
         return true;
