@@ -107,6 +107,22 @@ TEST_F(Calibration, AWholeCalibrationOutlastsARestartAndEndsWithItsClearing) {
     EXPECT_EQ(registerValue("3 0c000000"), 0x9249U); // the default DDR record's coarse tap
 }
 
+TEST_F(Calibration, AChangeOfLoadAloneCorrectsThePlayingSignalForIt) {
+    run({"CAL:RANG 5,1,0,4,1,0,3,0", "CAL:RANG 5,2,0,4,1,0,3,1", "CAL:MEAS 5,1,1.02,0,0,3,0",
+         "CAL:MEAS 5,2,0.5,0,0,3,1", "CAL:SAVE 5", "APPL:SIN 1000,1,0.5", "OUTP ON"});
+    const struct {
+        std::string load;
+        int gain;
+        double offset;
+    } LOADS[] = {{"50", 64'362, 0.51}, {"INF", UNCALIBRATED_GAIN, 0.5}, {"1000", 64'362, 0.51}};
+    for (const auto& [load, gain, offset] : LOADS) {
+        SCOPED_TRACE(load);
+        run({"OUTP:LOAD " + load});
+        expectGain(gain);
+        expectOffset(offset);
+    }
+}
+
 TEST_F(Calibration, TheSmallestAmplitudeIsScaledDownFromTheLowestRange) {
     run({"CAL:RANG 2,1,0.16,0.2,1,0,0,0", "CAL:SAVE 1", "VOLT 0.002"});
     expectGain(707); // 0.566 times 2 mV / 160 mV

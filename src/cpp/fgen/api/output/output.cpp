@@ -249,6 +249,8 @@ ApiStatus CApiOutput::ApiOutput_SetHighLoad(s64 load) {
         } else {
             panel(UI_LOAD).reportForced(ohms.value);
         }
+        // The correction of amplitude and offset depends on the load, so the signal is corrected anew for it.
+        source.ApiFunction2Drv();
         SendSyncTrack_ConfigureOutputPara(m_ApiChan);
         return API_OK;
     });
