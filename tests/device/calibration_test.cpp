@@ -169,7 +169,8 @@ TEST_F(PhaseTest, TheSyncUnitMeasuresEachSlotAndReturnsToTriggers) {
     Dev_SetMarkSignalEn(CARD, 0, true);
     trace.clear();
     Dev_FgenCalPhase(4, Delays{});
-    EXPECT_EQ(trace.takeValues(BUS, 0x04800B00), (Values{0xB30, 0x330})) << "from the calibration's own copy";
+    // The measurement runs on the calibration's own copy; the routing that the outputs were given comes back after.
+    EXPECT_EQ(trace.takeValues(BUS, 0x04800B00), (Values{0xB30, 0x330, 0x334}));
 }
 
 TEST_F(PhaseTest, AnAverageThatNeverGetsValidIsUsedAfterTenPolls) {

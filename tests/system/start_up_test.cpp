@@ -52,6 +52,17 @@ TEST(StartUp, PlacesThePairsFromTheLastSlotDown) {
     }
 }
 
+TEST(StartUp, LeavesTheSyncOutputsAsTheChannelsHaveThem) {
+    RunningService service;
+    const Lines start = service.takeTrace();
+    for (const std::string bus : {"3", "4"}) {
+        const Lines routing = startingWith(start, "W " + bus + " 04800b00 ");
+        ASSERT_FALSE(routing.empty()) << bus;
+        EXPECT_EQ(routing.back(), "W " + bus + " 04800b00 00000300") << "sync outputs off, as OUTP:SYNC? says";
+    }
+    converse(service, {{"OUTP1:SYNC?", "0 "}, {"OUTP2:SYNC?", "0 "}});
+}
+
 TEST(StartUp, RunsTheSameWithoutAFrontPanel) {
     RunningService service({.frontPanel = false});
     converse(service, {{"FREQ 1e11"}, {"FREQ?", "+3.500000000000000E+08"}});

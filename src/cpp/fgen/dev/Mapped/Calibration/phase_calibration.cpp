@@ -128,6 +128,9 @@ void programDelay(int card, s32 delay) {
 void finish() {
     logStep(8);
     setSocuMode(SOCU_TRIGGER);
+    // The calibration's own copy of the routing turns every sync output on; the outputs keep what they were set to.
+    for (int card = 0; card < DEV_CARD_COUNT; ++card)
+        DevPeri_RewriteSyncRouting(card);
 }
 
 constexpr u32 CLOCK_WORD_STROBE = 1 << 24;

@@ -131,6 +131,10 @@ TDevStatusEm DevPeri_SetChannelCailSyncEn(int card, int chan, bool on) {
     return gU32InoutXadcSyncCtrl(card).set(SyncCtrl::channel_cail_sel, chan).write(SyncCtrl::channel_cail_en, on);
 }
 
+TDevStatusEm DevPeri_RewriteSyncRouting(int card) {
+    return gU32InoutXadcSyncCtrl(card).write();
+}
+
 TDevStatusEm DevPeri_SetSyncGlobDlyTap(int card, u32 tap) {
     return writeSyncTap(card, SyncTaps::sync_glob_dly_tap, tap);
 }

@@ -34,6 +34,8 @@ TDevStatusEm DevPeri_SetExtSyncOutEn(int card, int chan, bool on);
 /// On: the sync output comes from the front end's comparator, not from the FPGA.
 TDevStatusEm DevPeri_SetKavelSyncEn(int card, int chan, bool on);
 TDevStatusEm DevPeri_SetChannelCailSyncEn(int card, int chan, bool on);
+/// Writes the sync and trigger routing again as this block holds it, over what the phase calibration left there.
+TDevStatusEm DevPeri_RewriteSyncRouting(int card);
 TDevStatusEm DevPeri_SetSyncGlobDlyTap(int card, u32 tap);
 TDevStatusEm DevPeri_SetSyncRearDlyTap(int card, u32 tap);
 TDevStatusEm DevPeri_SetSync204BDlyTap(int card, u32 tap);
