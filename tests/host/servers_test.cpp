@@ -167,10 +167,12 @@ ScpiClient usbHost() {
     return ScpiClient(std::move(socket));
 }
 
-std::string bulk(int id, char tag, size_t size, bool endOfMessage, const std::string& data = "") {
-    std::string bytes{static_cast<char>(id), tag, static_cast<char>(~tag), 0, static_cast<char>(size), 0, 0, 0,
-                      endOfMessage};
-    return (bytes + "\0\0\0"s + data).append(-data.size() % 4, '\0');
+/// `attributes` 1 is the end of a message, 2 a term char: asked for by a request, met by its answer.
+std::string bulk(int id, char tag, size_t size, int attributes, const std::string& data = "", char termChar = 0) {
+    std::string bytes{
+        static_cast<char>(id),         tag,     static_cast<char>(~tag), 0, static_cast<char>(size), 0, 0, 0,
+        static_cast<char>(attributes), termChar};
+    return (bytes + "\0\0"s + data).append(-data.size() % 4, '\0');
 }
 
 TEST_F(Servers, UsbCarriesMessagesRequestsAndTriggers) {
@@ -189,6 +191,19 @@ TEST_F(Servers, UsbCarriesMessagesRequestsAndTriggers) {
     ScpiClient next = usbHost();
     next.sendBytes(bulk(1, 1, 9, true, "SYST:ERR?") + bulk(2, 2, 100, false));
     EXPECT_EQ(next.readBytes(28), bulk(2, 2, 13, true, NO_ERROR + "\n"));
+}
+
+TEST_F(Servers, UsbEndsAnAnswerAtTheTermCharThatItsRequestAsksFor) {
+    ScpiClient host = usbHost();
+    host.sendBytes(bulk(1, 1, 5, true, "FREQ?") + bulk(2, 2, 100, 2, "", ':'));
+    EXPECT_EQ(host.readBytes(20), bulk(2, 2, 5, 2, "SOUR:"));
+    host.sendBytes(bulk(2, 3, 100, 2, "", ':'));
+    EXPECT_EQ(host.readBytes(20), bulk(2, 3, 6, true, "FREQ?\n"));
+
+    host.sendBytes(bulk(1, 4, 5, true, "VOLT?") + bulk(2, 5, 3, 2, "", ':'));
+    EXPECT_EQ(host.readBytes(16), bulk(2, 5, 3, 0, "SOU"));
+    host.sendBytes(bulk(2, 6, 100, 2, "", '\n'));
+    EXPECT_EQ(host.readBytes(20), bulk(2, 6, 8, 3, "R:VOLT?\n"));
 }
 
 } // namespace

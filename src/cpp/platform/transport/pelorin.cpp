@@ -27,11 +27,14 @@ struct BulkHeader {
     std::uint8_t reserved = 0;
     std::uint32_t transferSize = 0;
     std::uint8_t attributes = 0;
-    std::array<std::uint8_t, 3> unused{};
+    std::uint8_t termChar = 0; ///< of a request, when it has TERM_CHAR among its attributes
+    std::array<std::uint8_t, 2> unused{};
 };
 static_assert(sizeof(BulkHeader) == 12 && std::endian::native == std::endian::little);
 
 constexpr std::uint8_t END_OF_MESSAGE = 1;
+/// A request asks for a transfer that ends at its term char; an answer says that it does.
+constexpr std::uint8_t TERM_CHAR = 2;
 constexpr int SLOT_RETRY_MS = 10;
 
 } // namespace
@@ -101,15 +104,27 @@ private:
             return;
         const size_t size =
             std::min<size_t>({static_cast<size_t>(waiting), m_request->transferSize, m_device.m_txSize});
+        const bool endsAtTermChar = (m_request->attributes & TERM_CHAR) != 0;
         std::string transfer(sizeof(BulkHeader) + padded(size), '\0');
-        m_engine.setReadLen(static_cast<unsigned>(size), m_slot);
-        const int count = m_engine.read(std::span(transfer).subspan(sizeof(BulkHeader), size), m_slot);
-
+        const std::span data = std::span(transfer).subspan(sizeof(BulkHeader), size);
+        size_t count = 0;
+        if (endsAtTermChar) {
+            while (count < size && m_engine.read(data.subspan(count, 1), m_slot) == 1 &&
+                   static_cast<std::uint8_t>(data[count++]) != m_request->termChar) {
+            }
+        } else {
+            m_engine.setReadLen(static_cast<unsigned>(size), m_slot);
+            count = static_cast<size_t>(std::max(m_engine.read(data, m_slot), 0));
+        }
+        std::uint8_t attributes = count == static_cast<size_t>(waiting) ? END_OF_MESSAGE : 0;
+        if (endsAtTermChar && count > 0 && static_cast<std::uint8_t>(data[count - 1]) == m_request->termChar)
+            attributes |= TERM_CHAR;
+        transfer.resize(sizeof(BulkHeader) + padded(count));
         const BulkHeader header{.id = DEV_DEP_MSG_IN,
                                 .tag = m_request->tag,
                                 .tagInverse = m_request->tagInverse,
-                                .transferSize = static_cast<std::uint32_t>(size),
-                                .attributes = count == waiting ? END_OF_MESSAGE : std::uint8_t{0}};
+                                .transferSize = static_cast<std::uint32_t>(count),
+                                .attributes = attributes};
         std::memcpy(transfer.data(), &header, sizeof header);
         m_peer.send(transfer);
         m_request.reset();
