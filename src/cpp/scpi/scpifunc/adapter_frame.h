@@ -238,11 +238,15 @@ s32 setKeyword(const Command& command, const Keyword<T> (&table)[N], s32 missing
     return setParsed<Setter>(command, matchKeyword(command[0], table), missing);
 }
 
+/// A stored value that the table has no keyword for gets no reply, and no error.
 template <auto Getter, class T, size_t N>
 s32 queryKeyword(const Command& command, const Keyword<T> (&table)[N], std::string_view tail = {},
                  s32 missing = ADAPTER_FAILED) {
-    return with<ServiceOf<Getter>>(
-        command, [&](auto& service) { return replyText(keywordOf(get<Getter>(service), table), tail); }, missing);
+    const auto body = [&](auto& service) {
+        const std::string name = keywordOf(get<Getter>(service), table);
+        return name.empty() ? ADAPTER_DONE : replyText(name, tail);
+    };
+    return with<ServiceOf<Getter>>(command, body, missing);
 }
 
 template <auto Setter, class LimitSource = Limits>

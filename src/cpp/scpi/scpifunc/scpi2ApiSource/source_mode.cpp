@@ -121,7 +121,6 @@ s32 SCPISourSysModeSet(const Command& command) {
 /// A stored mode without a name counts as continuous.
 s32 SCPISourSysModeQuery(const Command& command) {
     return with<S>(command, [](S& source) {
-        const std::string name = keywordOf(get<&S::ApiSourceBase_GetSystemMode>(source), MODES);
-        return replyText(name.empty() ? keywordOf(API_MODE_CONT, MODES) : name, BLANK);
+        return replyText(keywordOr(get<&S::ApiSourceBase_GetSystemMode>(source), MODES, API_MODE_CONT), BLANK);
     });
 }

@@ -59,6 +59,7 @@ s32 SCPISystKlockSet(const Command& c)            { return setKeyword<&Utility::
 s32 SCPISystKlockQuery(const Command& c)          { return queryKeyword<&Utility::ApiUtility_GetKeyLock>(c, ON_OFF); }
 s32 SCPISystPowerStatusSet(const Command& c)      { return setKeyword<&Utility::ApiUtility_SetPowerStatus>(c, POWER_STATES); }
 s32 SCPISystPowerStatusQuery(const Command& c)    { return queryKeyword<&Utility::ApiUtility_GetPowerStatus>(c, POWER_STATES); }
+s32 SCPISystLangQuery(const Command& c)           { return queryKeyword<&Utility::ApiUtility_GetLanguage>(c, LANGUAGES); }
 s32 SCPISystRoscSourQuery(const Command& c)       { return queryKeyword<&Utility::ApiUtility_GetRefClock>(c, CLOCK_SOURCES); }
 s32 SCPISystEnginerModeStateSet(const Command& c) { return setKeyword<&Utility::ApiUtility_SetEngineeringModeState>(c, ON_OFF); }
 
@@ -88,14 +89,6 @@ s32 SCPISystChannelNumberQuery(const Command& c)  { return queryNumber<&Utility:
 s32 SCPISystRestartSet(const Command& c)          { return perform(c, &Utility::ApiUtility_Restart); }
 s32 SCPISystFactoryExit(const Command& c)         { return perform(c, &Utility::ApiUtility_ExitFactoryMode); }
 // clang-format on
-
-s32 SCPISystLangQuery(const Command& command) {
-    // A stored language that has no name here gets no reply.
-    return with<Utility>(command, [](const Utility& utility) {
-        const std::string name = keywordOf(get<&Utility::ApiUtility_GetLanguage>(utility), LANGUAGES);
-        return name.empty() ? ADAPTER_DONE : replyText(name);
-    });
-}
 
 s32 SCPISystBeepImm(const Command& command) {
     return command[0] ? setKeyword<&Utility::ApiUtility_Beep>(command, BEEP_MODES)

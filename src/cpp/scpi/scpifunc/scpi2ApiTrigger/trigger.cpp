@@ -73,13 +73,8 @@ s32 SCPITriggerSourceSet(const Command& command) {
     return with<T>(command, body, NO_CHANNEL_RESULT);
 }
 
-/// A stored source that has no keyword is answered with nothing, and no error.
 s32 SCPITriggerSourceQuery(const Command& command) {
-    const auto body = [](T& trigger) {
-        const std::string name = keywordOf(get<&T::ApiTrigger_GetTrigSource>(trigger), SOURCES);
-        return name.empty() ? ADAPTER_DONE : replyText(name);
-    };
-    return with<T>(command, body, NO_CHANNEL_RESULT);
+    return queryKeyword<&T::ApiTrigger_GetTrigSource>(command, SOURCES, {}, NO_CHANNEL_RESULT);
 }
 
 s32 SCPITriggerDelaySet(const Command& command) {
