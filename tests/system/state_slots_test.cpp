@@ -3,6 +3,7 @@
 
 #include "support/setup_record.h"
 
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -24,6 +25,19 @@ std::string slotTable(std::string_view firstSlot, std::string_view powerOn) {
            "StateName = STATE_3 , State Valid = false\nStateName = STATE_4 , State Valid = false\n"
            "StateName = STATE_5 , State Valid = false\n[Power On]\nFrist Load File Addr = " +
            std::string(powerOn) + "\n";
+}
+
+/// The reply to FREQ? for a whole number of kilohertz below ten.
+std::string kilohertz(int count) {
+    return "+" + std::to_string(count) + ".000000000000000E+03";
+}
+
+/// A table whose slots carry these names and flags, with power-on recall off.
+std::string tableOf(std::initializer_list<std::pair<std::string_view, bool>> slots) {
+    std::string table = "[System]\n[State File]\nMax State File Num = " + std::to_string(slots.size()) + "\n";
+    for (const auto& [name, valid] : slots)
+        table += "StateName = " + std::string(name) + " , State Valid = " + (valid ? "true" : "false") + "\n";
+    return table + "[Power On]\nFrist Load File Addr = /tarvo/data/default.sta\nAuto Save State = false\n";
 }
 
 TEST_F(StateSlots, StartEmptyAndRefuseNumbersThatAreNoSlot) {
@@ -89,6 +103,67 @@ TEST_F(StateSlots, ADamagedTableIsRebuiltWithoutDestroyingTheStates) {
         converse({{"MEM:STAT:CAT?", DEFAULT_NAMES}});
         EXPECT_EQ(service.root().read("/tarvo/data/STATE_1.sta"), state);
     }
+}
+
+TEST_F(StateSlots, AMalformedNameInAnEditedTableChangesOnlyItsOwnSlot) {
+    converse({{"FREQ 2000;*SAV 1"}, {"FREQ 3000;*SAV 3"}, {"MEM:STAT:NAME 2,Bench"}, {"FREQ 4000;*SAV 2"}});
+    service.kill();
+    const auto host = [&](std::string_view path) { return service.root().onHost(path); };
+    std::filesystem::rename(host("/tarvo/data/STATE_3.sta"), host("/tarvo/data/x-y.sta"));
+    // Where the first name leads: out of the data folder, so its file must stay where it is.
+    service.root().write("/x.sta", "not a state");
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"../../x", true},
+                                                            {"STATE_1", true},
+                                                            {"Bench", true},
+                                                            {"x-y", true},
+                                                            {"Thirteen_char", true},
+                                                            {"STATE_5", false}}));
+    service.start();
+
+    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", false},
+                                                                      {"STATE_1", true},
+                                                                      {"Bench", true},
+                                                                      {"STATE_3", true},
+                                                                      {"STATE_4", false},
+                                                                      {"STATE_5", false}}));
+    EXPECT_FALSE(service.root().has("/tarvo/data/x-y.sta"));
+    EXPECT_EQ(service.root().read("/x.sta"), "not a state");
+    converse({
+        {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5")"},
+        {"*RCL 1;:FREQ?", TWO_KILOHERTZ},
+        {"*RCL 3;:FREQ?", kilohertz(3)},
+        {"*RCL 2;:FREQ?", kilohertz(4)},
+        {"*RCL 4", std::nullopt, {-200}},
+        {"*RCL 0", std::nullopt, {-200}},
+    });
+}
+
+TEST_F(StateSlots, OfTwoSlotsThatShareANameTheLaterTakesItsOwnWithACopyOfTheState) {
+    converse({{"MEM:STAT:NAME 2,Bench"}, {"FREQ 2000;*SAV 2"}, {"FREQ 3000;*SAV 0"}});
+    service.kill();
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", true},
+                                                            {"STATE_1", false},
+                                                            {"Bench", true},
+                                                            {"STATE_3", false},
+                                                            {"Bench", true},
+                                                            {"AUTO_RECALL", true}}));
+    service.start();
+
+    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", true},
+                                                                      {"STATE_1", false},
+                                                                      {"Bench", true},
+                                                                      {"STATE_3", false},
+                                                                      {"STATE_4", true},
+                                                                      {"STATE_5", true}}));
+    converse({
+        {"*RCL 4;:FREQ?", TWO_KILOHERTZ},
+        {"*RCL 5;:FREQ?", kilohertz(3)},
+        {"FREQ 5000;*SAV 4;:FREQ 6000;*SAV 5"},
+        {"*RCL 2;:FREQ?", TWO_KILOHERTZ},
+        {"*RCL 0;:FREQ?", kilohertz(3)},
+        {"*RCL 4;:FREQ?", kilohertz(5)},
+        {"*RCL 5;:FREQ?", kilohertz(6)},
+    });
 }
 
 TEST_F(StateSlots, ATableThatNamesAnotherPowerOnFileCannotHaveItOverwritten) {

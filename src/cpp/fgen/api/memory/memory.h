@@ -102,6 +102,9 @@ private:
     bool isSlot(int slot) const { return slot >= 0 && slot < m_s32StateFileMaxNum; }
     StateSlot& slotAt(int slot) { return m_slots.at(static_cast<size_t>(slot)); }
     bool isNameFree(int slot, std::string_view name);
+    bool isNameBefore(int slot, std::string_view name);
+    bool copyState(std::string_view from, std::string_view to);
+    void repairNames();
     ApiStatus renameSlot(int slot, const RString& name);
     ApiStatus storeSlot(int slot, const StateSlot& entry);
     std::optional<RString> listNames(int index, std::string_view quote);

@@ -98,8 +98,6 @@ int CApiMemory::LoadIniFile() {
     std::vector<StateSlot> slots;
     while (in && std::ssize(slots) < count) {
         const RString name = wordAfter(in, "StateName =");
-        if (!isValidString(name))
-            return -1;
         slots.push_back({name, String2Bool(wordAfter(in, ", State Valid ="))});
     }
     skipHeading(in >> std::ws);
@@ -114,10 +112,66 @@ int CApiMemory::LoadIniFile() {
     const bool known = powerOnPath == powerOnFile(true) || powerOnPath == powerOnFile(false);
     m_as8FristLoadStateAddr = known ? powerOnPath : powerOnFile(recall);
     m_bRecallAutoState = recall;
-    // The power-on recall looks for the auto-saved state under its default name.
-    if (slotAt(AUTO_SAVE_SLOT).name != defaultSlotName(AUTO_SAVE_SLOT))
-        renameSlot(AUTO_SAVE_SLOT, defaultSlotName(AUTO_SAVE_SLOT));
+    repairNames();
     return 0;
+}
+
+/// A table edited by hand may hold a name that the rule refuses, or one name twice. Only such a slot changes: it
+/// takes a name of its own, and its state goes with it, so that a save into one slot cannot overwrite another's file.
+/// Slot 0 comes last, since the power-on recall looks for the auto-saved state under its default name, which another
+/// slot's file may carry until then.
+void CApiMemory::repairNames() {
+    std::vector<RString> carriedFrom;
+    bool repaired = false;
+    for (int slot = 1; slot <= std::ssize(m_slots); ++slot) {
+        const int index = slot % std::ssize(m_slots);
+        StateSlot& entry = slotAt(index);
+        const RString name = entry.name;
+        if (index == AUTO_SAVE_SLOT ? name == defaultSlotName(index)
+                                    : isValidString(name) && !isNameBefore(index, name))
+            continue;
+        RString fresh = defaultSlotName(index);
+        for (int n = 1; index != AUTO_SAVE_SLOT && !isNameFree(index, fresh); ++n)
+            fresh = formatText("%s_%d", defaultSlotName(index).c_str(), n);
+        // A slot that the next rewrite drops takes no file along.
+        const bool carried = index < SLOT_COUNT && copyState(name, fresh);
+        if (carried)
+            carriedFrom.push_back(name);
+        // A slot 0 under another valid name keeps its flag, as a rename does; any other keeps it only with its file.
+        entry = {fresh, entry.valid && (carried || (index == AUTO_SAVE_SLOT && isValidString(name)))};
+        repaired = true;
+    }
+    if (!repaired || SaveIniFile() != 0)
+        return;
+    // The old files go only once the new table is stored, so that a power cut leaves each state where a table finds it.
+    for (const RString& name : carriedFrom) {
+        if (std::ranges::none_of(m_slots, [&](const StateSlot& entry) { return entry.name == name; }))
+            platform::removeFile(statePath(name));
+    }
+}
+
+/// Whether a slot before this one, or slot 0 under the name that it is given anyway, carries the name.
+bool CApiMemory::isNameBefore(int slot, std::string_view name) {
+    if (name == defaultSlotName(AUTO_SAVE_SLOT))
+        return true;
+    for (int other = AUTO_SAVE_SLOT + 1; other < slot; ++other) {
+        if (name == slotAt(other).name)
+            return true;
+    }
+    return false;
+}
+
+/// Copies the state of a name that the table read, which may point anywhere: only a file in the data folder is taken.
+bool CApiMemory::copyState(std::string_view from, std::string_view to) {
+    const RString path = statePath(from);
+    if (from.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos ||
+        !platform::staysWithin(path, platform::DATA_FOLDER) || !platform::exists(path))
+        return false;
+    const auto state = platform::readFile(path, MAX_STATE_FILE_SIZE);
+    if (state && platform::replaceFile(statePath(to), *state))
+        return true;
+    LOG("Cannot carry the state of slot name %s\n", path.c_str());
+    return false;
 }
 
 // ---- Changes
