@@ -26,6 +26,13 @@ TEST(NumberText, ReadsMultipliersUnitsAndExponents) {
         {"5ms", TIME_RATIO, UNIT_TIME, 50'000'000},
         {"2GSa/s", 1, UNIT_S_RATE, 2'000'000'000},
         {"-2.5e-3", TIME_RATIO, UNIT_TIME, -25'000'000},
+        // A sign within the exponent sets its sign; a minus may follow the unit that ended it, a plus may not.
+        {"1e3-", FREQ_RATIO, UNIT_FREQ, 1'000},
+        {"1e-3+", FREQ_RATIO, UNIT_FREQ, 1'000'000'000},
+        {"1e-1+2", 1, UNIT_NULL, 1'000'000'000'000},
+        {"1e3Hz-", FREQ_RATIO, UNIT_FREQ, 1'000},
+        {"1e3Hz+", FREQ_RATIO, UNIT_FREQ, REFUSED},
+        {"1e3 +", FREQ_RATIO, UNIT_FREQ, REFUSED},
         {".5", 100, UNIT_NULL, 50},
         {"5.", 100, UNIT_NULL, 500},
         {"1.2.3", 100, UNIT_NULL, 123},
@@ -52,8 +59,8 @@ TEST(NumberText, ReadsMultipliersUnitsAndExponents) {
 
 TEST(NumberText, RefusesWhatIsNoNumber) {
     s64 value = 0;
-    for (const char* text : {"", "+", ".", "-.5", "MAX", "1.E3", "1E", "1e+", "1e1.5", "1e12345", "5 5", "5kHz ", "1-2",
-                             "1e3-", "1e-3+", "1e3Hz-"})
+    for (const char* text :
+         {"", "+", ".", "-.5", "MAX", "1.E3", "1E", "1e+", "1e1.5", "1e12345", "5 5", "5kHz ", "1-2", "1kHz-"})
         EXPECT_EQ(str2ll(text, 1, value, UNIT_FREQ), -1) << text;
     EXPECT_EQ(str2ll(std::string(33, '1'), 1, value, UNIT_FREQ), -1);
 }

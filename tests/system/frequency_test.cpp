@@ -43,6 +43,10 @@ TEST_F(Carrier, TakesNumbersWithUnitsAndKeywords) {
         sets("FREQ", "1mHz", 1e6),
         sets("FREQ", "min", 1e-6),
         sets("FREQ", "-5", 1e-6),
+        sets("FREQ", "1e3-", 1e-3), // a sign within the exponent is its sign
+        sets("FREQ", "2e-3+", 2000),
+        sets("PER", "5e2s-", 5e-2),
+        refused("FREQ 1e3Hz+"),
         sets("FREQ", "MAXIMUM", 350e6),
         sets("FREQ", "DEF", 1e3),
         refused("FREQ"),

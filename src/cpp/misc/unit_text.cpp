@@ -77,10 +77,10 @@ private:
             return mantissa.back() != '.' && isDigit(at(isSign(at(i + 1)) ? i + 2 : i + 1));
         }
         if (isSign(c)) {
-            // Only the exponent's own sign, right after its E: a sign behind its digits or behind the unit would
-            // turn "1e3-" into a thousandth.
+            // A sign sets the exponent's, wherever it stands in it: "1e3-" is a thousandth. A minus may also follow
+            // the unit that ended an exponent.
             m_exponentSign = c == '-' ? -1 : 1;
-            return m_phase == Phase::Exponent && exponentDigits.empty();
+            return m_phase == Phase::Exponent || (c == '-' && !exponentDigits.empty());
         }
         if (c == ' ') {
             m_phase = Phase::Unit;
