@@ -70,6 +70,36 @@ TEST(DecimalReal, ConvertsAndComputes) {
     EXPECT_TRUE(CMathReal(10, E_0) == CMathReal(E_P1) && of(9) < of(10) && of(-11) < of(-10) && of(101) > of(100));
 }
 
+TEST(DecimalReal, ReadsATextWithAnyPointAndTheBarAsASign) {
+    const std::pair<const char*, std::optional<const char*>> cases[] = {
+        {"1,5e3", "15e2"},
+        {"1x5E3", "15e2"},
+        {"1-5e3", "15e2"},
+        {"|5e2", "5e2"},
+        {"2e|3", "2e3"},
+        {"-|5e2", "-5e1"},
+        {"+-5e2", "5e1"},
+        {".25e1m", "25e-4"},
+        {"e3", "0e3"},
+        {"1ek", "1e3"},
+        // Read with a point where the text allows it: the first e stands at the point.
+        {"12e3e4", "123e3"},
+        {"1e5", "1e5"},
+        {"1.5", std::nullopt},
+        {"1.e3", std::nullopt},
+        {"1e+", std::nullopt},
+        {"1e-k", std::nullopt},
+        {"1e5kk", std::nullopt},
+        {"3000000000e0", std::nullopt},
+        {"1e2147483647k", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        CMathReal value(7, E_0);
+        EXPECT_EQ(value.setVal(std::string(text)), expected ? API_OK : API_ERR_INVALID_CONFIG) << text;
+        EXPECT_EQ(value.toString(), expected.value_or("7")) << text;
+    }
+}
+
 TEST(Fraction, KeepsItsSignInTheNumerator) {
     const CMathFraction quotient = CMathFraction(6, 4) / CMathFraction(-9, 2);
     EXPECT_EQ(std::pair(quotient.M(), quotient.N()), (std::pair<s64, s64>(-1, 3)));

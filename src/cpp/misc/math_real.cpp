@@ -54,8 +54,12 @@ std::string takeDigits(std::string_view& text) {
     return digits;
 }
 
+/// Only '-' makes a part negative; '|' may stand where a sign does and leaves it positive.
+constexpr std::string_view SIGNS = "+|-";
+constexpr std::string_view PREFIXES = "pnum kMGT"; // three decades apart, with none in the middle
+
 std::string takeInteger(std::string_view& text) {
-    const bool negative = takeOneOf(text, "+-") == '-';
+    const bool negative = takeOneOf(text, SIGNS) == '-';
     return (negative ? "-0" : "0") + takeDigits(text);
 }
 
@@ -66,25 +70,45 @@ std::optional<Integer> readInteger(const std::string& text) {
     return fits ? std::optional(value) : std::nullopt;
 }
 
-/// Reads "[sign]digits[.digits]e[sign]digits" off the front of `text`, with a mantissa that fits `Integer`.
+/// Whether `text` is all of "e[[sign]digits][prefix]"; gives the exponent's digits and the prefix (0 for none).
+bool readExponent(std::string_view text, std::string& power, char& prefix) {
+    if (takeOneOf(text, "eE") == 0)
+        return false;
+    const size_t signLength = !text.empty() && SIGNS.find(text.front()) != std::string_view::npos ? 1 : 0;
+    power = text.size() > signLength && isDigit(text[signLength]) ? takeInteger(text) : "0";
+    prefix = takeOneOf(text, "pnumkMGT");
+    return text.empty();
+}
+
+/// Reads all of "[sign][digits][<point>digits]e[[sign]digits][prefix]", with a mantissa that fits `Integer`. Any one
+/// character stands at the point. A text that reads both with and without a point is read with one: "12e3e4" is
+/// 123e3.
 template <class Integer>
-std::optional<CMathReal> takeScientific(std::string_view& text) {
+std::optional<CMathReal> readScientific(std::string_view text) {
     const std::string whole = takeInteger(text);
-    const bool hasPoint = takeOneOf(text, ".") != 0;
-    const std::string fraction = takeDigits(text);
-    if ((hasPoint && fraction.empty()) || takeOneOf(text, "eE") == 0)
-        return std::nullopt;
+    std::string_view afterPoint = text.substr(std::min<size_t>(1, text.size()));
+    std::string fraction = takeDigits(afterPoint);
+    std::string power;
+    char prefix = 0;
+    if (fraction.empty() || !readExponent(afterPoint, power, prefix)) {
+        fraction.clear();
+        if (!readExponent(text, power, prefix))
+            return std::nullopt;
+    }
     const auto mantissa = readInteger<Integer>(whole + fraction);
-    const auto power = readInteger<int>(takeInteger(text));
-    if (!mantissa || !power)
+    const auto written = readInteger<int>(power);
+    if (!mantissa || !written)
         return std::nullopt;
-    return CMathReal(*mantissa, exponent(*power - static_cast<s64>(fraction.size())));
+    const s64 multiplier = prefix == 0 ? 0 : 3 * (static_cast<s64>(PREFIXES.find(prefix)) - 4);
+    const s64 e = *written - std::ssize(fraction) + multiplier;
+    if (e < std::numeric_limits<int>::min() || e > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return CMathReal(*mantissa, exponent(e));
 }
 
 CMathReal withDigits(f64 value, int significantDigits) {
     const std::string printed = formatText("%.*e", significantDigits - 1, value);
-    std::string_view text = printed;
-    return normalized(takeScientific<s64>(text).value_or(ZERO));
+    return normalized(readScientific<s64>(printed).value_or(ZERO));
 }
 
 } // namespace
@@ -109,14 +133,8 @@ ApiStatus CMathReal::setVal(f64 value) {
 }
 
 ApiStatus CMathReal::setVal(const std::string& text) {
-    constexpr std::string_view PREFIXES = "pnum kMGT"; // three decades apart, with none in the middle
-    std::string_view rest = text;
-    const auto value = takeScientific<int>(rest);
-    const char prefix = takeOneOf(rest, "pnumkMGT");
-    if (!value || !rest.empty())
-        return API_ERR_INVALID_CONFIG;
-    const s64 power = prefix == 0 ? 0 : 3 * (static_cast<s64>(PREFIXES.find(prefix)) - 4);
-    return setVal(value->mA, exponent(value->mE + power));
+    const auto value = readScientific<int>(text);
+    return value ? setVal(value->mA, value->mE) : API_ERR_INVALID_CONFIG;
 }
 
 void CMathReal::getVal(s64& a, TExpEnum& e) const {
