@@ -6,12 +6,19 @@
 using support::repeated;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::Ge;
 using testing::IsEmpty;
 using testing::SizeIs;
 
 namespace {
 
 const std::string ARB = ":FUNC:ADV:ARB:";
+
+/// The last `count` of them, or all when there are fewer.
+Lines lastLines(Lines lines, size_t count) {
+    lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(std::min(lines.size(), count)));
+    return lines;
+}
 
 class Arb : public ServiceTest {
 protected:
@@ -84,6 +91,33 @@ TEST_F(Arb, ARefusedFileIsExplainedAndNothingIsLoaded) {
         const Outcome outcome = service.run(ARB + "LOAD INT:/" + name);
         EXPECT_THAT(outcome.panel, ElementsAre("202 1 1410 1", "202 1 1410 0", told[0], told[1])) << name;
         EXPECT_THAT(outcome.trace, IsEmpty()) << name;
+    }
+}
+
+TEST_F(Arb, AWaveThatFailsOnItsWayToTheCardGivesItThePreviousOneAgain) {
+    std::string codes;
+    for (int code = -15000; code < 15000; code += 97)
+        codes += std::to_string(code) + "\n";
+    store("wave.txt", codes);
+    // The last line counts as a number, but it is no code: the load fails while the samples go to the card.
+    store("spoilt.txt", repeated("7\n", 400) + "99999999999999999999\n");
+    service.run(ARB + "STAT ON;:OUTP ON");
+
+    for (const auto& [load, shown] : {std::pair{"INT:/wave.txt,ENT,NORM", "INT:/wave.txt"}, {"Sinc", "Sinc"}}) {
+        const Outcome loaded = service.run(ARB + "LOAD " + load);
+        ASSERT_THAT(loaded.trace, Contains("W 3 20000004 00000000")) << "the channel plays";
+        converse({{"*SAV 1"}});
+        const std::string savedState = service.root().read("/tarvo/data/STATE_1.sta");
+
+        const Outcome refused = service.run(ARB + "LOAD INT:/spoilt.txt,ENT,NORM");
+        EXPECT_THAT(refused.panel,
+                    ElementsAre("202 1 1410 1", "202 1 1410 0", "202 1 1829 " + std::string(shown), "301 2890"))
+            << load;
+        ASSERT_THAT(startingWith(refused.trace, "D 3 21008000 "), SizeIs(Ge(1))) << "the refused wave reached the card";
+        // Then stopped, given the descriptor and the samples of the previous wave, and started: as when it was loaded.
+        EXPECT_EQ(lastLines(refused.trace, loaded.trace.size()), loaded.trace) << load;
+        converse({{"*SAV 1"}});
+        EXPECT_TRUE(service.root().read("/tarvo/data/STATE_1.sta") == savedState) << load;
     }
 }
 

@@ -104,6 +104,19 @@ TEST_F(FilePlayback, APieceThatCannotBeReadIsLoadedAsZerosAndFailsTheLoad) {
     EXPECT_EQ(takeMemory(0).samples, expected);
 }
 
+TEST_F(FilePlayback, AFileThatFailsOnItsWayToTheCardOverThePreviousWaveLeavesSilence) {
+    constexpr auto CODES = STOR_WAVE_DATA_TYPE_NORM;
+    root.write("/data/UserData/w.txt", "1000\n" + support::repeated("2000\n", 299));
+    ASSERT_EQ(source().ApiSourceAdvance_LoadArbData("INT:/w.txt", LINES, CODES), API_OK);
+    takeMemory(0);
+    // Counted as a number, but read as no code. The samples that played are now nowhere.
+    root.write("/data/UserData/w.txt", support::repeated("7\n", 400) + "99999999999999999999\n");
+    EXPECT_EQ(source().ApiSourceAdvance_LoadArbData("INT:/w.txt", LINES, CODES), API_ERROR);
+    const support::AwgMemory memory = takeMemory(0);
+    EXPECT_EQ(memory.descriptors, loopDescriptor(2400, 0));
+    EXPECT_EQ(memory.samples, std::vector<s16>(2400));
+}
+
 TEST_F(FilePlayback, WithoutItsLibraryAShapeIsNeitherLoadedNorApplied) {
     std::filesystem::remove(root.onHost("/tarvo/data/ArbWaveData.dat"));
     source().ApiSourceAdvance_SetSequenceWave(1, BASIC_ARB_SINC);

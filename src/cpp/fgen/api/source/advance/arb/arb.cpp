@@ -6,6 +6,8 @@
 #include "fgen/api/source/source.h"
 #include "io/client/ui_report.h"
 
+#include <algorithm>
+
 namespace {
 
 /// The sequencer cannot loop over fewer samples; a shorter file is played from a copy that repeats it.
@@ -69,8 +71,12 @@ ApiStatus CApiArb::LoadArbData(ApiChan channel, const RString& name, StorWaveDat
     const std::optional<TBasicWaveTypeEnum> shape = CmdConvertToListWave(upperCase(name));
     Outcome outcome =
         shape ? buildBuiltInArbFile(*shape, name, channel) : selectFile(name, separator, dataType, channel);
-    if (outcome.status == API_OK && callSource(channel, &CApiSource::ARB2Drv) != API_OK)
+    if (outcome.status == API_OK && callSource(channel, &CApiSource::ARB2Drv) != API_OK) {
         outcome = {API_ERROR, WARN_FILE_FORMAT};
+        const std::string refused[] = {strFormatFileToDrv, shape ? std::string() : std::string(userFilePath(name))};
+        *this = previous;
+        handBackToCard(channel, refused);
+    }
     showLoading(channel, false);
 
     if (outcome.limit)
@@ -90,13 +96,32 @@ ApiStatus CApiArb::SetArbDefaultWave(ApiChan channel) {
     const bool available = CmdConvertToListWave(upperCase(m_filePath)) ||
                            (!m_filePath.empty() && CApiMMemory::isExist(userFilePath(m_filePath)));
     const RString name = available ? m_filePath : "SIN";
-    if (LoadArbData(channel, name, m_emSeparator, m_emDataType) == API_OK) {
+    if (LoadArbData(channel, name, m_emSeparator, m_emDataType) == API_OK)
         showForced(channel, UI_ARB_FILE, name);
-    } else {
-        setLoop("", SILENCE_POINTS, cardOutputOf(channel));
-        callSource(channel, &CApiSource::ARBDef2Drv);
-    }
+    else
+        playSilence(channel);
     return API_OK;
+}
+
+void CApiArb::playSilence(ApiChan channel) {
+    setLoop("", SILENCE_POINTS, cardOutputOf(channel));
+    callSource(channel, &CApiSource::ARBDef2Drv);
+}
+
+void CApiArb::handBackToCard(ApiChan channel, std::span<const std::string> refusedFiles) {
+    if (u32WaveSizeFromFile == 0)
+        return;
+    if (strFormatFileToDrv.empty()) {
+        playSilence(channel);
+        return;
+    }
+    bool readable = std::ranges::find(refusedFiles, strFormatFileToDrv) == refusedFiles.end();
+    if (!readable && m_emWaveType != BASIC_ARB_DDRII)
+        readable = buildBuiltInArbFile(m_emWaveType, m_filePath, channel).status == API_OK;
+    if (readable)
+        callSource(channel, &CApiSource::ARB2Drv);
+    else
+        playSilence(channel);
 }
 
 CApiArb::Outcome CApiArb::buildBuiltInArbFile(TBasicWaveTypeEnum shape, const RString& name, ApiChan channel) {

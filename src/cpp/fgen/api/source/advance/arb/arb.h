@@ -26,9 +26,10 @@ public:
     StorWaveDataTypeEu GetArbDataType() const { return m_emDataType; }
     f32 GetArbDataMax() const { return m_f32Max; }
 
-    /// Selects and loads a wave by its name, in any case, or a user file by its path. A failure keeps the selection:
-    /// API_ERR_INVALID_CONFIG (kind or content of the file), API_ERR_FILE_NOT_FOUND, API_ERR_LIMIT (number of
-    /// points), API_ERROR (the samples could not be produced or read back).
+    /// Selects and loads a wave by its name, in any case, or a user file by its path. A failure keeps the selection,
+    /// and the card the wave that it plays: API_ERR_INVALID_CONFIG (kind or content of the file),
+    /// API_ERR_FILE_NOT_FOUND, API_ERR_LIMIT (number of points), API_ERROR (the samples could not be produced or read
+    /// back).
     ApiStatus LoadArbData(ApiChan channel, const RString& name, StorWaveDataSeparatorEu separator,
                           StorWaveDataTypeEu dataType);
 
@@ -62,4 +63,14 @@ private:
     Outcome selectFile(const RString& name, StorWaveDataSeparatorEu separator, StorWaveDataTypeEu dataType,
                        ApiChan channel);
     Outcome playFromCopy(std::string_view stem, std::span<const s16> samples, ApiChan channel);
+
+    /// The zeros that play when no wave can.
+    void playSilence(ApiChan channel);
+
+    /// After a load that failed on its way to the card, which then holds part of the refused wave: gives the card the
+    /// wave that the members describe again, in a hand-off of its own. Its samples are read from where they were read
+    /// before, unless that is one of `refusedFiles`, which the failed load has read or replaced: a built-in shape is
+    /// then made anew, and a user's wave, which is now nowhere, gives way to silence. Nothing when nothing played
+    /// before.
+    void handBackToCard(ApiChan channel, std::span<const std::string> refusedFiles);
 };
