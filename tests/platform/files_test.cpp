@@ -2,6 +2,9 @@
 
 #include "support/temp_root.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
@@ -67,6 +70,49 @@ TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_FALSE(platform::readFile("/d/file", 4));
     for (const char* path : {"/d", "/d/fifo", "/d/missing"})
         EXPECT_FALSE(platform::readFile(path, 1 << 20)) << path;
+}
+
+TEST_F(Files, AJournalCutsOffOnlyWhatGrewInPlaceBeyondItsLastWholeAppend) {
+    const auto bytes = [](std::string_view text) { return std::as_bytes(std::span(text)); };
+    const auto growInPlace = [&] { std::ofstream(root.onHost("/d/file"), std::ios::app) << "part of c"; };
+    const auto replaceLonger = [&] { ASSERT_TRUE(platform::replaceFile("/d/file", "another, longer file")); };
+    const auto shorten = [&] { std::filesystem::resize_file(root.onHost("/d/file"), 1); };
+    const auto spoilRecord = [&] { root.write("/j/record", "2 x\n"); };
+    platform::makeFolders("/d");
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] {}, "ab"},
+        {growInPlace, "ab"},
+        {replaceLonger, "another, longer file"},
+        {shorten, "a"},
+        {[&] { growInPlace(), spoilRecord(); }, "abpart of c"},
+    };
+    for (const auto& [afterwards, expected] : cases) {
+        {
+            platform::AppendJournal journal("/j/record");
+            journal.repair();
+            ASSERT_EQ(journal.start("/d/file", bytes("a")), platform::WriteResult::Done);
+            ASSERT_EQ(journal.append("/d/file", bytes("b"), false), platform::WriteResult::Done);
+        }
+        afterwards();
+        platform::AppendJournal("/j/record").repair();
+        EXPECT_EQ(root.read("/d/file"), expected);
+        EXPECT_FALSE(root.has("/j/record"));
+    }
+}
+
+TEST_F(Files, AJournalForgetsAFileAfterItsLastAppend) {
+    platform::makeFolders("/d");
+    platform::AppendJournal journal("/j/record");
+    journal.repair();
+    const auto bytes = std::as_bytes(std::span(std::string_view("abc")));
+    ASSERT_EQ(journal.start("/d/file", bytes.first(1)), platform::WriteResult::Done);
+    ASSERT_EQ(journal.append("/d/file", bytes.subspan(1, 1), false), platform::WriteResult::Done);
+    EXPECT_TRUE(root.has("/j/record"));
+    ASSERT_EQ(journal.append("/d/file", bytes.subspan(2), true), platform::WriteResult::Done);
+    EXPECT_FALSE(root.has("/j/record"));
+    std::ofstream(root.onHost("/d/file"), std::ios::app) << "written by someone else";
+    platform::AppendJournal("/j/record").repair();
+    EXPECT_EQ(root.read("/d/file"), "abcwritten by someone else");
 }
 
 } // namespace

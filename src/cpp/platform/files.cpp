@@ -1,10 +1,12 @@
 #include "platform/files.h"
 
+#include "platform/log.h"
 #include "platform/settings.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -318,16 +320,111 @@ bool replaceFile(std::string_view path, std::string_view text) {
     return replaceFile(path, std::as_bytes(std::span(text)));
 }
 
-WriteResult appendToFile(std::string_view path, std::span<const std::byte> bytes) {
+namespace {
+
+constexpr size_t MAX_JOURNAL_RECORD = 4096;
+
+/// "<length> <device> <inode> <path>", the path last since it may hold blanks.
+std::string textOf(const AppendJournal::Entry& entry) {
+    return std::to_string(entry.length) + ' ' + std::to_string(entry.device) + ' ' + std::to_string(entry.inode) + ' ' +
+           entry.path + '\n';
+}
+
+std::optional<AppendJournal::Entry> parsedEntry(std::string_view text) {
+    AppendJournal::Entry entry;
+    const char* next = text.data();
+    const char* const end = text.data() + text.size();
+    for (std::uint64_t* number : {&entry.length, &entry.device, &entry.inode}) {
+        const auto [stop, error] = std::from_chars(next, end, *number);
+        if (error != std::errc{} || stop == end || *stop != ' ')
+            return std::nullopt;
+        next = stop + 1;
+    }
+    if (!text.ends_with('\n') || end - next < 2)
+        return std::nullopt;
+    entry.path.assign(next, end - 1);
+    return entry;
+}
+
+AppendJournal::Entry entryOf(std::string_view path, const struct stat& status) {
+    return {.path = std::string(path),
+            .device = static_cast<std::uint64_t>(status.st_dev),
+            .inode = static_cast<std::uint64_t>(status.st_ino),
+            .length = static_cast<std::uint64_t>(status.st_size)};
+}
+
+/// True when the file is no longer than the entry says, or has been cut back to that and the cut is on the storage.
+bool cutBack(const AppendJournal::Entry& entry) {
+    const Descriptor file(::open(hostPath(entry.path).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return true;
+    const AppendJournal::Entry found = entryOf(entry.path, status);
+    if (found.device != entry.device || found.inode != entry.inode || found.length <= entry.length)
+        return true;
+    return mayOperate() && ::ftruncate(file.get(), static_cast<off_t>(entry.length)) == 0 && mayOperate() &&
+           ::fsync(file.get()) == 0;
+}
+
+} // namespace
+
+void AppendJournal::repair() {
+    makeFolders(folderOf(m_record));
+    if (const auto text = readFile(m_record, MAX_JOURNAL_RECORD)) {
+        const auto entry = parsedEntry(*text);
+        if (entry && !cutBack(*entry)) {
+            LOG("Cannot cut %s back to its last whole part of %llu bytes\n", entry->path.c_str(),
+                static_cast<unsigned long long>(entry->length));
+            return;
+        }
+    }
+    forget();
+}
+
+WriteResult AppendJournal::start(std::string_view path, std::span<const std::byte> bytes) {
+    // What a transfer that was left open noted is of no use any more.
+    forget();
+    FileReplacement file(path);
+    if (!file)
+        return WriteResult::NotOpened;
+    return file.write(bytes) && file.commit() ? WriteResult::Done : WriteResult::NotWritten;
+}
+
+WriteResult AppendJournal::append(std::string_view path, std::span<const std::byte> bytes, bool last) {
     constexpr int FLAGS = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
     const Descriptor file(mayOperate() ? ::open(hostPath(path).c_str(), FLAGS, 0666) : -1);
     struct stat before {};
     if (!file || ::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode))
         return WriteResult::NotOpened;
-    if (writeAll(file, bytes) && mayOperate() && ::fsync(file.get()) == 0)
+    // The record must name this file and its present length before the first byte goes in, and the grown length only
+    // once all of them are on the storage.
+    Entry entry = entryOf(path, before);
+    if (m_kept != entry && !keep(entry))
+        return WriteResult::NotWritten;
+    entry.length += bytes.size();
+    if (writeAll(file, bytes) && mayOperate() && ::fsync(file.get()) == 0 && (last ? forget() : keep(entry)))
         return WriteResult::Done;
     [[maybe_unused]] const int truncated = ::ftruncate(file.get(), before.st_size);
     return WriteResult::NotWritten;
+}
+
+bool AppendJournal::keep(const Entry& entry) {
+    m_kept.reset();
+    m_mayExist = true;
+    if (!replaceFile(m_record, textOf(entry)))
+        return false;
+    m_kept = entry;
+    return true;
+}
+
+bool AppendJournal::forget() {
+    if (!m_mayExist)
+        return true;
+    m_kept.reset();
+    if (exists(m_record) && !removeFile(m_record))
+        return false;
+    m_mayExist = false;
+    return true;
 }
 
 void failFileOperation(int n) {

@@ -123,8 +123,43 @@ private:
 
 enum class WriteResult { Done, NotOpened, NotWritten };
 
-/// Creates a missing file. After Done the bytes are on the storage; otherwise the file has its former length.
-[[nodiscard]] WriteResult appendToFile(std::string_view path, std::span<const std::byte> bytes);
+/// Grows a file by appends that survive a kill or a power cut whole or not at all. The length reached after the last
+/// append that returned Done is kept in a small record of the instrument's own, never in the file, whose bytes stay
+/// the caller's alone; repair() at the next start cuts off whatever lies beyond it. Each journal follows one file at a
+/// time and has a record of its own. For one thread.
+class AppendJournal {
+public:
+    /// `record`: an instrument path, beside the instrument's own files.
+    explicit AppendJournal(std::string record) : m_record(std::move(record)) {}
+
+    /// Cuts the file that a former run was growing back to its last whole append, and forgets it. For the start,
+    /// before anything reads that file. A file that has been replaced since, or is not longer, is left as it is.
+    void repair();
+
+    /// Replaces the file at `path` by `bytes`, whole or not at all, as the first part of it.
+    [[nodiscard]] WriteResult start(std::string_view path, std::span<const std::byte> bytes);
+
+    /// Appends to the file, and creates it when it is missing. After Done the bytes are on the storage; otherwise the
+    /// file has its former length. The `last` append leaves the file to itself from then on.
+    [[nodiscard]] WriteResult append(std::string_view path, std::span<const std::byte> bytes, bool last);
+
+    /// What the record says: the file at `path`, by its identity, is whole up to `length` bytes.
+    struct Entry {
+        std::string path;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t length = 0;
+        bool operator==(const Entry&) const = default;
+    };
+
+private:
+    bool keep(const Entry& entry);
+    bool forget();
+
+    std::string m_record;
+    std::optional<Entry> m_kept; ///< what the record holds, while that is sure
+    bool m_mayExist = true;      ///< whether there may be a record that m_kept does not describe
+};
 
 /// For tests: makes the `n`th (from 1) coming create, write, sync, rename or removal fail; 0 for none.
 void failFileOperation(int n);

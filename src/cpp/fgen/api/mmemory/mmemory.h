@@ -2,6 +2,7 @@
 
 #include "fgen/api/fem/api_core.h"
 #include "include/type/advance_types.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <span>
@@ -102,13 +103,12 @@ public:
 
     // ---- A waveform in chunks, written as raw 16-bit samples (wave_transfer.cpp) ----
     // An accepted chunk is on the storage. One that would leave the total outside the lengths of a wave is dropped
-    // with API_ERR_INVALID_CONFIG. The two kinds of transfer are counted apart.
+    // with API_ERR_INVALID_CONFIG. The two kinds of transfer are counted apart. After a kill or a power cut, the file
+    // holds whole chunks only: those accepted, and perhaps the one that was being written.
 
     ApiStatus SetArbDACData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const s16> codes);
     /// -1 and +1 are full scale; values beyond are clamped.
     ApiStatus SetArbData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const f64> values);
-    /// Starts the file anew at offset 0, and appends at any other.
-    ApiStatus WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples);
 
     // The transfer buffer. A length of -1, or beyond its end, stands for all of it.
 
@@ -146,6 +146,8 @@ private:
     };
 
     struct Transfer {
+        /// Notes how far the file is whole while it grows, in a record of the service's own.
+        platform::AppendJournal journal;
         DAC16HeaderTypeEnum lastPart = DAC_END;
         s64 samplesWritten = 0;
     };
@@ -159,13 +161,18 @@ private:
     ApiStatus buildCatalogOrKeep(Catalog catalog, std::string_view strFolder, RString& text);
     void leaveVanishedFolder();
 
+    /// Cuts a file that a transfer was writing when the service last ended back to its whole chunks.
+    void repairTransfers();
     ApiStatus receiveChunk(Transfer& transfer, std::string_view strFileName, DAC16HeaderTypeEnum part,
                            std::span<const s16> samples);
+    /// Starts the file anew at offset 0, and appends at any other.
+    ApiStatus WriteArbDataToFile(Transfer& transfer, std::string_view strFileName, s64 samplesBefore,
+                                 std::span<const s16> samples, bool last);
 
     /// The root of the drive on which m_strFolder was chosen; "USB:/" may have been given another one since.
     RString m_strFolderRoot = INTERNAL_ROOT;
-    Transfer m_codeTransfer;
-    Transfer m_valueTransfer;
+    Transfer m_codeTransfer{platform::AppendJournal(platform::dataFile("wave_transfer_codes.rec"))};
+    Transfer m_valueTransfer{platform::AppendJournal(platform::dataFile("wave_transfer_values.rec"))};
     s32 m_s32UsedBufLen = 0;
 };
 

@@ -21,18 +21,16 @@ s64 maxTransferSamples() {
     return samples;
 }
 
-ApiStatus startFile(std::string_view path, std::span<const std::byte> bytes) {
-    platform::FileReplacement file(path);
-    if (!file)
+ApiStatus statusOf(platform::WriteResult result) {
+    switch (result) {
+    case platform::WriteResult::Done:
+        return API_OK;
+    case platform::WriteResult::NotOpened:
         return API_ERROR;
-    return file.write(bytes) && file.commit() ? API_OK : API_ERR_FILE_SAVE_FAIL;
-}
-
-ApiStatus extendFile(std::string_view path, std::span<const std::byte> bytes) {
-    const platform::WriteResult result = platform::appendToFile(path, bytes);
-    if (result == platform::WriteResult::NotOpened)
-        return API_ERROR;
-    return result == platform::WriteResult::Done ? API_OK : API_ERR_FILE_SAVE_FAIL;
+    case platform::WriteResult::NotWritten:
+        break;
+    }
+    return API_ERR_FILE_SAVE_FAIL;
 }
 
 std::span<std::byte> frontOf(std::span<std::byte> buffer, s32 length) {
@@ -61,14 +59,20 @@ ApiStatus CApiMMemory::receiveChunk(Transfer& transfer, std::string_view strFile
     const s64 total = transfer.samplesWritten + std::ssize(samples);
     if (total < MIN_WAVE_POINTS || total > maxTransferSamples())
         return API_ERR_INVALID_CONFIG;
-    const ApiStatus status = WriteArbDataToFile(strFileName, transfer.samplesWritten, samples);
+    const ApiStatus status =
+        WriteArbDataToFile(transfer, strFileName, transfer.samplesWritten, samples, part == DAC_END);
     if (status == API_OK)
         transfer.samplesWritten = total;
     return status;
 }
 
-ApiStatus CApiMMemory::WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore,
-                                          std::span<const s16> samples) {
+void CApiMMemory::repairTransfers() {
+    m_codeTransfer.journal.repair();
+    m_valueTransfer.journal.repair();
+}
+
+ApiStatus CApiMMemory::WriteArbDataToFile(Transfer& transfer, std::string_view strFileName, s64 samplesBefore,
+                                          std::span<const s16> samples, bool last) {
     const RString path = formatFilePath(strFileName);
     if (!hasValidName(path))
         return warnAndReturn(WARN_FILE_NAME_INVALID, API_ERR_INVALID_CONFIG);
@@ -76,7 +80,9 @@ ApiStatus CApiMMemory::WriteArbDataToFile(std::string_view strFileName, s64 samp
         return API_ERROR;
     if (samples.empty())
         return API_ERR_FILE_SAVE_FAIL;
-    return samplesBefore == 0 ? startFile(path, std::as_bytes(samples)) : extendFile(path, std::as_bytes(samples));
+    const auto bytes = std::as_bytes(samples);
+    return statusOf(samplesBefore == 0 ? transfer.journal.start(path, bytes)
+                                       : transfer.journal.append(path, bytes, last));
 }
 
 std::span<std::byte> CApiMMemory::ApiMMemory_getDataTransBuf(s32 length) {

@@ -1,0 +1,99 @@
+// A waveform that arrives in chunks, and a service that is killed while it writes one.
+#include "support/bytes.h"
+#include "system/service_test.h"
+
+#include <chrono>
+#include <filesystem>
+#include <poll.h>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t CHUNK_SAMPLES = 150'000;
+constexpr size_t CHUNK_BYTES = 2 * CHUNK_SAMPLES;
+constexpr int KILLS = 24;
+constexpr const char* FILE_PATH = "/data/UserData/killed.arb";
+
+/// Chunk `index` of round `round`: samples that differ in every page from those of any other chunk.
+std::string chunkOf(std::uint32_t seed, int round, int index) {
+    std::vector<std::int16_t> samples(CHUNK_SAMPLES);
+    std::uint32_t state = seed ^ (static_cast<std::uint32_t>(round) << 8U) ^ static_cast<std::uint32_t>(index);
+    for (std::int16_t& sample : samples) {
+        state = state * 1'664'525U + 1'013'904'223U;
+        sample = static_cast<std::int16_t>(state >> 16U);
+    }
+    return support::bytesOf(samples);
+}
+
+std::string message(const std::string& part, const std::string& bytes) {
+    const std::string count = std::to_string(bytes.size());
+    return "MMEM:ARB:DATA:DAC killed.arb," + part + ",#" + std::to_string(count.size()) + count + bytes;
+}
+
+bool replied(support::ScpiClient& client) {
+    pollfd ready{.fd = client.socket().get(), .events = POLLIN, .revents = 0};
+    return ::poll(&ready, 1, 0) == 1;
+}
+
+class KilledTransfer : public ServiceTest {
+protected:
+    std::uintmax_t fileSize() {
+        std::error_code missing;
+        const std::uintmax_t size = fs::file_size(service.root().onHost(FILE_PATH), missing);
+        return missing ? 0 : size;
+    }
+
+    /// Sends the chunk and kills the service while it may be writing it: after a random part of `usual`, the time
+    /// that a chunk takes, or as soon as the file has begun to grow. Tells whether the chunk was acknowledged first.
+    bool killDuring(const std::string& chunk, bool whenGrowing, Clock::duration usual, std::mt19937& random) {
+        const std::uintmax_t before = fileSize();
+        const auto wait = std::uniform_int_distribution<Clock::rep>(0, usual.count())(random);
+        service.client().send(chunk + "\n*OPC?");
+        const auto deadline = Clock::now() + (whenGrowing ? 4 * usual + 1s : Clock::duration(wait));
+        while (Clock::now() < deadline && !(whenGrowing && fileSize() > before)) {
+        }
+        const bool acknowledged = replied(service.client());
+        service.kill();
+        return acknowledged;
+    }
+};
+
+TEST_F(KilledTransfer, AfterAKillAtAnyMomentTheFileHoldsWholeChunksAndAllThatWereAcknowledged) {
+    const std::uint32_t seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    Clock::duration usual = 0s;
+
+    for (int round = 0; round < KILLS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // The transfer that the killed service had open is gone with it, so each round starts the file anew.
+        const int killedAt = std::uniform_int_distribution(1, 3)(random);
+        int acknowledged = 0;
+        for (int index = 0; index < killedAt; ++index) {
+            const auto start = Clock::now();
+            ASSERT_THAT(service.run(message(index == 0 ? "HEAD" : "CONT", chunkOf(seed, round, index))).replies,
+                        testing::IsEmpty());
+            usual = Clock::now() - start;
+            acknowledged = index + 1;
+        }
+        ASSERT_EQ(fileSize(), acknowledged * CHUNK_BYTES);
+        const std::string last = std::bernoulli_distribution(0.25)(random) ? "END" : "CONT";
+        if (killDuring(message(last, chunkOf(seed, round, killedAt)), round % 2 == 1, usual, random))
+            ++acknowledged;
+
+        service.start();
+        const std::string content = service.root().read(FILE_PATH);
+        ASSERT_EQ(content.size() % CHUNK_BYTES, 0U) << content.size() << " bytes";
+        const auto chunks = static_cast<int>(content.size() / CHUNK_BYTES);
+        ASSERT_GE(chunks, acknowledged);
+        ASSERT_LE(chunks, killedAt + 1);
+        for (int index = 0; index < chunks; ++index)
+            ASSERT_TRUE(content.substr(index * CHUNK_BYTES, CHUNK_BYTES) == chunkOf(seed, round, index)) << index;
+    }
+}
+
+} // namespace
