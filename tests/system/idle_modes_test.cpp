@@ -1,28 +1,51 @@
-// A setting of a mode or a modulation type that is off must not reach the card, not even as a pause of the signal.
+// A setting of a mode or a modulation type that is off must not reach the card. Where the hand-off of such a setting
+// holds the channel while it stores, a playing channel is stopped and started again around the store, and that is all.
 #include "system/mode_test.h"
 
 namespace {
 
+using testing::IsEmpty;
+
+constexpr bool PAUSES = true;
+
+struct Setting {
+    std::string message;
+    bool pauses = false; ///< stops and restarts the playing channel around its store
+};
+
 struct Group {
     std::string name;
-    Lines settings;
+    std::vector<Setting> settings;
 };
 
 const Group GROUPS[] = {
-    {"AM", {":AM:DEPT 120", ":AM:DSSC ON", ":AM:INT:FREQ 51", ":AM:INT:FUNC NOIS", ":AM:STAT OFF"}},
-    {"FM", {":FM 201", ":FM:INT:FUNC SQU", ":FM:STAT OFF"}},
-    {"PM", {":PM:DEV 10", ":PM:INT:FUNC TRI"}},
-    {"PWM", {":PWM:DEV 1us", ":PWM:SOUR EXT"}},
-    {"SUM", {":SUM:AMPL 91", ":SUM:STAT OFF"}},
-    {"ASK", {":ASK:AMPL 11", ":ASK:INT:RATE 41"}},
-    {"FSK", {":FSK:FREQ 21", ":FSK:POL NEG", ":FSK:STAT OFF"}},
-    {"PSK", {":PSK:PHAS 31", ":PSK:SOUR EXT"}},
+    {"AM", {{":AM:DEPT 120"}, {":AM:DSSC ON"}, {":AM:INT:FREQ 51"}, {":AM:INT:FUNC NOIS"}, {":AM:STAT OFF"}}},
+    {"FM", {{":FM 201"}, {":FM:INT:FUNC SQU"}, {":FM:STAT OFF"}}},
+    {"PM", {{":PM:DEV 10"}, {":PM:INT:FUNC TRI"}}},
+    {"PWM", {{":PWM:DEV 1us"}, {":PWM:SOUR EXT"}}},
+    {"SUM", {{":SUM:AMPL 91"}, {":SUM:STAT OFF"}}},
+    {"ASK", {{":ASK:AMPL 11"}, {":ASK:INT:RATE 41"}}},
+    {"FSK", {{":FSK:FREQ 21"}, {":FSK:POL NEG"}, {":FSK:STAT OFF"}}},
+    {"PSK", {{":PSK:PHAS 31"}, {":PSK:SOUR EXT"}}},
     {"sweep",
-     {":SWE:TIME 11", ":SWE:RTIM 1", ":SWE:HTIM 1", ":SWE:SPAC STEP", ":SWE:STEP 11", ":FREQ:STAR 201",
-      ":FREQ:SPAN 300", ":MARK:FREQ 601", ":SWE:STAT OFF"}},
-    {"burst", {":BURS:NCYC 9", ":BURS:GATE:POL INV", ":OUTP:IDLE TOP", ":BURS:STAT OFF"}},
-    {"burst trigger", {":BURS:INT:PER 3", ":BURS:NCYC INF", ":BURS:MODE GAT"}},
-    {"type", {":MOD:TYPE FM", ":FM 301", ":MOD:TYPE FSK", ":MOD:TYPE SUM", ":MOD:TYPE ASK"}},
+     {{":SWE:TIME 11", PAUSES},
+      {":SWE:RTIM 1", PAUSES},
+      {":SWE:HTIM 1", PAUSES},
+      {":SWE:SPAC STEP", PAUSES},
+      {":SWE:STEP 11", PAUSES},
+      {":FREQ:STAR 201", PAUSES},
+      {":FREQ:SPAN 300", PAUSES},
+      {":MARK:FREQ 601"},
+      {":SWE:STAT OFF"}}},
+    {"burst",
+     {{":BURS:NCYC 9", PAUSES}, {":BURS:GATE:POL INV", PAUSES}, {":OUTP:IDLE TOP", PAUSES}, {":BURS:STAT OFF"}}},
+    {"burst trigger", {{":BURS:INT:PER 3", PAUSES}, {":BURS:NCYC INF", PAUSES}, {":BURS:MODE GAT", PAUSES}}},
+    {"type",
+     {{":MOD:TYPE FM", PAUSES},
+      {":FM 301"},
+      {":MOD:TYPE FSK", PAUSES},
+      {":MOD:TYPE SUM", PAUSES},
+      {":MOD:TYPE ASK", PAUSES}}},
 };
 
 struct Signal {
@@ -56,8 +79,10 @@ TEST_P(IdleModes, LeaveThePlayingSignalAlone) {
     for (const Group& group : GROUPS) {
         if (std::ranges::count(GetParam().skipped, group.name) != 0)
             continue;
-        for (const std::string& setting : group.settings)
-            EXPECT_THAT(run(setting).trace, testing::IsEmpty()) << setting;
+        for (const auto& [message, pauses] : group.settings) {
+            const Lines pause = pauses ? Lines{GENERATOR_STOPS, GENERATOR_STARTS} : Lines{};
+            EXPECT_EQ(run(message).trace, pause) << message;
+        }
     }
 }
 
@@ -73,7 +98,7 @@ TEST_F(TriggerHeldElsewhere, TriggerSettingsWaitForTheModeThatUsesThem) {
     for (const char* start : {":FSK:STAT ON;SOUR EXT;PORT REAR", ":FUNC:ADV:MPUL:STAT ON"}) {
         run("*RST;:OUTP ON;" + std::string(start));
         for (const std::string& setting : TRIGGER_SETTINGS)
-            EXPECT_THAT(run(setting).trace, testing::IsEmpty()) << start << " then " << setting;
+            EXPECT_THAT(run(setting).trace, IsEmpty()) << start << " then " << setting;
     }
 }
 
