@@ -1,16 +1,22 @@
 // A setting of a mode or a modulation type that is off must not reach the card. Where the hand-off of such a setting
 // holds the channel while it stores, a playing channel is stopped and started again around the store, and that is all.
+// A setting that feeds the key of the compensation table loads that table again while the channel plays one.
 #include "system/mode_test.h"
 
 namespace {
 
+using testing::Contains;
 using testing::IsEmpty;
+using testing::StartsWith;
 
-constexpr bool PAUSES = true;
+enum Effect : unsigned {
+    PAUSES = 1, ///< stops and restarts the playing channel around its store
+    KEYED = 2,  ///< a value of the compensation table's key
+};
 
 struct Setting {
     std::string message;
-    bool pauses = false; ///< stops and restarts the playing channel around its store
+    unsigned effects = 0;
 };
 
 struct Group {
@@ -20,21 +26,21 @@ struct Group {
 
 const Group GROUPS[] = {
     {"AM", {{":AM:DEPT 120"}, {":AM:DSSC ON"}, {":AM:INT:FREQ 51"}, {":AM:INT:FUNC NOIS"}, {":AM:STAT OFF"}}},
-    {"FM", {{":FM 201"}, {":FM:INT:FUNC SQU"}, {":FM:STAT OFF"}}},
+    {"FM", {{":FM 201", KEYED}, {":FM:INT:FUNC SQU", KEYED}, {":FM:STAT OFF"}}},
     {"PM", {{":PM:DEV 10"}, {":PM:INT:FUNC TRI"}}},
     {"PWM", {{":PWM:DEV 1us"}, {":PWM:SOUR EXT"}}},
     {"SUM", {{":SUM:AMPL 91"}, {":SUM:STAT OFF"}}},
     {"ASK", {{":ASK:AMPL 11"}, {":ASK:INT:RATE 41"}}},
-    {"FSK", {{":FSK:FREQ 21"}, {":FSK:POL NEG"}, {":FSK:STAT OFF"}}},
+    {"FSK", {{":FSK:FREQ 21", KEYED}, {":FSK:POL NEG", KEYED}, {":FSK:STAT OFF"}}},
     {"PSK", {{":PSK:PHAS 31"}, {":PSK:SOUR EXT"}}},
     {"sweep",
      {{":SWE:TIME 11", PAUSES},
       {":SWE:RTIM 1", PAUSES},
       {":SWE:HTIM 1", PAUSES},
-      {":SWE:SPAC STEP", PAUSES},
-      {":SWE:STEP 11", PAUSES},
-      {":FREQ:STAR 201", PAUSES},
-      {":FREQ:SPAN 300", PAUSES},
+      {":SWE:SPAC STEP", PAUSES | KEYED},
+      {":SWE:STEP 11", PAUSES | KEYED},
+      {":FREQ:STAR 201", PAUSES | KEYED},
+      {":FREQ:SPAN 300", PAUSES | KEYED},
       {":MARK:FREQ 601"},
       {":SWE:STAT OFF"}}},
     {"burst",
@@ -42,7 +48,7 @@ const Group GROUPS[] = {
     {"burst trigger", {{":BURS:INT:PER 3", PAUSES}, {":BURS:NCYC INF", PAUSES}, {":BURS:MODE GAT", PAUSES}}},
     {"type",
      {{":MOD:TYPE FM", PAUSES},
-      {":FM 301"},
+      {":FM 301", KEYED},
       {":MOD:TYPE FSK", PAUSES},
       {":MOD:TYPE SUM", PAUSES},
       {":MOD:TYPE ASK", PAUSES}}},
@@ -54,6 +60,7 @@ struct Signal {
     /// The groups left out: the signal's own, the burst's trigger where nothing uses it yet, and the settings that take
     /// the sync connector even while their type is off.
     Lines skipped;
+    bool compensated = false; ///< plays a compensation table
 };
 
 void PrintTo(const Signal& signal, std::ostream* out) {
@@ -64,9 +71,9 @@ const Signal SIGNALS[] = {
     {"Sine", ":FUNC SIN", {"burst trigger"}},
     {"Harmonics", ":FUNC HARM", {"burst trigger", "type"}},
     {"ArbitraryWaveWithSync", ":FUNC ARB;:OUTP:SYNC ON", {"burst trigger", "AM", "PSK"}},
-    {"FmOfASquare", ":FUNC SQU;:FM:STAT ON", {"FM", "burst trigger", "type"}},
-    {"FskFromTheRear", ":TRIG:DEL 1ms;:FSK:STAT ON;SOUR EXT;PORT REAR", {"FSK", "type"}},
-    {"SweepOfASquare", ":FUNC SQU;:SWE:STAT ON", {"sweep"}},
+    {"FmOfASquare", ":FUNC SQU;:FM:STAT ON", {"FM", "burst trigger", "type"}, true},
+    {"FskFromTheRear", ":TRIG:DEL 1ms;:FSK:STAT ON;SOUR EXT;PORT REAR", {"FSK", "type"}, true},
+    {"SweepOfASquare", ":FUNC SQU;:SWE:STAT ON", {"sweep"}, true},
     {"Burst", ":BURS:STAT ON", {"burst", "burst trigger"}},
     {"MultiPulse", ":FUNC:ADV:MPUL:STAT ON", {"type"}},
 };
@@ -79,9 +86,15 @@ TEST_P(IdleModes, LeaveThePlayingSignalAlone) {
     for (const Group& group : GROUPS) {
         if (std::ranges::count(GetParam().skipped, group.name) != 0)
             continue;
-        for (const auto& [message, pauses] : group.settings) {
-            const Lines pause = pauses ? Lines{GENERATOR_STOPS, GENERATOR_STARTS} : Lines{};
-            EXPECT_EQ(run(message).trace, pause) << message;
+        for (const auto& [message, effects] : group.settings) {
+            const Lines trace = run(message).trace;
+            if ((effects & KEYED) != 0 && GetParam().compensated) {
+                EXPECT_THAT(trace, Contains(StartsWith("D 3 21820000"))) << message;
+                EXPECT_EQ(firstAndLast(trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << message;
+            } else {
+                const Lines pause = (effects & PAUSES) != 0 ? Lines{GENERATOR_STOPS, GENERATOR_STARTS} : Lines{};
+                EXPECT_EQ(trace, pause) << message;
+            }
         }
     }
 }

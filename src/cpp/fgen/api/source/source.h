@@ -233,7 +233,7 @@ public:
     /// Programs the sync and trigger outputs that are on. `arbitrarySync`: the sync pulse marks the table's start.
     void syncSignalToDriver(bool arbitrarySync) const;
 
-    /// Rebuilds the flatness compensation of a sweep, FM or FSK if the frequencies that it covers have changed.
+    /// Rebuilds the flatness compensation of a playing sweep, FM or FSK when any value of its key has changed.
     void isRebuildCompWave();
     ApiStatus ApiCalibration_SetCompWaveData(const CArgument& key);
 
