@@ -57,8 +57,8 @@ const Group GROUPS[] = {
 struct Signal {
     const char* name;
     std::string start;
-    /// The groups left out: the signal's own, the burst's trigger where nothing uses it yet, and the settings that take
-    /// the sync connector even while their type is off.
+    /// The groups left out: the signal's own, the burst's trigger unless a rear key or an advanced waveform holds the
+    /// trigger, and the settings that take the sync connector even while their type is off.
     Lines skipped;
     bool compensated = false; ///< plays a compensation table
 };
@@ -73,7 +73,7 @@ const Signal SIGNALS[] = {
     {"ArbitraryWaveWithSync", ":FUNC ARB;:OUTP:SYNC ON", {"burst trigger", "AM", "PSK"}},
     {"FmOfASquare", ":FUNC SQU;:FM:STAT ON", {"FM", "burst trigger", "type"}, true},
     {"FskFromTheRear", ":TRIG:DEL 1ms;:FSK:STAT ON;SOUR EXT;PORT REAR", {"FSK", "type"}, true},
-    {"SweepOfASquare", ":FUNC SQU;:SWE:STAT ON", {"sweep"}, true},
+    {"SweepOfASquare", ":FUNC SQU;:SWE:STAT ON", {"sweep", "burst trigger"}, true},
     {"Burst", ":BURS:STAT ON", {"burst", "burst trigger"}},
     {"MultiPulse", ":FUNC:ADV:MPUL:STAT ON", {"type"}},
 };
