@@ -83,13 +83,24 @@ TEST_F(Burst, IdleLevels) {
     converse({{":FUNC SQU;:OUTP:IDLE 100;IDLE FPT;IDLE?", "100"}});
 }
 
-TEST_F(Burst, TakesItsTriggerSourceFromASweepOnlyWhenItStarts) {
-    converse({
-        {":SWE:STAT ON;:BURS:NCYC INF;:TRIG:SOUR?", "IMM"},
-        {":BURS:STAT ON;:TRIG:SOUR?", "BUS"},
-        {":SWE:STAT ON;:BURS:MODE GAT;:TRIG:SOUR?", "BUS"},
-        {":BURS:STAT ON;:TRIG:SOUR?", "EXT"},
-    });
+TEST_F(Burst, AGateAndEndlessCyclesTakeTheTriggerInEveryMode) {
+    const struct {
+        std::string start;
+        std::string count; ///< before the burst's setting; a sweep counts 1 of its own
+    } modes[] = {{":SWE:STAT ON", "1"}, {":FUNC:ADV:MPUL:STAT ON", "5"}, {":FSK:STAT ON;SOUR EXT;PORT REAR", "5"}};
+    for (const auto& [start, count] : modes) {
+        SCOPED_TRACE(start);
+        run("*RST;:INIT:CONT OFF;:TRIG:COUN 5;" + start);
+        converse({{":TRIG:COUN?", count}, {":SOUR1:BURS:MODE GAT;:TRIG1:SOUR?", "EXT"}, {":TRIG:COUN?", "1"}});
+
+        run("*RST;:INIT:CONT OFF;:TRIG:COUN 5;" + start);
+        EXPECT_THAT(noticesOf(":BURS:NCYC INF"), Contains("2385"));
+        converse({{":TRIG:SOUR?", "BUS"}, {":TRIG:COUN?", "1"}, {":BURS:NCYC?", "9.9E+37"}});
+    }
+}
+
+TEST_F(Burst, SwitchingOnLeavesTheTriggerSourceAsItWasChosen) {
+    converse({{":BURS:NCYC INF;:TRIG:SOUR?", "BUS"}, {":TRIG:SOUR IMM;:BURS:STAT ON;:TRIG:SOUR?", "IMM"}});
 }
 
 TEST_F(Trigger, SettingsAreClampedOrIgnored) {

@@ -100,6 +100,12 @@ TEST_F(Carrier, ANewPeriodRebuildsTheCompensationOfFsk) {
     EXPECT_EQ(lastLoad(service.run("PER 10ns"), "3 21820000"), "");
 }
 
+TEST_F(Carrier, ANewFrequencyRebuildsTheCompensationOfASweep) {
+    service.run("MODE SWE");
+    EXPECT_NE(lastLoad(service.run("FREQ 2000"), "3 21820000"), "");
+    EXPECT_EQ(lastLoad(service.run("FREQ 2000"), "3 21820000"), "");
+}
+
 TEST_F(Carrier, PhaseStaysWithinATurnAndIsZeroWhereItHasNoMeaning) {
     // trunc(phase / 360° × 16384), signed.
     EXPECT_THAT(service.run("SOUR3:PHAS -90").trace, Contains("W 3 25818038 fffff000"));

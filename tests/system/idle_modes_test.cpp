@@ -1,36 +1,66 @@
-// A setting of a mode or a modulation type that is off must not reach the card, not even as a pause of the signal.
+// A setting of a mode or a modulation type that is off must not reach the card. Where the hand-off of such a setting
+// holds the channel while it stores, a playing channel is stopped and started again around the store, and that is all.
+// A setting that feeds the key of the compensation table loads that table again while the channel plays one.
 #include "system/mode_test.h"
 
 namespace {
 
+using testing::Contains;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+enum Effect : unsigned {
+    PAUSES = 1, ///< stops and restarts the playing channel around its store
+    KEYED = 2,  ///< a value of the compensation table's key
+};
+
+struct Setting {
+    std::string message;
+    unsigned effects = 0;
+};
+
 struct Group {
     std::string name;
-    Lines settings;
+    std::vector<Setting> settings;
 };
 
 const Group GROUPS[] = {
-    {"AM", {":AM:DEPT 120", ":AM:DSSC ON", ":AM:INT:FREQ 51", ":AM:INT:FUNC NOIS", ":AM:STAT OFF"}},
-    {"FM", {":FM 201", ":FM:INT:FUNC SQU", ":FM:STAT OFF"}},
-    {"PM", {":PM:DEV 10", ":PM:INT:FUNC TRI"}},
-    {"PWM", {":PWM:DEV 1us", ":PWM:SOUR EXT"}},
-    {"SUM", {":SUM:AMPL 91", ":SUM:STAT OFF"}},
-    {"ASK", {":ASK:AMPL 11", ":ASK:INT:RATE 41"}},
-    {"FSK", {":FSK:FREQ 21", ":FSK:POL NEG", ":FSK:STAT OFF"}},
-    {"PSK", {":PSK:PHAS 31", ":PSK:SOUR EXT"}},
+    {"AM", {{":AM:DEPT 120"}, {":AM:DSSC ON"}, {":AM:INT:FREQ 51"}, {":AM:INT:FUNC NOIS"}, {":AM:STAT OFF"}}},
+    {"FM", {{":FM 201", KEYED}, {":FM:INT:FUNC SQU", KEYED}, {":FM:STAT OFF"}}},
+    {"PM", {{":PM:DEV 10"}, {":PM:INT:FUNC TRI"}}},
+    {"PWM", {{":PWM:DEV 1us"}, {":PWM:SOUR EXT"}}},
+    {"SUM", {{":SUM:AMPL 91"}, {":SUM:STAT OFF"}}},
+    {"ASK", {{":ASK:AMPL 11"}, {":ASK:INT:RATE 41"}}},
+    {"FSK", {{":FSK:FREQ 21", KEYED}, {":FSK:POL NEG", KEYED}, {":FSK:STAT OFF"}}},
+    {"PSK", {{":PSK:PHAS 31"}, {":PSK:SOUR EXT"}}},
     {"sweep",
-     {":SWE:TIME 11", ":SWE:RTIM 1", ":SWE:HTIM 1", ":SWE:SPAC STEP", ":SWE:STEP 11", ":FREQ:STAR 201",
-      ":FREQ:SPAN 300", ":MARK:FREQ 601", ":SWE:STAT OFF"}},
-    {"burst", {":BURS:NCYC 9", ":BURS:GATE:POL INV", ":OUTP:IDLE TOP", ":BURS:STAT OFF"}},
-    {"burst trigger", {":BURS:INT:PER 3", ":BURS:NCYC INF", ":BURS:MODE GAT"}},
-    {"type", {":MOD:TYPE FM", ":FM 301", ":MOD:TYPE FSK", ":MOD:TYPE SUM", ":MOD:TYPE ASK"}},
+     {{":SWE:TIME 11", PAUSES},
+      {":SWE:RTIM 1", PAUSES},
+      {":SWE:HTIM 1", PAUSES},
+      {":SWE:SPAC STEP", PAUSES | KEYED},
+      {":SWE:STEP 11", PAUSES | KEYED},
+      {":FREQ:STAR 201", PAUSES | KEYED},
+      {":FREQ:SPAN 300", PAUSES | KEYED},
+      {":MARK:FREQ 601"},
+      {":SWE:STAT OFF"}}},
+    {"burst",
+     {{":BURS:NCYC 9", PAUSES}, {":BURS:GATE:POL INV", PAUSES}, {":OUTP:IDLE TOP", PAUSES}, {":BURS:STAT OFF"}}},
+    {"burst trigger", {{":BURS:INT:PER 3", PAUSES}, {":BURS:NCYC INF", PAUSES}, {":BURS:MODE GAT", PAUSES}}},
+    {"type",
+     {{":MOD:TYPE FM", PAUSES},
+      {":FM 301", KEYED},
+      {":MOD:TYPE FSK", PAUSES},
+      {":MOD:TYPE SUM", PAUSES},
+      {":MOD:TYPE ASK", PAUSES}}},
 };
 
 struct Signal {
     const char* name;
     std::string start;
-    /// The groups left out: the signal's own, the burst's trigger where nothing uses it yet, and the settings that take
-    /// the sync connector even while their type is off.
+    /// The groups left out: the signal's own, the burst's trigger unless a rear key or an advanced waveform holds the
+    /// trigger, and the settings that take the sync connector even while their type is off.
     Lines skipped;
+    bool compensated = false; ///< plays a compensation table
 };
 
 void PrintTo(const Signal& signal, std::ostream* out) {
@@ -41,9 +71,9 @@ const Signal SIGNALS[] = {
     {"Sine", ":FUNC SIN", {"burst trigger"}},
     {"Harmonics", ":FUNC HARM", {"burst trigger", "type"}},
     {"ArbitraryWaveWithSync", ":FUNC ARB;:OUTP:SYNC ON", {"burst trigger", "AM", "PSK"}},
-    {"FmOfASquare", ":FUNC SQU;:FM:STAT ON", {"FM", "burst trigger", "type"}},
-    {"FskFromTheRear", ":TRIG:DEL 1ms;:FSK:STAT ON;SOUR EXT;PORT REAR", {"FSK", "type"}},
-    {"SweepOfASquare", ":FUNC SQU;:SWE:STAT ON", {"sweep"}},
+    {"FmOfASquare", ":FUNC SQU;:FM:STAT ON", {"FM", "burst trigger", "type"}, true},
+    {"FskFromTheRear", ":TRIG:DEL 1ms;:FSK:STAT ON;SOUR EXT;PORT REAR", {"FSK", "type"}, true},
+    {"SweepOfASquare", ":FUNC SQU;:SWE:STAT ON", {"sweep", "burst trigger"}, true},
     {"Burst", ":BURS:STAT ON", {"burst", "burst trigger"}},
     {"MultiPulse", ":FUNC:ADV:MPUL:STAT ON", {"type"}},
 };
@@ -56,8 +86,16 @@ TEST_P(IdleModes, LeaveThePlayingSignalAlone) {
     for (const Group& group : GROUPS) {
         if (std::ranges::count(GetParam().skipped, group.name) != 0)
             continue;
-        for (const std::string& setting : group.settings)
-            EXPECT_THAT(run(setting).trace, testing::IsEmpty()) << setting;
+        for (const auto& [message, effects] : group.settings) {
+            const Lines trace = run(message).trace;
+            if ((effects & KEYED) != 0 && GetParam().compensated) {
+                EXPECT_THAT(trace, Contains(StartsWith("D 3 21820000"))) << message;
+                EXPECT_EQ(firstAndLast(trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << message;
+            } else {
+                const Lines pause = (effects & PAUSES) != 0 ? Lines{GENERATOR_STOPS, GENERATOR_STARTS} : Lines{};
+                EXPECT_EQ(trace, pause) << message;
+            }
+        }
     }
 }
 
@@ -73,7 +111,7 @@ TEST_F(TriggerHeldElsewhere, TriggerSettingsWaitForTheModeThatUsesThem) {
     for (const char* start : {":FSK:STAT ON;SOUR EXT;PORT REAR", ":FUNC:ADV:MPUL:STAT ON"}) {
         run("*RST;:OUTP ON;" + std::string(start));
         for (const std::string& setting : TRIGGER_SETTINGS)
-            EXPECT_THAT(run(setting).trace, testing::IsEmpty()) << start << " then " << setting;
+            EXPECT_THAT(run(setting).trace, IsEmpty()) << start << " then " << setting;
     }
 }
 

@@ -33,6 +33,15 @@ enum Register : std::uint32_t {
     MODULATOR = 0x21818070,     ///< bit 0 is the enable, 1 the external input, 2 to 9 the type, 10 the sweep
 };
 
+/// Channel 1's generator stopped, and running again, as lines of the trace.
+inline const std::string GENERATOR_STOPS = "W 3 20000004 00000000";
+inline const std::string GENERATOR_STARTS = "W 3 20000004 00000001";
+
+/// The first and the last line; none of an empty trace.
+inline Lines firstAndLast(const Lines& trace) {
+    return trace.empty() ? Lines{} : Lines{trace.front(), trace.back()};
+}
+
 /// A number as the queries answer it.
 inline std::string real(double value) {
     char text[32];

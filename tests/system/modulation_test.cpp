@@ -203,6 +203,18 @@ TEST_F(Modulation, SelectingATypeOutsideTheModeEnablesNothing) {
     EXPECT_EQ(word(MODULATOR), 0u);
 }
 
+TEST_F(Modulation, ATypeIsSelectedWhileAPlayingChannelStands) {
+    run(":OUTP ON");
+    EXPECT_EQ(run(":MOD:TYPE FM").trace, (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << "in continuous mode";
+    EXPECT_EQ(run(":MOD:TYPE FM").trace, Lines{GENERATOR_STARTS}) << "the same type";
+
+    run(":MOD ON");
+    EXPECT_EQ(firstAndLast(run(":MOD:TYPE PM").trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS}));
+
+    run(":OUTP OFF");
+    EXPECT_THAT(startingWith(run(":MOD:TYPE AM").trace, "W 3 20000004"), IsEmpty()) << "a channel that stands";
+}
+
 TEST_F(Modulation, TheOutputStageIsSetForThePeakAndRestoredAfterwards) {
     run(":OUTP ON;:VOLT 4");
     const std::string six = outputStage(run(":VOLT 6"));

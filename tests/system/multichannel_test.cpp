@@ -335,10 +335,12 @@ TEST(AmplifiedOutput, BothHalvesPlayAlikeInAndOutOfTheAdvancedKinds) {
     EXPECT_EQ(boards.at("3 25818070"), boards.at("3 21818070")) << "the modulator";
 }
 
-TEST(AmplifiedOutput, BothHalvesStartOnTheSameEdge) {
+TEST(AmplifiedOutput, TheSlopeIsSetOnTheHalfThatItIsGivenTo) {
     RunningService service;
     service.run("SYST:MODE AMP;:BURS:STAT ON;:TRIG:SOUR EXT");
-    EXPECT_EQ(lastWrite(service.run("TRIG:SLOP NEG"), "3 24000008"), "00000002");
+    const Outcome outcome = service.run("TRIG:SLOP NEG");
+    EXPECT_EQ(lastWrite(outcome, "3 20000008"), "00000002");
+    EXPECT_EQ(lastWrite(outcome, "3 24000008"), "") << "the other half";
 }
 
 TEST(AmplifiedOutput, BothHalvesMoveWithACoupling) {

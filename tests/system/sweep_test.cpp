@@ -90,4 +90,17 @@ TEST_F(Sweep, TheMarkerStaysInsideTheTableAndEndsWithTheSweep) {
     converse({{":OUTP:SYNC:MODE?", "NORM "}, {":SWE:STAT ON;:TRIG:SOUR EXT"}, refused(":OUTP:SYNC:MODE NORM")});
 }
 
+TEST_F(Sweep, AnEndFrequencyIsStoredWhileAPlayingChannelStands) {
+    run(":OUTP ON");
+    EXPECT_EQ(run(":FREQ:STAR 200").trace, (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << "in continuous mode";
+
+    run(":SWE:STAT ON");
+    const Lines trace = run(":FREQ:STOP 5000").trace;
+    EXPECT_THAT(startingWith(trace, "D 3"), Not(IsEmpty())) << "the sweep's tables";
+    EXPECT_EQ(firstAndLast(trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS}));
+
+    run(":OUTP OFF");
+    EXPECT_THAT(startingWith(run(":FREQ:STAR 300").trace, "W 3 20000004"), IsEmpty()) << "a channel that stands";
+}
+
 } // namespace

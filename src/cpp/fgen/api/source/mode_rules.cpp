@@ -44,10 +44,6 @@ bool triggerLogicIsTaken(const CApiSource& source) {
            (source.m_s32Mode == API_MODE_MOD && mod.keysFromRear(mod.m_euModType));
 }
 
-bool burstMayChangeTrigger(const CApiSource& source) {
-    return source.m_s32Mode != API_MODE_SWEEP && !triggerLogicIsTaken(source);
-}
-
 bool idlesAsNoiseMust(const CApiSource& source) {
     return source.m_burst->m_burstIdle == IDLE_USER && source.m_burst->m_s32Idle == CApiBurst::IDLE_POINT_CENTER;
 }

@@ -21,10 +21,6 @@ constexpr bool allowsFastTransition(TApiSysModeEnum mode) {
 /// The advanced waveforms and a key at the rear connector program the trigger logic themselves.
 bool triggerLogicIsTaken(const CApiSource& source);
 
-/// A gated or infinite burst needs a trigger source of its own. While another signal depends on the trigger, that
-/// change waits until the burst is switched on.
-bool burstMayChangeTrigger(const CApiSource& source);
-
 /// A burst of noise idles at the user level in the middle of the range.
 bool idlesAsNoiseMust(const CApiSource& source);
 void notifyNoiseIdle(const CApiSource& source);

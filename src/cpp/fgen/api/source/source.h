@@ -233,7 +233,7 @@ public:
     /// Programs the sync and trigger outputs that are on. `arbitrarySync`: the sync pulse marks the table's start.
     void syncSignalToDriver(bool arbitrarySync) const;
 
-    /// Rebuilds the flatness compensation of a sweep, FM or FSK if the frequencies that it covers have changed.
+    /// Rebuilds the flatness compensation of a playing sweep, FM or FSK when any value of its key has changed.
     void isRebuildCompWave();
     ApiStatus ApiCalibration_SetCompWaveData(const CArgument& key);
 
@@ -246,7 +246,7 @@ public:
 
     // ---- Modulation ----
 
-    /// Switches the type on and the others off, with generation paused if that changes the type.
+    /// Switches the type on and the others off. A running channel stops if the type changes and runs again after it.
     ApiStatus ApiSourceMod_SetType(TModTypeEnum type);
     ApiStatus ApiSourceMod_GetType(TModTypeEnum& type) const;
     /// The state setter of that type.
@@ -385,7 +385,7 @@ public:
     ApiStatus ApiSourceFrequency_SetSpanFrequency(s64 span);
     ApiStatus ApiSourceFrequency_GetSpanFrequency(s64& span) const;
 
-    /// The sweep's times, while it is on, and its enable.
+    /// The sweep's times, while it is on, and its enable, which stops a running channel for the moment of the write.
     ApiStatus ApiSweep2Drv();
     /// Builds and loads the sweep table and moves the carrier to its centre.
     void ApiSourceSweepWaveGenerate();
@@ -418,7 +418,7 @@ public:
     ApiStatus ApiSourceBurst_SetIdleUser(s32 point);
     ApiStatus ApiSourceBurst_GetIdleUser(s32& point) const;
 
-    /// The burst's enable and, while it is on, its kind, idle level and cycles.
+    /// The burst's enable and, while it is on, its kind, idle level and cycles; a running channel stops meanwhile.
     ApiStatus ApiBurst2Drv();
     /// The trigger's source and parameters, without initiating. API_ERROR without the trigger service.
     ApiStatus ApiTrigger2Drv();

@@ -30,9 +30,6 @@ TDevBurstModeEnum driverMode(const CApiBurst& burst) {
 } // namespace
 
 ApiStatus CApiSource::ApiBurst2Drv() {
-    // The pause would restart another mode's signal.
-    if (!m_burst->m_bBurstState && !IviFgen_AttrBurstEnableStatus_ReadCallback(m_s32ViCard, m_s32IviChan))
-        return API_OK;
     const GenerationPause pause(m_s32ViCard, m_s32IviChan);
     IviFgen_ConfigureBurstEnable(m_s32ViCard, m_s32IviChan, m_burst->m_bBurstState);
     if (m_burst->m_bBurstState) {

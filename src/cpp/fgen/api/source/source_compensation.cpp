@@ -33,22 +33,6 @@ enum KeyPosition : int {
     KEY_SIZE,
 };
 
-/// Compares only the part of the key that is in use: loading the table again would restart the signal.
-bool givesSameTable(const CArgument& key, const CArgument& loaded) {
-    const auto same = [&](int first, int end) {
-        for (int position = first; position < end; ++position) {
-            if (key[position] != loaded[position])
-                return false;
-        }
-        return true;
-    };
-    if (loaded.size() != KEY_SIZE)
-        return false;
-    if (key[KEY_SWEEP_ON].bVal)
-        return same(KEY_SWEEP_ON, KEY_FM_ON);
-    return key[KEY_FM_ON].bVal ? same(KEY_FM_ON, KEY_FSK_ON) : same(KEY_FSK_ON, KEY_SIZE);
-}
-
 void listSweepFrequencies(CApiSource& source, const CArgument& key) {
     const s64 start = key[KEY_SWEEP_START].llVal;
     const s64 stop = key[KEY_SWEEP_STOP].llVal;
@@ -112,7 +96,7 @@ void CApiSource::isRebuildCompWave() {
         fskPlays, m_freq->m_s64Freq, fsk.m_s64FskHopFreq, fsk.m_euFskPolarity,
     };
     // clang-format on
-    if (givesSameTable(cNowCompWavePara, cCompWavePara))
+    if (cNowCompWavePara == cCompWavePara)
         return;
     cCompWavePara = cNowCompWavePara;
     ApiCalibration_SetCompWaveData(cNowCompWavePara);

@@ -18,11 +18,12 @@ constexpr SetterRoute SPAN_ROUTE{.accepted = {TrackModulation}, .always = {Rebui
 
 ApiStatus CApiSource::ApiSourceMod_SetType(TModTypeEnum type) {
     return applySetting(MOD_ROUTE, [&] {
-        const bool modulating = m_s32Mode == API_MODE_MOD && IviFgen_GetAbortGeneration(m_s32ViCard, m_s32IviChan) != 0;
-        if (modulating && type != m_mod->m_euModType)
+        // A running channel stops for a change of type, and is restarted even when the type stays.
+        const bool running = IviFgen_GetAbortGeneration(m_s32ViCard, m_s32IviChan) != 0;
+        if (running && type != m_mod->m_euModType)
             IviFgen_AbortGeneration(m_s32ViCard, m_s32IviChan, false);
         m_mod->ApiSourceMod_SetType(type, em_ApiChanId);
-        if (modulating)
+        if (running)
             IviFgen_AbortGeneration(m_s32ViCard, m_s32IviChan, true);
     });
 }

@@ -5,8 +5,6 @@
 #include "fgen/api/source/sweep/sweep.h"
 #include "fgen/ivifgen/ivifgen.h"
 
-#include <optional>
-
 namespace {
 
 using enum SetterStep;
@@ -33,9 +31,7 @@ void refitMarker(CApiSource& source) {
 
 ApiStatus setSweepFrequency(CApiSource& source, ApiStatus (CApiFrequency::*store)(s64, ApiChan), s64 value) {
     return source.applySetting(FREQUENCY_ROUTE, [&] {
-        std::optional<GenerationPause> pause;
-        if (source.m_sweep->m_bSweepEnState)
-            pause.emplace(source.m_s32ViCard, source.m_s32IviChan);
+        const GenerationPause pause(source.m_s32ViCard, source.m_s32IviChan);
         (*source.m_freq.*store)(value, source.em_ApiChanId);
         source.runSteps({SweepTableIfOn});
         refitMarker(source);
@@ -52,8 +48,6 @@ ApiStatus CApiSource::ApiSweep2Drv() {
     if (sweep.m_bSweepEnState)
         IviFgen_ConfigureSweepTime(m_s32ViCard, m_s32IviChan, sweep.m_s64StartHold, sweep.m_s64SweepTime,
                                    sweep.m_s64StopHold, sweep.m_s64ReturnTime);
-    else if (!IviFgen_AttrSweepEnableStatus_ReadCallback(m_s32ViCard, m_s32IviChan))
-        return API_OK; // the pause would restart another mode's signal
     const GenerationPause pause(m_s32ViCard, m_s32IviChan);
     IviFgen_ConfigureSweepEnable(m_s32ViCard, m_s32IviChan, sweep.m_bSweepEnState);
     return API_OK;

@@ -179,7 +179,6 @@ ApiStatus CApiTrigger::ApiTrigger_SetTrigSlope(TPolarityEnum slope) {
     }
     showValue(m_euApiChan, UI_TRIGGER_SLOPE, m_emTrigSlope);
     SendSyncTrack_ConfigureTriggerPara(m_euApiChan);
-    SendDiff_ConfigureTriggerPara(m_euApiChan);
     return API_OK;
 }
 

@@ -36,7 +36,7 @@ public:
     /// The timer is ignored outside a remotely controlled burst. A gated burst keeps the external source; an infinite
     /// burst and a sweep of 8000 s or more refuse the internal one.
     ApiStatus ApiTrigger_SetTrigSource(TTrigSourceEnum source);
-    /// Ignored unless the source is external.
+    /// Ignored unless the source is external. It is not copied to the other half of a differential pair.
     ApiStatus ApiTrigger_SetTrigSlope(TPolarityEnum slope);
     /// Outside a sweep this is the burst's period.
     ApiStatus ApiTrigger_SetTrigPeriod(s64 period);

@@ -25,11 +25,6 @@ int IviFgen_BurstDestoryCallback(int card) {
     return m_BurstStorage.remove(card);
 }
 
-bool IviFgen_AttrBurstEnableStatus_ReadCallback(int card, int channel) {
-    const BurstRecord* burst = m_BurstStorage.find(card, channel);
-    return burst && burst->enabled.value();
-}
-
 int IviFgen_ConfigureBurstEnable(int card, int channel, bool enable) {
     return m_BurstStorage.with(card, channel, [=](BurstRecord& burst) { burst.enabled.update(enable); });
 }

@@ -3,7 +3,6 @@
 #include "fgen/dev/dev_enum.h"
 
 int IviFgen_ConfigureBurstEnable(int card, int channel, bool enable);
-bool IviFgen_AttrBurstEnableStatus_ReadCallback(int card, int channel);
 int IviFgen_ConfigureBurstNcycles(int card, int channel, s64 cycles);
 
 /// `mode` is a TDevBurstModeEnum, `idleCode` the signed DAC code between bursts.

@@ -2,7 +2,6 @@
 #include "fgen/api/source/burst/burst.h"
 #include "fgen/api/source/frequency/frequency.h"
 #include "fgen/api/source/function/function.h"
-#include "fgen/api/source/mode_rules.h"
 #include "io/client/ui_report.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 #include "scpi/scpifunc/source_forms.h"
@@ -78,7 +77,7 @@ s32 SCPISourBurstModeSet(const Command& command) {
     return withSourceAndTrigger(command, [&](S& source, CApiTrigger& trigger) {
         const auto type = matchKeyword(command[0], TYPES);
         const s32 result = store<&S::ApiSourceBurst_SetType>(source, type);
-        if (type == BURST_GATE && burstMayChangeTrigger(source))
+        if (type == BURST_GATE)
             trigger.ApiTrigger_SetTrigSource(TRIG_SOURCE_EXT);
         return result;
     });
@@ -92,8 +91,7 @@ s32 SCPISourBurstNcycSet(const Command& command) {
     return withSourceAndTrigger(command, [&](S& source, CApiTrigger& trigger) {
         if (!isKeyword(command[0], "INFinity"))
             return store<&S::ApiSourceBurst_SetNCycles>(source, readNumber(command[0], readCycles, CYCLES));
-        if (burstMayChangeTrigger(source))
-            prepareForInfiniteBurst(trigger);
+        prepareForInfiniteBurst(trigger);
         source.ApiSourceBurst_SetNCycles(CApiBurst::INFINITE_CYCLES);
         return ADAPTER_DONE;
     });

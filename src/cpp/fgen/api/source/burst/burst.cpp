@@ -63,10 +63,6 @@ ApiStatus CApiBurst::ApiSourceBaseBurst_SetBurstState(bool on, ApiChan channel) 
         return API_ERROR;
     if (on) {
         verifyburstTypePara(m_emBurstType, channel);
-        if (isInfinite() && trigger->m_emTrigSource == TRIG_SOURCE_IMM) {
-            trigger->m_s32TrigCnt = 1;
-            trigger->ApiTrigger_SetTrigSource(TRIG_SOURCE_BUS);
-        }
         verifyburstPeriodPara(m_s64burstPeriod, channel);
         if (m_s64BurstNcycles != INFINITE_CYCLES)
             verifyburstCyclesPara(m_s64BurstNcycles, channel);
@@ -102,14 +98,12 @@ ApiStatus CApiBurst::ApiSourceBaseBurst_SetType(TBurstTypeEnum type, ApiChan cha
 }
 
 ApiStatus CApiBurst::ApiSourceBaseBurst_SetNCycles(s64 cycles, ApiChan channel) {
-    const CApiSource* source = findSource(channel);
     CApiTrigger* trigger = findTrigger(channel);
-    if (source == nullptr || trigger == nullptr)
+    if (trigger == nullptr)
         return API_ERROR;
     if (cycles == INFINITE_CYCLES) {
         trigger->m_s64TrigNcycles = INFINITE_CYCLES;
-        if (burstMayChangeTrigger(*source))
-            triggerOnlyOnce(*trigger);
+        triggerOnlyOnce(*trigger);
         m_s64BurstNcycles = INFINITE_CYCLES;
         showValue(channel, UI_BURST_CYCLES, SHOWN_INFINITY);
         return API_OK;
@@ -231,7 +225,7 @@ ApiStatus CApiBurst::verifyburstTypePara(TBurstTypeEnum& type, ApiChan channel) 
         showWarning(WARN_NOISE_BURST_NEEDS_GATE);
         type = BURST_GATE;
     }
-    if (type == BURST_GATE && burstMayChangeTrigger(*source)) {
+    if (type == BURST_GATE) {
         trigger->m_s32TrigCnt = 1;
         if (trigger->m_emTrigSource != TRIG_SOURCE_EXT)
             trigger->ApiTrigger_SetTrigSource(TRIG_SOURCE_EXT);
