@@ -197,10 +197,13 @@ const Group GROUPS[] = {
     {"PHAS:", {"COUP:MODE RAT", "COUP:RAT 2", "COUP:OFFS 50", "COUP 1"}, severalCards},
     {"VOLT:", {"COUP:MODE RAT", "COUP:RAT 2", "COUP:OFFS 0.5", "COUP 1"}, severalCards},
 
+    {"", {"*RST"}}, // from the default state, in which channel 1 plays the file that LOAD:DATA names
     {"MMEM:", {"USB /storage/udiskh/stick", "MDIR INT:/new", "STOR:STAT INT:/new/a.sta", "LOAD:STAT INT:/new/a.sta",
                "CDIR INT:/new/", "COPY a.sta,b.sta", "MOVE b.sta,c.sta", "DEL c.sta", "CAT?", "CAT:STAT?",
-               "ARB:DATA a.arb,END,0,1", "ARB:DATA:DAC b.arb,END,0,1", "CAT:DATA:ARB?", "LOAD:DATA 1,a.arb",
-               "STOR:DATA 1,c.arb", "COPY:SEQ INT:/a.seq,INT:/b.seq", "CDIR INT:/", "RDIR INT:/new"}},
+               "ARB:DATA a.arb,END" ",0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1",
+               "ARB:DATA:DAC b.arb,END" ",0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1,0,1",
+               "CAT:DATA:ARB?", "LOAD:DATA 1,INT:/flat.arb", "STOR:DATA 1,c.arb", "STOR:DATA 1,a.seq", "COPY:SEQ a.seq,b.seq",
+               "CDIR INT:/", "MDIR INT:/old", "RDIR INT:/old"}},
     {"", {"DISP 0", {"DISP:TEXT \"Hello\"", "Hello"}, "DISP:TEXT:CLE", "DISP:BRIG 33", "DISP:VIEW SING",
           "DISP:UNIT:RATE PER", "DISP:UNIT:PULS WIDT", "DISP:UNIT:SWE CENT", "DISP:UNIT:VOLT HIGH"}},
     {"HCOP:SDUM:", {"DATA:FORM BMP", "DATA:FORM PNG", {"DATA?", ACCEPTED}}}, // this host has no screen
@@ -283,6 +286,7 @@ support::ServiceOptions optionsOf(Instrument instrument, const std::string& slot
         support::writeSetupRecord(root, instrument.cards);
         root.write("/tarvo/data/output_type.ini", "Output Type = " + std::to_string(instrument.type) + "\n");
         root.write("/data/UserData/bits.txt", "B0110");
+        root.write("/data/UserData/flat.arb", std::string(32768, '\0')); // the shortest that a channel plays
     };
     return {{{"HARROWMERE_CARDS", slots}, {"HARROWMERE_TRACE", ""}, {"HARROWMERE_FACTORY_PASSWORD", "secret"}},
             prepare};

@@ -14,10 +14,11 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-/// A file command and the front-panel lines that it sends.
+/// A file command, the front-panel lines that it sends and the error rows that it queues.
 struct Operation {
     std::string message;
     Lines panel;
+    std::vector<int> errors = {};
 };
 
 Lines during(const std::string& progress, Lines lines = {}) {
@@ -48,17 +49,17 @@ protected:
     Lines namesIn(const std::string& folder = "") { return service.root().list(USER + folder); }
     fs::path onHost(const std::string& file) { return service.root().onHost(USER + file); }
 
-    /// Gives the front-panel lines. A file operation queues no error row, even when it fails.
-    Lines runQuietly(const std::string& message) {
+    /// Gives the front-panel lines of a file command, which answers nothing and queues `errors`.
+    Lines runQuietly(const std::string& message, const std::vector<int>& errors = {}) {
         const Outcome outcome = service.run(message);
         EXPECT_THAT(outcome.replies, IsEmpty()) << message;
-        EXPECT_THAT(outcome.errors, IsEmpty()) << message;
+        EXPECT_EQ(outcome.errors, errors) << message;
         return outcome.panel;
     }
 
     void perform(const std::vector<Operation>& operations) {
         for (const Operation& operation : operations)
-            EXPECT_EQ(runQuietly(operation.message), operation.panel) << operation.message;
+            EXPECT_EQ(runQuietly(operation.message, operation.errors), operation.panel) << operation.message;
     }
 
     /// The items of a catalogue, without their quotes, once its header and commas have been checked.
@@ -83,9 +84,9 @@ TEST_F(MassMemory, PathsFollowTheCurrentFolderAndTheUsbRoot) {
     EXPECT_EQ(service.ask("MMEM:CDIR?"), "INT:/");
     perform({
         {R"(MMEM:CDIR "INT:\\wave")", {"202 302 1516 INT:/wave/"}},
-        {"MMEM:CDIR int:/", {}},
-        {"MMEM:CDIR INT:/missing", {}},
-        {"MMEM:CDIR INT:/wave/a.arb", {}},
+        {"MMEM:CDIR int:/", {}, {-257}},
+        {"MMEM:CDIR INT:/missing", {}, {-256}},
+        {"MMEM:CDIR INT:/wave/a.arb", {}, {-256}},
         {"MMEM:COPY a.arb,/b.arb", copying()},
         {"MMEM:USB /storage/udiskh/stick", {}},
         {"MMEM:COPY 'USB:/sub/u.arb','other:/c.arb'", copying()},
@@ -106,19 +107,20 @@ TEST_F(MassMemory, NoPathLeavesItsDrive) {
     fs::create_symlink("../Secret/new.arb", onHost("dangling.arb"));
 
     for (const std::string way : {"INT:/../Secret/", "..\\Secret\\", "USB:/x/../../Secret/", "INT:/out/"}) {
+        converse({{"MMEM:CAT? " + way, "", {-257}}});
         for (const std::string& message :
-             {"MMEM:CAT? " + way, "MMEM:CDIR " + way, "MMEM:MDIR " + way + "new", "MMEM:RDIR " + way + "empty",
+             {"MMEM:CDIR " + way, "MMEM:MDIR " + way + "new", "MMEM:RDIR " + way + "empty",
               "MMEM:DEL " + way + "key.arb", "MMEM:COPY " + way + "key.arb,INT:/copy.arb", "MMEM:COPY own.arb," + way,
               "MMEM:MOVE own.arb," + way, "MMEM:MOVE " + way + "key.arb," + way + "k.arb",
               "MMEM:LOAD:DATA 1," + way + "key.arb", "MMEM:STOR:DATA 1," + way + "new.csv",
               "MMEM:STOR:STAT " + way + "new.sta", "MMEM:ARB:DATA " + way + "key.arb,END" + samples})
-            runQuietly(message);
+            runQuietly(message, {-257});
     }
-    perform({{"MMEM:LOAD:DATA 1,key.arb", {"301 2464"}}});
+    perform({{"MMEM:LOAD:DATA 1,key.arb", {"301 2464"}, {-257}}});
     EXPECT_EQ(service.ask("MMEM:CDIR?"), "INT:/");
-    runQuietly("MMEM:COPY key.arb,copy.arb");
+    runQuietly("MMEM:COPY key.arb,copy.arb", {-257});
     runQuietly("MMEM:ARB:DATA first.arb,HEAD" + samples);
-    runQuietly("MMEM:ARB:DATA dangling.arb,END" + samples);
+    runQuietly("MMEM:ARB:DATA dangling.arb,END" + samples, {-257});
 
     EXPECT_THAT(service.root().list("/data/Secret"), ElementsAre("empty", "key.arb"));
     EXPECT_EQ(service.root().read("/data/Secret/key.arb"), std::string(32768, 'k'));
@@ -157,8 +159,8 @@ TEST_F(MassMemory, NoDriveRootLeadsOutOfTheRootThroughALink) {
         for (const std::string& message :
              Lines{"MMEM:MDIR USB:/new", "MMEM:COPY INT:/own.arb,USB:/copy.arb", "MMEM:DEL USB:/key.arb",
                    "MMEM:ARB:DATA USB:/new.arb,END" + samples, "MMEM:STOR:STAT USB:/new.sta", "MMEM:CDIR USB:/"})
-            runQuietly(message);
-        EXPECT_EQ(service.ask("MMEM:CAT? USB:/"), "(no reply)") << root;
+            runQuietly(message, {-257});
+        converse({{"MMEM:CAT? USB:/", "", {-257}}});
         EXPECT_EQ(service.ask("MMEM:CDIR?"), "INT:/") << root;
     }
     EXPECT_THAT(outside.list("/"), ElementsAre("key.arb"));
@@ -169,11 +171,11 @@ TEST_F(MassMemory, TheRootOfADriveStays) {
     fs::create_directories(service.root().onHost("/storage/udiskh/stick"));
     service.run("MMEM:USB /storage/udiskh/stick/");
     perform({
-        {"MMEM:RDIR INT:/", deleting()},
-        {"MMEM:DEL INT:/.", deleting()},
-        {"MMEM:RDIR USB:/", deleting()},
-        {"MMEM:DEL USB:", deleting()},
-        {"MMEM:MOVE INT:/.,INT:/new", moving()},
+        {"MMEM:RDIR INT:/", deleting(), {-257}},
+        {"MMEM:DEL INT:/.", deleting(), {-257}},
+        {"MMEM:RDIR USB:/", deleting(), {-257}},
+        {"MMEM:DEL USB:", deleting(), {-257}},
+        {"MMEM:MOVE INT:/.,INT:/new", moving(), {-257}},
     });
     EXPECT_TRUE(service.root().has(USER));
     EXPECT_TRUE(service.root().has("/storage/udiskh/stick"));
@@ -206,20 +208,85 @@ TEST_F(MassMemory, CataloguesAreNotLimitedByTheFormatBuffer) {
 }
 
 TEST_F(MassMemory, ACatalogueLeavesACurrentFolderThatHasVanished) {
+    const auto notFound = [&](const std::string& query, const Lines& panel) {
+        const Outcome outcome = service.run(query);
+        EXPECT_EQ(outcome.replies, Lines{""}) << query;
+        EXPECT_EQ(outcome.errors, std::vector{-256}) << query;
+        EXPECT_EQ(outcome.panel, panel) << query;
+    };
+    notFound("MMEM:CAT? INT:/missing", {});
     perform({
-        {"MMEM:CAT? INT:/missing", {}},
         {"MMEM:MDIR INT:/gone", {}},
         {"MMEM:CDIR INT:/gone", {"202 302 1516 INT:/gone/"}},
         {"MMEM:RDIR INT:/gone", deleting()},
-        {"MMEM:CAT:STAT? INT:/gone", {}},
-        {"MMEM:CAT? INT:/gone", {"202 302 1516 INT:/"}},
     });
+    notFound("MMEM:CAT:STAT? INT:/gone", {});
+    notFound("MMEM:CAT? INT:/gone", {"202 302 1516 INT:/"});
     service.root().write("/storage/udiskh/mount.arb", "x");
     fs::create_directories(service.root().onHost("/storage/udiskh/stick"));
     service.run("MMEM:USB /storage/udiskh/stick;CDIR USB:/");
     fs::remove(service.root().onHost("/storage/udiskh/stick"));
-    perform({{"MMEM:CAT? USB:/", {"202 302 1516 USB:/"}}});
+    notFound("MMEM:CAT? USB:/", {"202 302 1516 USB:/"});
     EXPECT_THAT(catalog("MMEM:CAT?"), ElementsAre("mount.arb,ARB,1"));
+}
+
+TEST_F(MassMemory, ACatalogueQueryAlwaysAnswersOneLine) {
+    put("a.arb");
+    service.root().write("/data/Secret/key.sta", "k");
+    converse({
+        {"MMEM:CAT? INT:/missing", "", {-256}},
+        {"MMEM:CAT:DATA:ARB? INT:/missing", "", {-256}},
+        {"MMEM:CAT:STAT? INT:/a.arb", "", {-256}},
+        {"MMEM:CAT:STAT? INT:/../Secret", "", {-257}},
+        {"MMEM:CAT:DATA:ARB? ..\\Secret", "", {-257}},
+        {"MMEM:CAT? INT:/missing;:MMEM:CDIR?", ";INT:/", {-256}},
+        {"MMEM:USB /storage/udiskh/stick"},
+        {"MMEM:CAT? USB:/", "", {-256}},
+        {"MMEM:CAT:STAT? USB:/", "", {-256}},
+    });
+
+    perform({{"MMEM:MDIR INT:/cur", {}}, {"MMEM:CDIR INT:/cur", {"202 302 1516 INT:/cur/"}}});
+    perform({{"MMEM:RDIR INT:/cur", deleting()}});
+    for (int round = 0; round < 2; ++round)
+        converse({{"MMEM:CAT?", "", {-256}}, {"MMEM:CAT:DATA:ARB?", "", {-256}}, {"MMEM:CAT:STAT?", "", {-256}}});
+    support::ScpiClient other(service.scpiPort());
+    EXPECT_EQ(other.ask("MMEM:CAT?"), "");
+    service.run("MMEM:CDIR INT:/");
+    EXPECT_THAT(catalog("MMEM:CAT?"), ElementsAre("a.arb,ARB,1"));
+}
+
+/// What SYST:ERR? says after each failure: the row that tells why, once, and then that there is no more.
+TEST_F(MassMemory, AFailedFileCommandQueuesWhy) {
+    put("a.arb");
+    put("full/b.arb");
+    const std::string notFound = R"(-256,"File name not found")";
+    const std::string nameError = R"(-257,"File name error")";
+    const std::string storageError = R"(-250,"Mass storage error")";
+    const struct {
+        std::string message;
+        Lines panel;
+        std::string row;
+    } cases[] = {
+        {"MMEM:CDIR INT:/missing", {}, notFound},
+        {"MMEM:CDIR int:/", {}, nameError},
+        {"MMEM:COPY missing.arb,INT:/full", copying(), notFound},
+        {"MMEM:COPY a.arb,full/b.arb", copying({"301 2442"}), nameError},
+        {"MMEM:STOR:STAT missing/s.sta", {}, notFound},
+        {"MMEM:STOR:STAT s.txt", {"301 2457"}, nameError},
+        {"MMEM:STOR:DATA 1,missing/d.csv", {}, notFound},
+        {"MMEM:RDIR full", deleting({"301 2452"}), storageError},
+        {"MMEM:LOAD:STAT missing.sta", {}, notFound},
+        {"MMEM:USB /etc", {}, nameError},
+        {"MMEM:COPY a.arb,b.arb", copying(), R"(0,"No error")"},
+    };
+    for (const auto& [message, panel, row] : cases) {
+        service.takePanelLines();
+        EXPECT_THAT(service.client().run(message), IsEmpty()) << message;
+        EXPECT_EQ(service.takePanelLines(), panel) << message;
+        EXPECT_EQ(service.client().ask("SYST:ERR?"), row) << message;
+        EXPECT_EQ(service.client().ask("SYST:ERR?"), R"(0,"No error")") << message;
+    }
+    EXPECT_THAT(namesIn(), ElementsAre("a.arb", "b.arb", "full"));
 }
 
 TEST_F(MassMemory, FoldersAreMadeAndRemovedOneAtATime) {
@@ -229,18 +296,18 @@ TEST_F(MassMemory, FoldersAreMadeAndRemovedOneAtATime) {
     const std::string longest(195, 'n');
     perform({
         {"MMEM:MDIR INT:/" + longest, {}},
-        {"MMEM:MDIR INT:/" + longest + "n", {"301 2445"}},
+        {"MMEM:MDIR INT:/" + longest + "n", {"301 2445"}, {-257}},
         {"MMEM:MDIR INT:/nothing/", {}},
-        {"MMEM:MDIR INT:/.new", {"301 2443"}},
-        {"MMEM:MDIR \"INT:/two words\"", {"301 2932"}},
+        {"MMEM:MDIR INT:/.new", {"301 2443"}, {-257}},
+        {"MMEM:MDIR \"INT:/two words\"", {"301 2932"}, {-257}},
         {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h", {}},
-        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h/i", {"301 2447"}},
-        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/file.txt", {"301 2453"}},
-        {"MMEM:MDIR INT:/missing/new", {}},
-        {"MMEM:RDIR INT:/hidden", deleting({"301 2452"})},
-        {"MMEM:RDIR INT:/hidden/.keep", deleting()},
+        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h/i", {"301 2447"}, {-250}},
+        {"MMEM:MDIR INT:/a/b/c/d/e/f/g/file.txt", {"301 2453"}, {-257}},
+        {"MMEM:MDIR INT:/missing/new", {}, {-256}},
+        {"MMEM:RDIR INT:/hidden", deleting({"301 2452"}), {-250}},
+        {"MMEM:RDIR INT:/hidden/.keep", deleting(), {-256}},
         {"MMEM:RDIR INT:/interrupted", deleting()},
-        {"MMEM:DEL INT:/hidden", deleting()},
+        {"MMEM:DEL INT:/hidden", deleting(), {-250}},
         {"MMEM:DEL INT:/hidden/.keep", deleting()},
         {"MMEM:DEL INT:/hidden/.keep", deleting()},
         {"MMEM:DEL INT:/hidden", deleting()},
@@ -260,15 +327,15 @@ TEST_F(MassMemory, ACopyNeverReplacesAFile) {
     perform({
         {"MMEM:COPY a.arb,sub", copying()},
         {"MMEM:COPY README,INT:/sub/", copying()},
-        {"MMEM:COPY a.arb,sub/taken.arb", copying({"301 2442"})},
-        {"MMEM:COPY a.arb," + std::string(186, 'n'), copying({"301 2445"})},
-        {"MMEM:COPY huge.arb,sub", copying({"301 2408"})},
-        {"MMEM:COPY missing.arb,sub", copying()},
-        {"MMEM:COPY a.arb,missing/", copying()},
-        {"MMEM:COPY sub,sub2", copying()},
+        {"MMEM:COPY a.arb,sub/taken.arb", copying({"301 2442"}), {-257}},
+        {"MMEM:COPY a.arb," + std::string(186, 'n'), copying({"301 2445"}), {-257}},
+        {"MMEM:COPY huge.arb,sub", copying({"301 2408"}), {-250}},
+        {"MMEM:COPY missing.arb,sub", copying(), {-256}},
+        {"MMEM:COPY a.arb,missing/", copying(), {-256}},
+        {"MMEM:COPY sub,sub2", copying(), {-250}},
         {"MMEM:COPY:SEQ list.seq,sub", copying()},
-        {"MMEM:COPY:SEQ list.seq,sub", copying({"301 2442"})},
-        {"MMEM:COPY:SEQ a.arb,b.arb", {}},
+        {"MMEM:COPY:SEQ list.seq,sub", copying({"301 2442"}), {-257}},
+        {"MMEM:COPY:SEQ a.arb,b.arb", {}, {-257}},
         {"MMEM:COPY:SEQ README,other", {}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("README", "a.arb", "huge.arb", "list.seq", "sub"));
@@ -283,14 +350,14 @@ TEST_F(MassMemory, AMoveRenamesOrChangesTheFolderButNotBoth) {
     put("sub/taken.arb");
     const auto refusedWith = [](const char* warning) { return Lines{"202 302 1528 0", "202 302 1528 2", warning}; };
     perform({
-        {"MMEM:MOVE a.arb,INT:/a.arb", moving()},
-        {"MMEM:MOVE missing.arb,b.arb", moving()},
-        {"MMEM:MOVE a.arb,INT:/", moving()},
-        {"MMEM:MOVE a.arb,sub/b.arb", moving()},
-        {"MMEM:MOVE a.arb,taken.arb", refusedWith("301 2841")},
-        {"MMEM:MOVE a.arb,.b.arb", refusedWith("301 2443")},
-        {"MMEM:MOVE a.arb,b$.arb", refusedWith("301 2444")},
-        {"MMEM:MOVE taken.arb,sub", moving(copying({"301 2442"}))},
+        {"MMEM:MOVE a.arb,INT:/a.arb", moving(), {-257}},
+        {"MMEM:MOVE missing.arb,b.arb", moving(), {-256}},
+        {"MMEM:MOVE a.arb,INT:/", moving(), {-257}},
+        {"MMEM:MOVE a.arb,sub/b.arb", moving(), {-257}},
+        {"MMEM:MOVE a.arb,taken.arb", refusedWith("301 2841"), {-257}},
+        {"MMEM:MOVE a.arb,.b.arb", refusedWith("301 2443"), {-257}},
+        {"MMEM:MOVE a.arb,b$.arb", refusedWith("301 2444"), {-257}},
+        {"MMEM:MOVE taken.arb,sub", moving(copying({"301 2442"})), {-257}},
         {"MMEM:MOVE a.arb,b.arb", moving()},
         {"MMEM:MOVE b.arb,sub", moving(copying())},
         {"MMEM:MOVE sub,renamed", moving()},
@@ -335,17 +402,17 @@ TEST_F(MassMemory, RefusesDataFilesAndChannelsThatItCannotUse) {
     put("a.seq", "");
     perform({
         {"MMEM:LOAD:DATA 1,INT:/wave", {}},
-        {"MMEM:LOAD:DATA 1,INT:/b.bin", {"301 2464"}},
-        {"MMEM:LOAD:DATA 1,INT:/a.bin", {"301 2457"}},
-        {"MMEM:LOAD:DATA 0,INT:/a.seq", {}},
-        {"MMEM:LOAD:DATA 101,INT:/a.seq", {}},
-        {"MMEM:STOR:DATA 9,INT:/b.seq", {}},
-        {"MMEM:STOR:DATA 1,INT:/b!.csv", {"301 2976"}},
-        {"MMEM:STOR:DATA 1,INT:/b.txt", {"301 2457"}},
-        {"MMEM:STOR:DATA 1,INT:/.b.seq", {"301 2443"}},
-        {"MMEM:STOR:DATA 1,INT:/a.seq", {"301 2841"}},
-        {"MMEM:STOR:DATA 1,INT:/missing/b.csv", {}},
-        {"MMEM:STOR:DATA 1,INT:/missing/b.seq", during("2707")},
+        {"MMEM:LOAD:DATA 1,INT:/b.bin", {"301 2464"}, {-256}},
+        {"MMEM:LOAD:DATA 1,INT:/a.bin", {"301 2457"}, {-257}},
+        {"MMEM:LOAD:DATA 0,INT:/a.seq", {}, {-250}},
+        {"MMEM:LOAD:DATA 101,INT:/a.seq", {}, {-250}},
+        {"MMEM:STOR:DATA 9,INT:/b.seq", {}, {-250}},
+        {"MMEM:STOR:DATA 1,INT:/b!.csv", {"301 2976"}, {-257}},
+        {"MMEM:STOR:DATA 1,INT:/b.txt", {"301 2457"}, {-257}},
+        {"MMEM:STOR:DATA 1,INT:/.b.seq", {"301 2443"}, {-257}},
+        {"MMEM:STOR:DATA 1,INT:/a.seq", {"301 2841"}, {-257}},
+        {"MMEM:STOR:DATA 1,INT:/missing/b.csv", {}, {-256}},
+        {"MMEM:STOR:DATA 1,INT:/missing/b.seq", during("2707"), {-256}},
     });
     converse({refused("MMEM:STOR:DATA CH1,b.csv"), refused("MMEM:STOR:DATA 1x,b.csv"),
               refused("MMEM:LOAD:DATA 1,a.seq,TAB,NORM"), refused("MMEM:LOAD:DATA 1,a.seq,COMMA,AMPERE")});
@@ -361,9 +428,9 @@ protected:
     }
 
     /// Loads `text` into channel 2, whose list must be switched off first and on last. Gives the warnings.
-    Lines load(const std::string& text) {
+    Lines load(const std::string& text, const std::vector<int>& errors = {}) {
         put("in.seq", text);
-        const Lines panel = runQuietly("MMEM:LOAD:DATA 2,in.seq");
+        const Lines panel = runQuietly("MMEM:LOAD:DATA 2,in.seq", errors);
         const Lines menu = startingWith(panel, "201 2 1800");
         EXPECT_TRUE(!menu.empty() && menu.front() == "201 2 1800 0" && menu.back() == "201 2 1800 1") << text;
         return startingWith(panel, "301");
@@ -405,10 +472,10 @@ TEST_F(SequenceFile, AMalformedOneChangesNothing) {
           changed(DEFAULT_ITEM, "WaveType:0", "WaveType:99999"), changed(DEFAULT_ITEM, "WaitType:0", "WaitType:4"),
           changed(DEFAULT_ITEM, "GotoType:0", "GotoType:-1"), changed(DEFAULT_ITEM, "JumpSn:0,", ""), tooMany,
           std::string(200'000, 'x')})
-        EXPECT_THAT(load(text), ElementsAre("301 2457")) << text.substr(0, 300);
+        EXPECT_THAT(load(text, {-250}), ElementsAre("301 2457")) << text.substr(0, 300);
 
     fs::create_directory(onHost("folder.seq"));
-    perform({{"MMEM:LOAD:DATA 2,folder.seq", {"201 2 1800 0", "201 2 1800 1"}}});
+    perform({{"MMEM:LOAD:DATA 2,folder.seq", {"201 2 1800 0", "201 2 1800 1"}, {-250}}});
     EXPECT_EQ(stored(), TWO_ITEMS);
 }
 
@@ -421,7 +488,7 @@ TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListCleared) {
     service.root().write("/data/UserData2/w.txt", contentOf("w.txt"));
     for (const auto& [text, warnings] : cases) {
         load(TWO_ITEMS);
-        EXPECT_EQ(load(text), warnings);
+        EXPECT_EQ(load(text, {-250}), warnings);
         EXPECT_EQ(stored(), DEFAULT_ITEM);
     }
 }
@@ -447,16 +514,16 @@ TEST_F(MassMemory, StatesAreStoredInAndRecalledFromUserFiles) {
 
     put("damaged.sta");
     service.run("SOUR2:FREQ 50");
-    runQuietly("MMEM:LOAD:STAT damaged.sta");
+    runQuietly("MMEM:LOAD:STAT damaged.sta", {-250});
     service.root().write("/data/outside.sta", contentOf("mine.sta"));
-    perform({{"MMEM:LOAD:STAT ../outside.sta", {"301 2464"}}});
+    perform({{"MMEM:LOAD:STAT ../outside.sta", {"301 2464"}, {-257}}});
     EXPECT_EQ(std::stod(service.ask("SOUR2:FREQ?")), 50);
-    runQuietly("MMEM:STOR:STAT missing/mine.sta");
+    runQuietly("MMEM:STOR:STAT missing/mine.sta", {-256});
     perform({
-        {"MMEM:STOR:STAT \"my state.sta\"", {"301 2524"}},
-        {"MMEM:STOR:STAT mine.txt", {"301 2457"}},
+        {"MMEM:STOR:STAT \"my state.sta\"", {"301 2524"}, {-257}},
+        {"MMEM:STOR:STAT mine.txt", {"301 2457"}, {-257}},
         {"MMEM:STOR:STAT mine", {"301 2457"}},
-        {"MMEM:LOAD:STAT mine.STA", {"301 2457"}},
+        {"MMEM:LOAD:STAT mine.STA", {"301 2457"}, {-257}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("damaged.sta", "mine.sta"));
 }
@@ -466,13 +533,13 @@ TEST_F(MassMemory, AWaveformArrivesInParts) {
     const Codes separators(32, 0x0A3B); // ";\n" inside a block ends nothing
     const std::string first = bytesOf(Codes(32, 7));
     perform({
-        {"MMEM:ARB:DATA:DAC w.arb,HEAD" + repeated(",1", 31), {}},
+        {"MMEM:ARB:DATA:DAC w.arb,HEAD" + repeated(",1", 31), {}, {-250}},
         {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(bytesOf(separators)), {}},
         {"MMEM:TRAC:ARB:DATA v.arb,HEADER," + block(bytesOf(std::vector<float>(32, -0.25F))), {}},
         {"MMEM:ARB:DATA:DAC w.arb,continue,-32768,40000", {}},
         {"MMEM:ARB:DATA v.arb,END,1,0.5,-1,1.5,-1e9", {}},
         {"MMEM:ARB:DATA:DAC w.arb,END,5", {}},
-        {"MMEM:ARB:DATA:DAC w.arb,END,5", {}},
+        {"MMEM:ARB:DATA:DAC w.arb,END,5", {}, {-250}},
     });
     EXPECT_EQ(contentOf("w.arb"), bytesOf(separators) + bytesOf(Codes{-32768, 32767, 5}));
     EXPECT_EQ(contentOf("v.arb"), bytesOf(Codes(32, -8191)) + bytesOf(Codes{32767, 16383, -32767, 32767, -32767}));
@@ -480,9 +547,9 @@ TEST_F(MassMemory, AWaveformArrivesInParts) {
     perform({
         {"MMEM:ARB:DATA:DAC w.arb,CONT," + block(first + first), {}},
         {"MMEM:ARB:DATA:DAC w.arb,HEAD," + block(first), {}},
-        {"MMEM:ARB:DATA:DAC \"w 2.arb\",END," + block(first), {"301 2444"}},
-        {"MMEM:ARB:DATA:DAC INT:/,END," + block(first), {}},
-        {"MMEM:ARB:DATA:DAC missing/w.arb,END," + block(first), {}},
+        {"MMEM:ARB:DATA:DAC \"w 2.arb\",END," + block(first), {"301 2444"}, {-257}},
+        {"MMEM:ARB:DATA:DAC INT:/,END," + block(first), {}, {-257}},
+        {"MMEM:ARB:DATA:DAC missing/w.arb,END," + block(first), {}, {-256}},
     });
     converse({refused("MMEM:ARB:DATA:DAC w.arb,LAST," + block(first)), refused("MMEM:ARB:DATA:DAC w.arb,END,#13abc"),
               refused("MMEM:ARB:DATA w.arb,END" + repeated(",0", 32) + ",x")});

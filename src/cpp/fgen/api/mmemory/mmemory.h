@@ -26,6 +26,8 @@ public:
     /// The absolute path for a user path, whose drive word is remembered.
     /// Empty for one that leaves its drive by ".." or a symbolic link: treat that as a missing file.
     RString formatFilePath(std::string_view strFilePath);
+    /// The same, without remembering the drive word: for telling afterwards what an operation found.
+    RString pathOf(std::string_view strFilePath) const { return locate(strFilePath).path; }
     /// Turns backslashes into slashes, and runs of slashes into one.
     static RString convertFilePath(std::string_view strFilePath);
 

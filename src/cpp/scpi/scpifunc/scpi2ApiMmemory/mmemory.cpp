@@ -1,6 +1,12 @@
 // The MMEMory commands. A path may stand in one pair of quotes.
+//
+// An operation that fails queues the row that says why: -256 when a file or folder that it names is missing, -257 when
+// a name is refused, -250 for anything else. The front panel has been warned by the service already.
 #include "fgen/api/mmemory/mmemory.h"
 
+#include "fgen/api/mmemory/file_names.h"
+#include "fgen/api/source/advance/wave_file.h"
+#include "fgen/api/source/channel_services.h"
 #include "io/client/ui_report.h"
 #include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
@@ -10,6 +16,8 @@
 namespace {
 
 constexpr std::string_view CURRENT_FOLDER = "DEF:/";
+/// What a load takes for channel 1.
+constexpr int DEFAULT_CHANNEL = -1;
 
 /// Nothing for a parameter that is absent or empty.
 Param readPath(Param param) { return unlessEmpty(unquoted(param.value_or(""))); }
@@ -19,11 +27,127 @@ std::optional<int> readChannel(Param param) {
     return number ? std::optional(saturate<int>(*number)) : std::nullopt;
 }
 
-/// The result of the service's `operation` on the values that were read; refuses when one is missing.
-template <class Operation, class... T>
-s32 call(const Command& command, Operation operation, const std::optional<T>&... values) {
+// ---- Why an operation failed, told from its result and from what its paths lead to now
+
+/// -257 for a path that leads out of its drive, else -256.
+SCP_ERR_DEF_EN notFound(const CApiMMemory& files, std::string_view userPath) {
+    return files.pathOf(userPath).empty() ? E257_FILE_NAME_ERROR : E256_FILE_NAME_NOT_FOUND;
+}
+
+/// Whether the folder that a new file of the user path would go into is missing.
+bool lacksFolder(const CApiMMemory& files, std::string_view userPath) {
+    const RString path = files.pathOf(userPath);
+    return !CApiMMemory::isDir(path) && !CApiMMemory::isDir(folderOf(path));
+}
+
+SCP_ERR_DEF_EN catalogFailure(const CApiMMemory& files, ApiStatus status, std::string_view folder) {
+    return status == API_ERR_FILE_NAME ? notFound(files, folder) : E250_MASS_STORAGE_ERROR;
+}
+
+SCP_ERR_DEF_EN folderChoiceFailure(const CApiMMemory& files, ApiStatus status, std::string_view folder) {
+    return status == API_ERR_INVALID_CONFIG ? E257_FILE_NAME_ERROR : notFound(files, folder);
+}
+
+SCP_ERR_DEF_EN folderRemovalFailure(const CApiMMemory& files, ApiStatus status, std::string_view folder) {
+    if (status == API_ERR_FILE_NAME && !CApiMMemory::isDir(files.pathOf(folder)))
+        return notFound(files, folder);
+    return status == API_ERR_INVALID_CONFIG ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR; // a drive's root
+}
+
+SCP_ERR_DEF_EN folderMakingFailure(const CApiMMemory& files, ApiStatus status, std::string_view folder) {
+    const RString path = files.pathOf(folder);
+    const std::string_view name = fileNameOf(path);
+    if (status == API_ERR_INVALID_CONFIG || path.empty() || name.starts_with('.') || !isValidName(name) ||
+        CApiMMemory::isExist(path))
+        return E257_FILE_NAME_ERROR;
+    return lacksFolder(files, folder) ? E256_FILE_NAME_NOT_FOUND : E250_MASS_STORAGE_ERROR;
+}
+
+SCP_ERR_DEF_EN deletionFailure(const CApiMMemory&, ApiStatus status, std::string_view) {
+    return status == API_ERR_INVALID_CONFIG ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR; // a drive's root
+}
+
+SCP_ERR_DEF_EN copyFailure(const CApiMMemory& files, ApiStatus status, std::string_view source,
+                           std::string_view destination) {
+    if (status == API_ERR_FILE_NOT_FOUND)
+        return files.pathOf(destination).empty() ? E257_FILE_NAME_ERROR : notFound(files, source);
+    if (status == API_ERR_LIMIT) // the target exists, or its name is too long
+        return E257_FILE_NAME_ERROR;
+    return lacksFolder(files, destination) ? E256_FILE_NAME_NOT_FOUND : E250_MASS_STORAGE_ERROR;
+}
+
+SCP_ERR_DEF_EN sequenceCopyFailure(const CApiMMemory& files, ApiStatus status, std::string_view source,
+                                   std::string_view destination) {
+    if (extensionOf(source) != SEQUENCE_EXTENSION)
+        return E257_FILE_NAME_ERROR;
+    return copyFailure(files, status, source, destination);
+}
+
+SCP_ERR_DEF_EN moveFailure(const CApiMMemory& files, ApiStatus status, std::string_view source,
+                           std::string_view destination) {
+    if (status == API_ERR_FILE_NOT_FOUND)
+        return notFound(files, source);
+    if (status != API_ERROR) // onto itself, into its own folder, or to a new name that is refused
+        return E257_FILE_NAME_ERROR;
+    const RString target = asFolder(files.pathOf(destination)).append(fileNameOf(files.pathOf(source)));
+    return CApiMMemory::isExist(target) ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR;
+}
+
+SCP_ERR_DEF_EN dataLoadFailure(const CApiMMemory& files, ApiStatus, int channel, std::string_view file,
+                               StorWaveDataSeparatorEu, StorWaveDataTypeEu) {
+    if (!findSource(channel == DEFAULT_CHANNEL ? API_CH1 : channel))
+        return E250_MASS_STORAGE_ERROR;
+    if (!CApiMMemory::isExist(files.pathOf(file)))
+        return notFound(files, file);
+    if (!waveFileKind(file) && extensionOf(file) != SEQUENCE_EXTENSION)
+        return E257_FILE_NAME_ERROR;
+    return E250_MASS_STORAGE_ERROR; // what the file holds cannot be played
+}
+
+SCP_ERR_DEF_EN dataStoreFailure(const CApiMMemory& files, ApiStatus status, int channel, std::string_view file) {
+    if (status == API_ERR_INVALID_CONFIG) // a name or a type that is refused, a sequence file that exists
+        return findSource(channel) ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR;
+    if (fileNameOf(files.pathOf(file)).starts_with('.'))
+        return E257_FILE_NAME_ERROR;
+    return lacksFolder(files, file) ? E256_FILE_NAME_NOT_FOUND : E250_MASS_STORAGE_ERROR;
+}
+
+SCP_ERR_DEF_EN stateLoadFailure(const CApiMMemory& files, ApiStatus status, std::string_view file) {
+    if (status != API_ERR_FILE_SAVE_FAIL) // a path out of its drive, or no state file
+        return E257_FILE_NAME_ERROR;
+    return CApiMMemory::isExist(files.pathOf(file)) ? E250_MASS_STORAGE_ERROR : E256_FILE_NAME_NOT_FOUND;
+}
+
+SCP_ERR_DEF_EN stateStoreFailure(const CApiMMemory& files, ApiStatus status, std::string_view file) {
+    if (status != API_ERR_FILE_SAVE_FAIL) // a name that is refused, or no state file
+        return E257_FILE_NAME_ERROR;
+    return lacksFolder(files, file) ? E256_FILE_NAME_NOT_FOUND : E250_MASS_STORAGE_ERROR;
+}
+
+template <class Sample>
+SCP_ERR_DEF_EN chunkFailure(const CApiMMemory& files, ApiStatus status, std::string_view file, DAC16HeaderTypeEnum,
+                            const std::vector<Sample>&) {
+    const RString path = files.pathOf(file);
+    if (status == API_ERR_INVALID_CONFIG) // a refused name, or a total beyond the lengths of a wave
+        return hasValidName(path) ? E250_MASS_STORAGE_ERROR : E257_FILE_NAME_ERROR;
+    if (status != API_ERROR)
+        return E250_MASS_STORAGE_ERROR;
+    if (CApiMMemory::isDir(path))
+        return E257_FILE_NAME_ERROR;
+    return lacksFolder(files, file) ? E256_FILE_NAME_NOT_FOUND : E250_MASS_STORAGE_ERROR;
+}
+
+// ----
+
+/// The service's `operation` on the values that were read, which refuses when one is missing. A failure queues the
+/// row that `failure(files, status, values...)` names once the operation has returned.
+template <class Operation, class Failure, class... T>
+s32 call(const Command& command, Operation operation, Failure failure, const std::optional<T>&... values) {
     return with<CApiMMemory>(command, [&](CApiMMemory& files) -> s32 {
-        return (values && ...) ? s32{(files.*operation)(*values...)} : ADAPTER_REFUSED;
+        if (!(values && ...))
+            return ADAPTER_REFUSED;
+        const ApiStatus status = (files.*operation)(*values...);
+        return status == API_OK ? ADAPTER_DONE : failWith(failure(files, status, *values...));
     });
 }
 
@@ -31,12 +155,20 @@ RString currentFolder(const CApiMMemory& files) {
     return CApiMMemory::convertFilePath(get<&CApiMMemory::ApiMMemory_GetDefDir>(files));
 }
 
+/// Answers with what the build left, even when it failed: nothing for what is no folder, the header alone for one that
+/// cannot be read. A client that asks is never left waiting.
 template <auto Build, auto Get>
 s32 replyCatalog(const Command& command, Param folder, DATA_BLOCK_FMT_TYPE_EN format) {
-    if (const s32 result = call(command, Build, folder); result != ADAPTER_DONE)
-        return result;
-    const RString text = get<Get>(*serviceOf<CApiMMemory>());
-    return SCP_RspFmtDataBlock(text, format, false) == SCP_OK ? ADAPTER_DONE : ADAPTER_FAILED;
+    if (!folder)
+        return ADAPTER_REFUSED;
+    return with<CApiMMemory>(command, [&](CApiMMemory& files) -> s32 {
+        if (const ApiStatus status = (files.*Build)(*folder); status != API_OK)
+            SCP_RaiseError(catalogFailure(files, status, *folder), SCP_EVT_EXECUTION_ERROR);
+        const RString text = get<Get>(files);
+        if (text.empty())
+            return replyText("");
+        return SCP_RspFmtDataBlock(text, format, false) == SCP_OK ? ADAPTER_DONE : ADAPTER_FAILED;
+    });
 }
 
 /// What follows the file name and the part: one block of `Word`s, or a list of numbers.
@@ -76,7 +208,7 @@ s32 SCPIMmemCatStateQuery(const Command& command) {
 }
 
 s32 SCPIMmemCdirSet(const Command& command) {
-    const s32 result = call(command, &CApiMMemory::ApiMMemory_SetDefDir, readPath(command[0]));
+    const s32 result = call(command, &CApiMMemory::ApiMMemory_SetDefDir, folderChoiceFailure, readPath(command[0]));
     if (result == ADAPTER_DONE)
         showValue(SERV_ID_MMEMORY, UI_CURRENT_FOLDER, currentFolder(*serviceOf<CApiMMemory>()));
     return result;
@@ -86,59 +218,67 @@ s32 SCPIMmemCdirQuery(const Command& command) {
     return with<CApiMMemory>(command, [](const CApiMMemory& files) { return replyText(currentFolder(files)); });
 }
 
+/// Counts as done also when the service refuses the root, which queues -257.
 s32 SCPIMmemUsbFileSet(const Command& command) {
-    const s32 result = call(command, &CApiMMemory::ApiMMemory_SetUSBFilePath, readPath(command[0]));
-    return result == ADAPTER_REFUSED ? result : ADAPTER_DONE;
+    const auto root = readPath(command[0]);
+    if (!root)
+        return ADAPTER_REFUSED;
+    CApiMMemory* files = serviceOf<CApiMMemory>();
+    if (files && files->ApiMMemory_SetUSBFilePath(*root) != API_OK)
+        SCP_RaiseError(E257_FILE_NAME_ERROR, SCP_EVT_EXECUTION_ERROR);
+    return ADAPTER_DONE;
 }
 
 s32 SCPIMmemMdir(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_MakeDirectory, readPath(command[0]));
+    return call(command, &CApiMMemory::ApiMMemory_MakeDirectory, folderMakingFailure, readPath(command[0]));
 }
 
 s32 SCPIMmemRdir(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_RemoveDirectory, readPath(command[0]));
+    return call(command, &CApiMMemory::ApiMMemory_RemoveDirectory, folderRemovalFailure, readPath(command[0]));
 }
 
 s32 SCPIMmemDel(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_DeleteFile, readPath(command[0]));
+    return call(command, &CApiMMemory::ApiMMemory_DeleteFile, deletionFailure, readPath(command[0]));
 }
 
 s32 SCPIMmemCopy(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_CopyFile, readPath(command[0]), readPath(command[1]));
+    return call(command, &CApiMMemory::ApiMMemory_CopyFile, copyFailure, readPath(command[0]), readPath(command[1]));
 }
 
 s32 SCPIMmemCopySeq(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_CopySeqFile, readPath(command[0]), readPath(command[1]));
+    return call(command, &CApiMMemory::ApiMMemory_CopySeqFile, sequenceCopyFailure, readPath(command[0]),
+                readPath(command[1]));
 }
 
 s32 SCPIMmemMove(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_MoveFile, readPath(command[0]), readPath(command[1]));
+    return call(command, &CApiMMemory::ApiMMemory_MoveFile, moveFailure, readPath(command[0]), readPath(command[1]));
 }
 
 s32 SCPIMmemLoadData(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_LoadData, readChannel(command[0]), readPath(command[1]),
-                matchKeyword(command[2].value_or("ENTER"), WAVE_FILE_SEPARATORS),
+    return call(command, &CApiMMemory::ApiMMemory_LoadData, dataLoadFailure, readChannel(command[0]),
+                readPath(command[1]), matchKeyword(command[2].value_or("ENTER"), WAVE_FILE_SEPARATORS),
                 matchKeyword(command[3].value_or("VOLTAGE"), WAVE_FILE_DATA_TYPES));
 }
 
 s32 SCPIMmemStorData(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_StoreData, readChannel(command[0]), readPath(command[1]));
+    return call(command, &CApiMMemory::ApiMMemory_StoreData, dataStoreFailure, readChannel(command[0]),
+                readPath(command[1]));
 }
 
 s32 SCPIMmemLoadState(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_LoadState, readPath(command[0]));
+    return call(command, &CApiMMemory::ApiMMemory_LoadState, stateLoadFailure, readPath(command[0]));
 }
 
 s32 SCPIMmemStorState(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_StoreState, readPath(command[0]));
+    return call(command, &CApiMMemory::ApiMMemory_StoreState, stateStoreFailure, readPath(command[0]));
 }
 
 s32 SCPIMmemTracArbData(const Command& command) {
-    return call(command, &CApiMMemory::SetArbData, readPath(command[0]), matchKeyword(command[1], CHUNK_PARTS),
-                readSamples<f32, f64>(command));
+    return call(command, &CApiMMemory::SetArbData, chunkFailure<f64>, readPath(command[0]),
+                matchKeyword(command[1], CHUNK_PARTS), readSamples<f32, f64>(command));
 }
 
 s32 SCPIMmemTracArbDataDAC(const Command& command) {
-    return call(command, &CApiMMemory::SetArbDACData, readPath(command[0]), matchKeyword(command[1], CHUNK_PARTS),
-                readSamples<s16, s16>(command));
+    return call(command, &CApiMMemory::SetArbDACData, chunkFailure<s16>, readPath(command[0]),
+                matchKeyword(command[1], CHUNK_PARTS), readSamples<s16, s16>(command));
 }
