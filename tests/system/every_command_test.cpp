@@ -14,10 +14,13 @@ namespace {
 
 struct Row {
     std::string_view path;
+    std::string_view count;
     std::string_view channelRule;
     std::string_view adapter;
+    std::string_view silence; ///< when the reference says that the query answers nothing
 
     bool isStub() const { return adapter == "Stub"; }
+    bool isQuery() const { return path.ends_with('?'); }
 
     /// Short forms, without the optional keywords: "FUNC:SQU:TRAN?".
     std::string shortHeader() const {
@@ -45,7 +48,7 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> reachable = [] {
         std::vector<Row> all{
-#define COMMAND(handler, path, count, channel, adapter) {path, #channel, #adapter},
+#define COMMAND(handler, path, count, channel, adapter, keywords, silence) {path, #count, #channel, #adapter, silence},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 #undef COMMAND
@@ -327,6 +330,24 @@ std::string nameOf(const testing::TestParamInfo<EveryCommandOn::ParamType>& info
 
 INSTANTIATE_TEST_SUITE_P(, EveryCommandOn, testing::Combine(testing::Values(SND, HBW, AMP), testing::Values(1, 2, 4)),
                          nameOf);
+
+/// What the reference says of each query that needs no parameter: a stub never answers, nor does one that it says needs
+/// a parameter or cannot answer on this host, one that it says a second channel of a card cannot ask answers on the
+/// first only, and every other one answers.
+TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    for (const Row& row : rows()) {
+        if (!row.isQuery() || (row.count != "Ignored" && row.count != "ZeroOrOne"))
+            continue;
+        SCOPED_TRACE(row.path);
+        const bool silentHere = row.isStub() || row.silence.starts_with("without a") ||
+                                row.silence.find("always so on a host without a screen") != std::string_view::npos;
+        EXPECT_EQ(service.client().run(row.fullHeader(1)).empty(), silentHere);
+        if (row.silence.find("second channel of a card") != std::string_view::npos)
+            EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
+        service.client().takeErrors();
+    }
+}
 
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the
 /// instrument lacks, and a suffix beyond any channel as well.
