@@ -343,8 +343,9 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
         const bool silentHere = row.isStub() || row.silence.starts_with("without a") ||
                                 row.silence.find("always so on a host without a screen") != std::string_view::npos;
         EXPECT_EQ(service.client().run(row.fullHeader(1)).empty(), silentHere);
-        if (row.silence.find("second channel of a card") != std::string_view::npos)
+        if (row.silence.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
+        }
         service.client().takeErrors();
     }
 }
