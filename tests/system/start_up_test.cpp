@@ -3,7 +3,10 @@
 #include "platform/sockets.h"
 #include "support/setup_record.h"
 
+#include <filesystem>
+#include <map>
 #include <set>
+#include <sys/stat.h>
 
 using testing::HasSubstr;
 
@@ -98,6 +101,37 @@ TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
         EXPECT_THAT(startingWith(support::takeLinesOf(log), "harrowmere_service: "),
                     testing::ElementsAre(HasSubstr(c.named)));
     }
+}
+
+} // namespace
+
+namespace {
+
+/// The identity of each file below the root, and when it last changed.
+std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const support::TempRoot& root) {
+    std::map<std::string, std::pair<ino_t, std::int64_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+        struct stat status {};
+        ::lstat(entry.path().c_str(), &status);
+        files[entry.path()] = {status.st_ino, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec};
+    }
+    return files;
+}
+
+TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
+    RunningService first;
+    const auto files = filesBelow(first.root());
+    RunningService second({.settings = {{"HARROWMERE_ROOT", first.root().path()}}, .startNow = false});
+    EXPECT_EQ(second.startAndAwaitExit(), 1);
+    EXPECT_EQ(second.log(), "harrowmere_service: a service already runs on " + first.root().path() + " (process " +
+                                std::to_string(first.pid()) + ")\n");
+    EXPECT_EQ(filesBelow(first.root()), files) << "nothing replaced, written or added";
+    EXPECT_EQ(first.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+
+    // The lock goes with the process, however it ends.
+    first.kill();
+    second.start();
+    EXPECT_EQ(second.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
 }
 
 } // namespace

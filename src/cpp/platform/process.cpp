@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/root_lock.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
 
@@ -31,6 +32,9 @@ void prepareProcess() {
     ::setenv("MALLOC_ARENA_MAX", "2", 1);
     ::mallopt(M_ARENA_MAX, 2);
     std::signal(SIGPIPE, SIG_IGN);
+    settings();
+    // Before any file is touched, so that a second service leaves the first one's alone.
+    lockRoot();
     checkRoot();
     openTrace();
 }
