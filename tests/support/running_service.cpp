@@ -146,6 +146,16 @@ void RunningService::kill() {
     m_local.reset();
 }
 
+int RunningService::stop(int signal) {
+    abortIfDead();
+    ::kill(m_pid, signal);
+    int status = 0;
+    ::waitpid(std::exchange(m_pid, 0), &status, 0);
+    m_remote.reset();
+    m_local.reset();
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
 void RunningService::restart() {
     kill();
     start();

@@ -42,6 +42,8 @@ public:
     int startAndAwaitExit();
     /// As abruptly as a power cut.
     void kill();
+    /// As Ctrl-C does with SIGINT, and waits for the end. Gives the signal that ended the process, or -1 for an exit.
+    int stop(int signal);
     void restart();
 
     /// Runs a message on the fixture's own connection to the SCPI port, or to the front panel's command port.

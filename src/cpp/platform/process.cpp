@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -25,6 +28,54 @@ void checkRoot() {
     LOG("Cannot write to %s: %s. Nothing will be stored.\n", DATA_FOLDER, reason);
 }
 
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, signal);
+    return signals;
+}
+
+struct StopActions {
+    std::mutex mutex;
+    std::vector<std::function<void()>> actions;
+};
+
+StopActions& stopActions() {
+    // Never destroyed: the stop thread may use it while the process ends.
+    static StopActions& instance = *new StopActions;
+    return instance;
+}
+
+/// No signal handler: the actions may take locks and talk over sockets.
+[[noreturn]] void awaitStop(sigset_t signals) {
+    int signal = 0;
+    while (::sigwait(&signals, &signal) != 0) {
+    }
+    std::vector<std::function<void()>> actions;
+    {
+        const std::lock_guard lock(stopActions().mutex);
+        actions = stopActions().actions;
+    }
+    for (const auto& action : actions)
+        action();
+    // Ends the process as the signal would have at once, so that whoever sent it sees it in the exit status.
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+/// Every thread started after this one inherits the blocked signals.
+void takeStopSignals() {
+    const sigset_t signals = stopSignals();
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(awaitStop, signals).detach();
+}
+
 } // namespace
 
 void prepareProcess() {
@@ -37,6 +88,12 @@ void prepareProcess() {
     lockRoot();
     checkRoot();
     openTrace();
+    takeStopSignals();
+}
+
+void atStop(std::function<void()> action) {
+    const std::lock_guard lock(stopActions().mutex);
+    stopActions().actions.push_back(std::move(action));
 }
 
 void sleepForEver() {
