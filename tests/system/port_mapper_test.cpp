@@ -39,6 +39,7 @@ TEST_F(Vxi11PortMapper, TakesTheRegistrationThatAKilledServiceLeftAndIsFoundByAd
     portMapper.registerOther(CORE_PROGRAM, 1, ANOTHER_PORT);
     service.start();
     EXPECT_EQ(portMapper.portOf(CORE_PROGRAM, 1), service.vxiPort());
+    EXPECT_THAT(service.log(), HasSubstr(" (found through the port mapper), "));
 
     const auto [reply, succeeded] = output("/usr/bin/lxi scpi -a 127.0.0.1 '*IDN?' 2>&1");
     EXPECT_TRUE(succeeded) << reply;
@@ -74,6 +75,7 @@ TEST_F(Vxi11SilentPortMapper, StartsAllTheSame) {
     // A port mapper that held the start for good would keep the ports closed until the test timed out.
     service.start();
     EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+    EXPECT_THAT(service.log(), HasSubstr(" (not registered with a port mapper, so clients must be given the port), "));
     EXPECT_EQ(service.stop(SIGTERM), SIGTERM);
 }
 

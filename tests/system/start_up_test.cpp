@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 
@@ -106,6 +107,45 @@ TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
 } // namespace
 
 namespace {
+
+/// What the service prints: ./run may report on its build first.
+Lines printedLines(const RunningService& service) {
+    static const std::regex build("ninja: .*|\\[[0-9]+/[0-9]+\\] .*");
+    std::string log = service.log();
+    Lines lines = support::takeLinesOf(log);
+    std::erase_if(lines, [](const std::string& line) { return std::regex_match(line, build); });
+    return lines;
+}
+
+TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
+    RunningService service({.settings = {{"HARROWMERE_SCPI_PORT", "abc"}}, .startNow = false});
+    EXPECT_EQ(service.startAndAwaitExit(), 1);
+    EXPECT_EQ(printedLines(service),
+              Lines{"harrowmere_service: HARROWMERE_SCPI_PORT must be a port number from 1 to 65535"});
+}
+
+TEST(StartUp, RunsTheSameAndSaysWhereItListensOnceItAnswers) {
+    RunningService service;
+    const auto at = [](std::uint16_t port) { return "127.0.0.1:" + std::to_string(port); };
+    const std::string vxi11 = "VXI-11 on " + at(service.vxiPort()) + " (";
+    const std::string rest = "), the front panel's channel on " + at(service.localPort()) + " and USBTMC on " +
+                             service.root().onHost("/tarvo/run/usbtmc.sock") +
+                             ", and reports to the front panel's listener on " + at(service.uiPort()) +
+                             ". Ctrl-C stops it.";
+    const Lines said = startingWith(printedLines(service), "Harrowmere answers ");
+    ASSERT_EQ(said.size(), 1U);
+    // Whether the machine runs a port mapper is none of this test's business.
+    EXPECT_THAT(said.front(),
+                testing::StartsWith("Harrowmere answers raw SCPI on " + at(service.scpiPort()) + ", " + vxi11));
+    EXPECT_THAT(said.front(), testing::EndsWith(rest));
+    EXPECT_EQ(printedLines(service).back(), said.front()) << "the last line of the start";
+}
+
+TEST(StartUp, RunsTheSameWithPathsFromTheCallersFolder) {
+    RunningService service({.relativePaths = true});
+    EXPECT_EQ(service.run("FREQ 2345").trace.empty(), false);
+    EXPECT_TRUE(service.root().has("/tarvo/run/usbtmc.sock"));
+}
 
 /// The identity of each file below the root, and when it last changed.
 std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const support::TempRoot& root) {
