@@ -58,11 +58,18 @@ RunningService::RunningService(ServiceOptions options) : m_settings(std::move(op
         const auto port = platform::localPort(m_reservedPorts.emplace_back(reservePort()));
         m_settings.emplace("HARROWMERE_" + name + "_PORT", std::to_string(port));
     }
-    m_settings.insert({{"HARROWMERE_ROOT", m_root.path()},
+    std::string root = m_root.path();
+    std::string trace = m_files.onHost("/trace");
+    if (options.relativePaths) {
+        m_folder = fs::temp_directory_path();
+        root = fs::relative(root, m_folder);
+        trace = fs::relative(trace, m_folder);
+    }
+    m_settings.insert({{"HARROWMERE_ROOT", root},
                        {"HARROWMERE_CARDS", "3,4"},
                        {"HARROWMERE_DELAY_SCALE", "0"},
                        {"HARROWMERE_BIND", platform::LOOPBACK},
-                       {"HARROWMERE_TRACE", m_files.onHost("/trace")}});
+                       {"HARROWMERE_TRACE", trace}});
 
     m_root.installWaveLibrary();
     if (options.prepare)
@@ -101,6 +108,8 @@ void RunningService::spawn() {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::dup2(log.get(), STDOUT_FILENO);
         ::dup2(log.get(), STDERR_FILENO);
+        if (!m_folder.empty() && ::chdir(m_folder.c_str()) != 0)
+            ::_exit(126);
         ::execvpe(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
@@ -144,6 +153,16 @@ void RunningService::kill() {
     ::waitpid(std::exchange(m_pid, 0), nullptr, 0);
     m_remote.reset();
     m_local.reset();
+}
+
+int RunningService::stop(int signal) {
+    abortIfDead();
+    ::kill(m_pid, signal);
+    int status = 0;
+    ::waitpid(std::exchange(m_pid, 0), &status, 0);
+    m_remote.reset();
+    m_local.reset();
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
 }
 
 void RunningService::restart() {

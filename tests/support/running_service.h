@@ -25,6 +25,8 @@ struct ServiceOptions {
     std::function<void(const TempRoot&)> prepare = {};
     bool frontPanel = true;
     bool startNow = true;
+    /// Starts the service in the folder that holds the root and the trace, and names both relative to it.
+    bool relativePaths = false;
 };
 
 /// The real service on a temporary root and free ports, with simulated cards in slots 3 and 4 and no pauses. Channels 1
@@ -42,6 +44,8 @@ public:
     int startAndAwaitExit();
     /// As abruptly as a power cut.
     void kill();
+    /// As Ctrl-C does with SIGINT, and waits for the end. Gives the signal that ended the process, or -1 for an exit.
+    int stop(int signal);
     void restart();
 
     /// Runs a message on the fixture's own connection to the SCPI port, or to the front panel's command port.
@@ -54,6 +58,7 @@ public:
     std::uint16_t scpiPort() const { return portOf("HARROWMERE_SCPI_PORT"); }
     std::uint16_t localPort() const { return portOf("HARROWMERE_LOCAL_PORT"); }
     std::uint16_t vxiPort() const { return portOf("HARROWMERE_VXI_PORT"); }
+    std::uint16_t uiPort() const { return portOf("HARROWMERE_UI_PORT"); }
     pid_t pid() const { return m_pid; }
     size_t openDescriptors() const;
     const TempRoot& root() const { return m_root; }
@@ -73,6 +78,7 @@ private:
     TempRoot m_root;
     TempRoot m_files; ///< the log and the trace, which are none of the instrument's files
     std::map<std::string, std::string> m_settings;
+    std::string m_folder; ///< where the service starts; empty for the folder of the test
     std::vector<platform::Descriptor> m_reservedPorts;
     std::optional<FrontPanel> m_panel;
     std::optional<ScpiClient> m_remote;

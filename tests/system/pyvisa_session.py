@@ -1,25 +1,19 @@
-"""A user's session through PyVISA: pyvisa_session.py socket|vxi11 PORT"""
+"""A user's session through PyVISA: pyvisa_session.py socket PORT | vxi11"""
 
 import struct
 import sys
 
 import pyvisa
-from pyvisa_py.protocols import rpc
 
 SAMPLES = [(n * 37) % 20001 - 10000 for n in range(4800)]  # their bytes include line feeds, quotes and semicolons
 
 
-def connect(transport, port):
+def connect(transport, port=None):
     manager = pyvisa.ResourceManager("@py")
     if transport == "socket":
         return manager.open_resource(f"TCPIP::127.0.0.1::{port}::SOCKET", read_termination="\n", timeout=60000)
-
-    # This version of pyvisa-py always asks a port mapper, and the instrument has none.
-    def connect_directly(self, host, program, version, open_timeout=5000):
-        rpc.RawTCPClient.__init__(self, host, program, version, port, open_timeout)
-
-    rpc.TCPClient.__init__ = connect_directly
-    return manager.open_resource("TCPIP::127.0.0.1::inst0::INSTR", read_termination="\n", timeout=60000)
+    # The port mapper tells the port.
+    return manager.open_resource("TCPIP::127.0.0.1::INSTR", read_termination="\n", timeout=60000)
 
 
 def expect(message, reply):
@@ -27,7 +21,7 @@ def expect(message, reply):
     assert answer == reply, f"{message} was answered with {answer!r}"
 
 
-generator = connect(sys.argv[1], int(sys.argv[2]))
+generator = connect(*sys.argv[1:])
 NO_ERROR = '0,"No error"'
 
 assert generator.query("*IDN?").startswith("TARVO TECHNOLOGIES,WX3512,")

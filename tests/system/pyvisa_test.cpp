@@ -1,5 +1,6 @@
 // A client that we did not write.
 
+#include "support/port_mapper.h"
 #include "system/service_test.h"
 
 #include <cstdio>
@@ -7,8 +8,8 @@
 namespace {
 
 /// Runs the script, which checks the replies itself and then prints the bytes that it uploaded.
-std::string runSession(const std::string& transport, std::uint16_t port) {
-    const std::string command = "/usr/bin/python3 '" PYVISA_SCRIPT "' " + transport + " " + std::to_string(port);
+std::string runSession(const std::string& arguments) {
+    const std::string command = "/usr/bin/python3 '" PYVISA_SCRIPT "' " + arguments;
     std::FILE* script = ::popen(command.c_str(), "r");
     std::string printed(1 << 16, '\0');
     printed.resize(std::fread(printed.data(), 1, printed.size(), script));
@@ -26,11 +27,25 @@ size_t lastBlockBytes(const Lines& trace) {
     return bytes;
 }
 
-class PyVisa : public ServiceTest, public testing::WithParamInterface<std::string> {};
+class PyVisa : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (portMapper && !portMapper->unavailable().empty())
+            GTEST_SKIP() << portMapper->unavailable();
+        service.start();
+    }
+
+    void converse(const std::vector<Step>& steps) { ::converse(service, steps); }
+
+    /// A VXI-11 client asks it for the port. It comes before the service, which must start in its network.
+    std::unique_ptr<support::PrivatePortMapper> portMapper =
+        GetParam() == "vxi11" ? std::make_unique<support::PrivatePortMapper>() : nullptr;
+    RunningService service{{.startNow = false}};
+};
 
 TEST_P(PyVisa, SetsSavesRecallsAndPlaysAnUpload) {
     const std::string uploaded =
-        runSession(GetParam(), GetParam() == "socket" ? service.scpiPort() : service.vxiPort());
+        runSession(GetParam() == "socket" ? "socket " + std::to_string(service.scpiPort()) : GetParam());
     EXPECT_EQ(uploaded.size(), 9600U);
     EXPECT_EQ(service.root().read("/data/UserData/upload.arb"), uploaded);
 

@@ -3,7 +3,11 @@
 #include "platform/sockets.h"
 #include "support/setup_record.h"
 
+#include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
+#include <sys/stat.h>
 
 using testing::HasSubstr;
 
@@ -98,6 +102,76 @@ TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
         EXPECT_THAT(startingWith(support::takeLinesOf(log), "harrowmere_service: "),
                     testing::ElementsAre(HasSubstr(c.named)));
     }
+}
+
+} // namespace
+
+namespace {
+
+/// What the service prints: ./run may report on its build first.
+Lines printedLines(const RunningService& service) {
+    static const std::regex build("ninja: .*|\\[[0-9]+/[0-9]+\\] .*");
+    std::string log = service.log();
+    Lines lines = support::takeLinesOf(log);
+    std::erase_if(lines, [](const std::string& line) { return std::regex_match(line, build); });
+    return lines;
+}
+
+TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
+    RunningService service({.settings = {{"HARROWMERE_SCPI_PORT", "abc"}}, .startNow = false});
+    EXPECT_EQ(service.startAndAwaitExit(), 1);
+    EXPECT_EQ(printedLines(service),
+              Lines{"harrowmere_service: HARROWMERE_SCPI_PORT must be a port number from 1 to 65535"});
+}
+
+TEST(StartUp, RunsTheSameAndSaysWhereItListensOnceItAnswers) {
+    RunningService service;
+    const auto at = [](std::uint16_t port) { return "127.0.0.1:" + std::to_string(port); };
+    const std::string vxi11 = "VXI-11 on " + at(service.vxiPort()) + " (";
+    const std::string rest = "), the front panel's channel on " + at(service.localPort()) + " and USBTMC on " +
+                             service.root().onHost("/tarvo/run/usbtmc.sock") +
+                             ", and reports to the front panel's listener on " + at(service.uiPort()) +
+                             ". Ctrl-C stops it.";
+    const Lines said = startingWith(printedLines(service), "Harrowmere answers ");
+    ASSERT_EQ(said.size(), 1U);
+    // Whether the machine runs a port mapper is none of this test's business.
+    EXPECT_THAT(said.front(),
+                testing::StartsWith("Harrowmere answers raw SCPI on " + at(service.scpiPort()) + ", " + vxi11));
+    EXPECT_THAT(said.front(), testing::EndsWith(rest));
+    EXPECT_EQ(printedLines(service).back(), said.front()) << "the last line of the start";
+}
+
+TEST(StartUp, RunsTheSameWithPathsFromTheCallersFolder) {
+    RunningService service({.relativePaths = true});
+    EXPECT_EQ(service.run("FREQ 2345").trace.empty(), false);
+    EXPECT_TRUE(service.root().has("/tarvo/run/usbtmc.sock"));
+}
+
+/// The identity of each file below the root, and when it last changed.
+std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const support::TempRoot& root) {
+    std::map<std::string, std::pair<ino_t, std::int64_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path())) {
+        struct stat status {};
+        ::lstat(entry.path().c_str(), &status);
+        files[entry.path()] = {status.st_ino, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec};
+    }
+    return files;
+}
+
+TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
+    RunningService first;
+    const auto files = filesBelow(first.root());
+    RunningService second({.settings = {{"HARROWMERE_ROOT", first.root().path()}}, .startNow = false});
+    EXPECT_EQ(second.startAndAwaitExit(), 1);
+    EXPECT_EQ(second.log(), "harrowmere_service: a service already runs on " + first.root().path() + " (process " +
+                                std::to_string(first.pid()) + ")\n");
+    EXPECT_EQ(filesBelow(first.root()), files) << "nothing replaced, written or added";
+    EXPECT_EQ(first.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+
+    // The lock goes with the process, however it ends.
+    first.kill();
+    second.start();
+    EXPECT_EQ(second.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
 }
 
 } // namespace

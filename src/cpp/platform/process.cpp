@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/root_lock.h"
 #include "platform/settings.h"
 #include "platform/trace.h"
 
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -24,6 +28,54 @@ void checkRoot() {
     LOG("Cannot write to %s: %s. Nothing will be stored.\n", DATA_FOLDER, reason);
 }
 
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, signal);
+    return signals;
+}
+
+struct StopActions {
+    std::mutex mutex;
+    std::vector<std::function<void()>> actions;
+};
+
+StopActions& stopActions() {
+    // Never destroyed: the stop thread may use it while the process ends.
+    static StopActions& instance = *new StopActions;
+    return instance;
+}
+
+/// No signal handler: the actions may take locks and talk over sockets.
+[[noreturn]] void awaitStop(sigset_t signals) {
+    int signal = 0;
+    while (::sigwait(&signals, &signal) != 0) {
+    }
+    std::vector<std::function<void()>> actions;
+    {
+        const std::lock_guard lock(stopActions().mutex);
+        actions = stopActions().actions;
+    }
+    for (const auto& action : actions)
+        action();
+    // Ends the process as the signal would have at once, so that whoever sent it sees it in the exit status.
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+/// Every thread started after this one inherits the blocked signals.
+void takeStopSignals() {
+    const sigset_t signals = stopSignals();
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(awaitStop, signals).detach();
+}
+
 } // namespace
 
 void prepareProcess() {
@@ -31,8 +83,17 @@ void prepareProcess() {
     ::setenv("MALLOC_ARENA_MAX", "2", 1);
     ::mallopt(M_ARENA_MAX, 2);
     std::signal(SIGPIPE, SIG_IGN);
+    settings();
+    // Before any file is touched, so that a second service leaves the first one's alone.
+    lockRoot();
     checkRoot();
     openTrace();
+    takeStopSignals();
+}
+
+void atStop(std::function<void()> action) {
+    const std::lock_guard lock(stopActions().mutex);
+    stopActions().actions.push_back(std::move(action));
 }
 
 void sleepForEver() {

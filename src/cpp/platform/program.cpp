@@ -5,6 +5,7 @@
 #include "platform/settings.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,8 +32,17 @@ bool spawnAndWait(CommandLine command) {
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    // The service's threads block the signals that stop it; a program that it starts must not inherit that.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    if (const int error = ::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ)) {
+    const int error = ::posix_spawn(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
         LOG("Cannot start %s: %s\n", argv[0], std::strerror(error));
         return false;
     }

@@ -130,6 +130,13 @@ bool sendAll(const Descriptor& socket, std::string_view bytes, int timeoutMs) {
     return true;
 }
 
+std::string_view receiveWithin(const Descriptor& socket, std::span<char> buffer, int timeoutMs) {
+    if (!waitFor(socket, POLLIN, timeoutMs))
+        return {};
+    const ssize_t count = ::recv(socket.get(), buffer.data(), buffer.size(), 0);
+    return count > 0 ? std::string_view(buffer.data(), static_cast<size_t>(count)) : std::string_view();
+}
+
 bool waitFor(const Descriptor& socket, short events, int timeoutMs) {
     pollfd watch{socket.get(), events, 0};
     int ready = 0;

@@ -4,6 +4,7 @@
 #include "platform/descriptor.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ Descriptor connectLoopback(std::uint16_t port, int timeoutMs);
 
 /// Sends all of `bytes` on a non-blocking socket, waiting at most `timeoutMs` in all for the peer to make room.
 bool sendAll(const Descriptor& socket, std::string_view bytes, int timeoutMs);
+
+/// What arrives on a non-blocking socket within `timeoutMs`, in `buffer`. Empty when nothing does, or at the end of the
+/// peer's data.
+std::string_view receiveWithin(const Descriptor& socket, std::span<char> buffer, int timeoutMs);
 
 /// Waits for poll() `events`, or for an error or hang-up. False when the time is up.
 bool waitFor(const Descriptor& socket, short events, int timeoutMs);

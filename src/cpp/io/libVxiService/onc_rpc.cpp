@@ -123,3 +123,20 @@ std::string RpcCall::reply(RpcStatus status, const XdrWriter& results) const {
     out.number(xid).number(REPLY).number(MSG_ACCEPTED).number(AUTH_NONE).opaque({}).number(static_cast<u32>(status));
     return asRecord(out.bytes() + results.bytes());
 }
+
+std::string rpcCallRecord(u32 xid, u32 program, u32 version, u32 procedure, const XdrWriter& arguments) {
+    XdrWriter out;
+    out.number(xid).number(CALL).number(RPC_VERSION).number(program).number(version).number(procedure);
+    out.number(AUTH_NONE).opaque({}).number(AUTH_NONE).opaque({});
+    return asRecord(out.bytes() + arguments.bytes());
+}
+
+std::optional<XdrReader> rpcReplyResults(std::string_view record, u32 xid) {
+    XdrReader in(record);
+    const bool isOurs = in.number() == xid && in.number() == REPLY && in.number() == MSG_ACCEPTED;
+    in.number(); // the verifier
+    in.opaque();
+    if (!isOurs || in.number() != static_cast<u32>(RpcStatus::Success) || !in.ok())
+        return std::nullopt;
+    return in;
+}

@@ -1,4 +1,4 @@
-// As much of ONC RPC (RFC 5531) and XDR (RFC 4506) as a server over TCP needs.
+// As much of ONC RPC (RFC 5531) and XDR (RFC 4506) as a server over TCP needs, and its calls to the port mapper.
 #pragma once
 
 #include "include/type/types.h"
@@ -77,3 +77,9 @@ struct RpcCall {
     /// The reply with its record mark.
     std::string reply(RpcStatus status, const XdrWriter& results = {}) const;
 };
+
+/// A call with its record mark, without credentials.
+std::string rpcCallRecord(u32 xid, u32 program, u32 version, u32 procedure, const XdrWriter& arguments);
+
+/// The results of a successful reply to the call `xid`; nothing for any other record.
+std::optional<XdrReader> rpcReplyResults(std::string_view record, u32 xid);

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr u32 DEVICE_CORE = 0x0607AF;
-constexpr u32 DEVICE_CORE_VERSION = 1;
-
 enum Procedure : u32 {
     NULL_PROCEDURE = 0,
     CREATE_LINK = 10,

@@ -6,6 +6,10 @@
 #include <chrono>
 #include <vector>
 
+/// The core channel's ONC RPC program and its version.
+inline constexpr u32 DEVICE_CORE = 0x0607AF;
+inline constexpr u32 DEVICE_CORE_VERSION = 1;
+
 /// The VXI-11 core channel of one client: bytes in, replies out. It knows no socket and never waits.
 /// All channels belong to one thread. A channel's links are its own, and end with it.
 class VxiCoreChannel {

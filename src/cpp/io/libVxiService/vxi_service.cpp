@@ -1,5 +1,6 @@
 #include "io/libVxiService/vxi_service.h"
 
+#include "io/libVxiService/port_mapper.h"
 #include "io/libVxiService/vxi_core_channel.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr size_t MAX_CLIENTS = 32;
+bool isRegistered = false; ///< written before the thread starts
 /// How often a call that waits is tried again, and so how exact its timeout is.
 constexpr int RETRY_MS = 10;
 
@@ -89,10 +91,15 @@ pthread_t vxiServiceThredCreate(int s32Prior) {
     platform::Descriptor listener = platform::listenTcp(settings.bindAddress, settings.vxiPort);
     if (!listener)
         platform::failStart("cannot open port %u (HARROWMERE_VXI_PORT): %s", settings.vxiPort, std::strerror(errno));
+    isRegistered = registerWithPortMapper(DEVICE_CORE, DEVICE_CORE_VERSION, settings.vxiPort);
 
     std::thread thread(serve, std::move(listener));
     const pthread_t handle = thread.native_handle();
     ::pthread_setschedprio(handle, s32Prior);
     thread.detach();
     return handle;
+}
+
+bool vxiServiceIsRegistered() {
+    return isRegistered;
 }

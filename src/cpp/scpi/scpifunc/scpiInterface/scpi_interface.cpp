@@ -25,6 +25,7 @@ constexpr s32 NONE = -1;
 s32 m_s32RpcServiceId = NONE;
 s32 m_s32UsbTmcServiceId = NONE;
 s32 m_s32TcpServiceId = NONE;
+bool isUsbTmcServed = false; ///< written on the main thread at start-up
 
 /// The slot whose input AF_Interface_Write() drops.
 std::atomic<s32> m_s32NotRecvNewCmdInterfaceIndex = NONE;
@@ -86,7 +87,8 @@ void startUsbTmc() {
         session.ioctl(m_s32UsbTmcServiceId, CONFIGURE, USBTMC_SET_SERIES, CApiUtility::getSystemSerial());
     }
     session.ioctl(m_s32UsbTmcServiceId, CONFIGURE, USBTMC_SET_PID, USB_PRODUCT_ID);
-    if (session.ioctl(m_s32UsbTmcServiceId, START_SERVER) != 0)
+    isUsbTmcServed = session.ioctl(m_s32UsbTmcServiceId, START_SERVER) == 0;
+    if (!isUsbTmcServed)
         LOG("USBTMC is not available: %s\n", std::strerror(errno));
 }
 
@@ -127,6 +129,8 @@ void AF_Interface_Init() {
     startUsbTmc();
     startServer(m_s32TcpServiceId, settings.scpiPort, "HARROWMERE_SCPI_PORT");
 }
+
+bool AF_Interface_ServesUsbTmc() { return isUsbTmcServed; }
 
 s32 AF_Interface_Open(SCP_INTERFACE_TYPE_EN eType) { return g_stSCPIIO.pfunInterfaceAlloc(eType, {}); }
 

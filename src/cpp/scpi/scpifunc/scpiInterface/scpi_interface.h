@@ -17,6 +17,9 @@ SCPI_MODULE_CFG_STRU AF_EngineConfig();
 /// Called once, when all services exist. A TCP port that cannot be opened ends the process.
 void AF_Interface_Init();
 
+/// Whether AF_Interface_Init() could open the USBTMC socket.
+bool AF_Interface_ServesUsbTmc();
+
 // A connection for a transport that has no session; `s32IONum` is its slot.
 s32 AF_Interface_Open(SCP_INTERFACE_TYPE_EN eType);
 void AF_Interface_Close(s32 s32IONum);

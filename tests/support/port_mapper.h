@@ -1,0 +1,45 @@
+// A port mapper for one test, in a network of its own.
+#pragma once
+
+#include "platform/descriptor.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace support {
+
+/// Moves this process into a network and a mount namespace of its own, with only a loopback interface, and runs
+/// Debian's rpcbind on its port 111 there, or a listener that never answers. Nothing of it reaches the machine's port
+/// mapper or other tests. Build it before anything that opens a socket or starts a thread: before the service, whose
+/// processes then share the namespaces. A process that may not make namespaces gets none, and unavailable() says so.
+class PrivatePortMapper {
+public:
+    enum class Kind { Rpcbind, Silent };
+
+    explicit PrivatePortMapper(Kind kind = Kind::Rpcbind);
+    PrivatePortMapper(const PrivatePortMapper&) = delete;
+    PrivatePortMapper& operator=(const PrivatePortMapper&) = delete;
+    /// Stops rpcbind and goes back to the machine's namespaces, which needs the threads of the test to have ended.
+    ~PrivatePortMapper();
+
+    /// Why there is none; empty when it runs.
+    const std::string& unavailable() const { return m_unavailable; }
+
+    // Calls of version 2 over TCP, written out without the service's encoders. They throw when it does not answer.
+    /// 0 when the program is not registered.
+    std::uint32_t portOf(std::uint32_t program, std::uint32_t version) const;
+    /// Stands for another server of the program, which has registered it over TCP on `port`.
+    void registerOther(std::uint32_t program, std::uint32_t version, std::uint16_t port) const;
+
+private:
+    std::uint32_t call(std::uint32_t procedure, std::uint32_t program, std::uint32_t version, std::uint16_t port) const;
+
+    std::string m_unavailable;
+    platform::Descriptor m_machineNetwork;
+    platform::Descriptor m_machineMounts;
+    platform::Descriptor m_silentListener;
+    pid_t m_rpcbind = 0;
+};
+
+} // namespace support
