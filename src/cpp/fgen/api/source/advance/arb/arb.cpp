@@ -75,18 +75,19 @@ ApiStatus CApiArb::LoadArbData(ApiChan channel, const RString& name, StorWaveDat
         outcome = {API_ERROR, WARN_FILE_FORMAT};
         const std::string refused[] = {strFormatFileToDrv, shape ? std::string() : std::string(userFilePath(name))};
         *this = previous;
+        // What the card is given back is what the members describe from now on.
         handBackToCard(channel, refused);
+    } else if (outcome.status != API_OK) {
+        *this = previous;
     }
     showLoading(channel, false);
 
     if (outcome.limit)
         notifyCount(channel, UI_ARB_POINTS, outcome.limit->notice, outcome.limit->points);
-    if (outcome.status == API_OK) {
+    if (outcome.status == API_OK)
         showValue(channel, UI_ARB_FILE, shape ? UiValue(*shape) : UiValue(m_filePath));
-    } else {
-        *this = previous;
+    else
         showForced(channel, UI_ARB_FILE, m_filePath);
-    }
     if (outcome.warning)
         showWarning(*outcome.warning);
     return outcome.status;
