@@ -125,6 +125,20 @@ TEST_F(FilePlayback, AFileThatFailsOnItsWayToTheCardOverThePreviousWaveLeavesSil
     EXPECT_EQ(again.samples, std::vector<s16>(2400));
 }
 
+TEST_F(FilePlayback, AStoredFileThatFailsOnItsWayToTheCardIsFollowedBySilenceAlone) {
+    constexpr auto CODES = STOR_WAVE_DATA_TYPE_NORM;
+    root.write("/data/UserData/w.txt", support::repeated("2000\n", 300));
+    ASSERT_EQ(source().ApiSourceAdvance_LoadArbData("INT:/w.txt", LINES, CODES), API_OK);
+    simulation::takeDownloads();
+    root.write("/data/UserData/w.txt", support::repeated("7\n", 400) + "99999999999999999999\n");
+    source().ApiSourceAdvance_SetArbDefaultWave();
+    std::vector<std::vector<u16>> lists;
+    for (const simulation::Download& download : simulation::takeDownloads())
+        if (download.bus == BUS && download.address == 0x21008000)
+            lists.push_back(download.samples);
+    EXPECT_THAT(lists, testing::ElementsAre(loopDescriptor(401, 0), loopDescriptor(2400, 0)));
+}
+
 TEST_F(FilePlayback, WithoutItsLibraryAShapeIsNeitherLoadedNorApplied) {
     std::filesystem::remove(root.onHost("/tarvo/data/ArbWaveData.dat"));
     source().ApiSourceAdvance_SetSequenceWave(1, BASIC_ARB_SINC);
