@@ -104,7 +104,7 @@ TEST_F(FilePlayback, APieceThatCannotBeReadIsLoadedAsZerosAndFailsTheLoad) {
     EXPECT_EQ(takeMemory(0).samples, expected);
 }
 
-TEST_F(FilePlayback, AFileThatFailsOnItsWayToTheCardOverThePreviousWaveLeavesSilence) {
+TEST_F(FilePlayback, AFileThatFailsOnItsWayToTheCardOverThePreviousWaveLeavesSilenceThatStays) {
     constexpr auto CODES = STOR_WAVE_DATA_TYPE_NORM;
     root.write("/data/UserData/w.txt", "1000\n" + support::repeated("2000\n", 299));
     ASSERT_EQ(source().ApiSourceAdvance_LoadArbData("INT:/w.txt", LINES, CODES), API_OK);
@@ -115,6 +115,28 @@ TEST_F(FilePlayback, AFileThatFailsOnItsWayToTheCardOverThePreviousWaveLeavesSil
     const support::AwgMemory memory = takeMemory(0);
     EXPECT_EQ(memory.descriptors, loopDescriptor(2400, 0));
     EXPECT_EQ(memory.samples, std::vector<s16>(2400));
+
+    // Silence is what plays now: a load of another file that fails on its way gives the card silence again, and
+    // not the refused lines that the first file now holds.
+    root.write("/data/UserData/x.txt", support::repeated("9\n", 500) + "99999999999999999999\n");
+    EXPECT_EQ(source().ApiSourceAdvance_LoadArbData("INT:/x.txt", LINES, CODES), API_ERROR);
+    const support::AwgMemory again = takeMemory(0);
+    EXPECT_EQ(again.descriptors, loopDescriptor(2400, 0));
+    EXPECT_EQ(again.samples, std::vector<s16>(2400));
+}
+
+TEST_F(FilePlayback, AStoredFileThatFailsOnItsWayToTheCardIsFollowedBySilenceAlone) {
+    constexpr auto CODES = STOR_WAVE_DATA_TYPE_NORM;
+    root.write("/data/UserData/w.txt", support::repeated("2000\n", 300));
+    ASSERT_EQ(source().ApiSourceAdvance_LoadArbData("INT:/w.txt", LINES, CODES), API_OK);
+    simulation::takeDownloads();
+    root.write("/data/UserData/w.txt", support::repeated("7\n", 400) + "99999999999999999999\n");
+    source().ApiSourceAdvance_SetArbDefaultWave();
+    std::vector<std::vector<u16>> lists;
+    for (const simulation::Download& download : simulation::takeDownloads())
+        if (download.bus == BUS && download.address == 0x21008000)
+            lists.push_back(download.samples);
+    EXPECT_THAT(lists, testing::ElementsAre(loopDescriptor(401, 0), loopDescriptor(2400, 0)));
 }
 
 TEST_F(FilePlayback, WithoutItsLibraryAShapeIsNeitherLoadedNorApplied) {

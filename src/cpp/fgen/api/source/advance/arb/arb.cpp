@@ -66,6 +66,11 @@ PlaybackClock CApiArb::clock(ApiChan channel) {
 
 ApiStatus CApiArb::LoadArbData(ApiChan channel, const RString& name, StorWaveDataSeparatorEu separator,
                                StorWaveDataTypeEu dataType) {
+    return load(channel, name, separator, dataType, true);
+}
+
+ApiStatus CApiArb::load(ApiChan channel, const RString& name, StorWaveDataSeparatorEu separator,
+                        StorWaveDataTypeEu dataType, bool handsBack) {
     showLoading(channel, true);
     const CApiArb previous = *this;
     const std::optional<TBasicWaveTypeEnum> shape = CmdConvertToListWave(upperCase(name));
@@ -75,18 +80,20 @@ ApiStatus CApiArb::LoadArbData(ApiChan channel, const RString& name, StorWaveDat
         outcome = {API_ERROR, WARN_FILE_FORMAT};
         const std::string refused[] = {strFormatFileToDrv, shape ? std::string() : std::string(userFilePath(name))};
         *this = previous;
-        handBackToCard(channel, refused);
+        // What the card is given back is what the members describe from now on.
+        if (handsBack)
+            handBackToCard(channel, refused);
+    } else if (outcome.status != API_OK) {
+        *this = previous;
     }
     showLoading(channel, false);
 
     if (outcome.limit)
         notifyCount(channel, UI_ARB_POINTS, outcome.limit->notice, outcome.limit->points);
-    if (outcome.status == API_OK) {
+    if (outcome.status == API_OK)
         showValue(channel, UI_ARB_FILE, shape ? UiValue(*shape) : UiValue(m_filePath));
-    } else {
-        *this = previous;
+    else
         showForced(channel, UI_ARB_FILE, m_filePath);
-    }
     if (outcome.warning)
         showWarning(*outcome.warning);
     return outcome.status;
@@ -96,7 +103,8 @@ ApiStatus CApiArb::SetArbDefaultWave(ApiChan channel) {
     const bool available = CmdConvertToListWave(upperCase(m_filePath)) ||
                            (!m_filePath.empty() && CApiMMemory::isExist(userFilePath(m_filePath)));
     const RString name = available ? m_filePath : "SIN";
-    if (LoadArbData(channel, name, m_emSeparator, m_emDataType) == API_OK)
+    // A failure ends in silence, which the previous wave handed back first would only delay.
+    if (load(channel, name, m_emSeparator, m_emDataType, false) == API_OK)
         showForced(channel, UI_ARB_FILE, name);
     else
         playSilence(channel);

@@ -58,6 +58,10 @@ private:
 
     PlaybackClock clock(ApiChan channel);
 
+    /// LoadArbData(); without `handsBack`, a hand-off that fails leaves the card to the caller.
+    ApiStatus load(ApiChan channel, const RString& name, StorWaveDataSeparatorEu separator, StorWaveDataTypeEu dataType,
+                   bool handsBack);
+
     // These prepare the members for the hand-off. After a failure the caller restores them.
     Outcome buildBuiltInArbFile(TBasicWaveTypeEnum shape, const RString& name, ApiChan channel);
     Outcome selectFile(const RString& name, StorWaveDataSeparatorEu separator, StorWaveDataTypeEu dataType,
