@@ -138,6 +138,33 @@ TEST_F(StateSlots, AMalformedNameInAnEditedTableChangesOnlyItsOwnSlot) {
     });
 }
 
+TEST_F(StateSlots, ANameWithABlankOrNoneIsMalformedTooAndChangesOnlyItsOwnSlot) {
+    converse({{"FREQ 2000;*SAV 1"}, {"FREQ 3000;*SAV 3"}});
+    service.kill();
+    std::filesystem::rename(service.root().onHost("/tarvo/data/STATE_3.sta"),
+                            service.root().onHost("/tarvo/data/a b.sta"));
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
+                                                            {"STATE_1", true},
+                                                            {"", true},
+                                                            {"a b", true},
+                                                            {"STATE_4", false},
+                                                            {"STATE_5", false}}));
+    service.start();
+
+    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", false},
+                                                                      {"STATE_1", true},
+                                                                      {"STATE_2", false},
+                                                                      {"STATE_3", true},
+                                                                      {"STATE_4", false},
+                                                                      {"STATE_5", false}}));
+    EXPECT_FALSE(service.root().has("/tarvo/data/a b.sta"));
+    converse({
+        {"*RCL 1;:FREQ?", TWO_KILOHERTZ},
+        {"*RCL 3;:FREQ?", kilohertz(3)},
+        {"*RCL 2", std::nullopt, {-200}},
+    });
+}
+
 TEST_F(StateSlots, OfTwoSlotsThatShareANameTheLaterTakesItsOwnWithACopyOfTheState) {
     converse({{"MEM:STAT:NAME 2,Bench"}, {"FREQ 2000;*SAV 2"}, {"FREQ 3000;*SAV 0"}});
     service.kill();

@@ -37,8 +37,8 @@ public:
     ApiStatus setVal(s64 a, TExpEnum e);
     /// Keeps six significant digits.
     ApiStatus setVal(f64 value);
-    /// Reads a text such as "1.5e3k", whose 'e' is required and whose digits fit 32 bits. Any other text changes
-    /// nothing.
+    /// Reads a text such as "1.5e3k", whose 'e' is required and whose digits fit 32 bits. Any one character may stand
+    /// at its point, and '|' where a sign may, which leaves the part positive. Any other text changes nothing.
     ApiStatus setVal(const std::string& text);
 
     void getVal(s64& a, TExpEnum& e) const;

@@ -29,16 +29,42 @@ bool String2Bool(std::string_view text) {
     return text.starts_with("true");
 }
 
-/// The word that follows `label`, in which a blank stands for any run of white space. A mismatch fails the stream.
-std::string wordAfter(std::istream& in, std::string_view label) {
+/// Reads `label`, in which a blank stands for any run of white space. A mismatch fails the stream.
+void expect(std::istream& in, std::string_view label) {
     for (const char expected : label) {
         char found = 0;
         if (expected != ' ' && in >> found && found != expected)
             in.setstate(std::ios::failbit);
     }
+}
+
+/// The word that follows `label`.
+std::string wordAfter(std::istream& in, std::string_view label) {
+    expect(in, label);
     std::string word;
     in >> word;
     return word;
+}
+
+/// The name and flag of a slot line. The name is all that stands before the comma of the flag, so that a name with a
+/// blank, or none at all, is a malformed name of its slot and not a table that cannot be read. A line without a flag
+/// fails the stream.
+std::pair<std::string, bool> slotLine(std::istream& in) {
+    constexpr std::string_view BLANKS = " \t\r\n\v\f";
+    expect(in, "StateName =");
+    std::string line;
+    std::getline(in >> std::ws, line);
+    for (size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', comma + 1)) {
+        std::istringstream rest(line.substr(comma));
+        const std::string flag = wordAfter(rest, ", State Valid =");
+        if (!rest)
+            continue;
+        const std::string_view name = std::string_view(line).substr(0, comma);
+        const size_t end = name.find_last_not_of(BLANKS);
+        return {std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1)), String2Bool(flag)};
+    }
+    in.setstate(std::ios::failbit);
+    return {};
 }
 
 void skipHeading(std::istream& in) {
@@ -97,8 +123,8 @@ int CApiMemory::LoadIniFile() {
     const int count = leadingInteger<int>(wordAfter(in, "Max State File Num =")).value_or(0);
     std::vector<StateSlot> slots;
     while (in && std::ssize(slots) < count) {
-        const RString name = wordAfter(in, "StateName =");
-        slots.push_back({name, String2Bool(wordAfter(in, ", State Valid ="))});
+        auto [name, valid] = slotLine(in);
+        slots.push_back({std::move(name), valid});
     }
     skipHeading(in >> std::ws);
     const RString powerOnPath = wordAfter(in, "Frist Load File Addr =");
