@@ -13,25 +13,39 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t CHUNK_SAMPLES = 150'000;
+constexpr size_t CHUNK_SAMPLES = 120'000; // sent as values, a chunk still fits the input buffer
 constexpr size_t CHUNK_BYTES = 2 * CHUNK_SAMPLES;
 constexpr int KILLS = 24;
 constexpr const char* FILE_PATH = "/data/UserData/killed.arb";
 
-/// Chunk `index` of round `round`: samples that differ in every page from those of any other chunk.
-std::string chunkOf(std::uint32_t seed, int round, int index) {
-    std::vector<std::int16_t> samples(CHUNK_SAMPLES);
+/// A chunk as it goes over the wire, and the samples that the file must hold for it.
+struct Chunk {
+    std::string block;
+    std::string samples;
+};
+
+/// Chunk `index` of round `round`: samples that differ in every page from those of any other chunk. Sent as values,
+/// they are multiples k / 256, which scale without rounding to k × 32767 / 256 and are then cut toward zero.
+Chunk chunkOf(bool asValues, std::uint32_t seed, int round, int index) {
+    std::vector<std::int16_t> codes(CHUNK_SAMPLES);
+    std::vector<float> values;
     std::uint32_t state = seed ^ (static_cast<std::uint32_t>(round) << 8U) ^ static_cast<std::uint32_t>(index);
-    for (std::int16_t& sample : samples) {
+    for (std::int16_t& code : codes) {
         state = state * 1'664'525U + 1'013'904'223U;
-        sample = static_cast<std::int16_t>(state >> 16U);
+        code = static_cast<std::int16_t>(state >> 16U);
+        if (asValues) {
+            const int steps = code % 257; // -256..256
+            values.push_back(static_cast<float>(steps) / 256.0F);
+            code = static_cast<std::int16_t>(steps * 32767 / 256);
+        }
     }
-    return support::bytesOf(samples);
+    return {asValues ? support::bytesOf(values) : support::bytesOf(codes), support::bytesOf(codes)};
 }
 
-std::string message(const std::string& part, const std::string& bytes) {
-    const std::string count = std::to_string(bytes.size());
-    return "MMEM:ARB:DATA:DAC killed.arb," + part + ",#" + std::to_string(count.size()) + count + bytes;
+std::string message(bool asValues, const std::string& part, const Chunk& chunk) {
+    const std::string count = std::to_string(chunk.block.size());
+    return std::string(asValues ? "MMEM:ARB:DATA" : "MMEM:ARB:DATA:DAC") + " killed.arb," + part + ",#" +
+           std::to_string(count.size()) + count + chunk.block;
 }
 
 bool replied(support::ScpiClient& client) {
@@ -70,19 +84,23 @@ TEST_F(KilledTransfer, AfterAKillAtAnyMomentTheFileHoldsWholeChunksAndAllThatWer
 
     for (int round = 0; round < KILLS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        // The transfer that the killed service had open is gone with it, so each round starts the file anew.
+        // The transfer that the killed service had open is gone with it, so each round starts the file anew. The two
+        // kinds of transfer take turns, each killed once as the file grows and once at a random moment.
+        const bool asValues = round % 4 >= 2;
         const int killedAt = std::uniform_int_distribution(1, 3)(random);
         int acknowledged = 0;
         for (int index = 0; index < killedAt; ++index) {
             const auto start = Clock::now();
-            ASSERT_THAT(service.run(message(index == 0 ? "HEAD" : "CONT", chunkOf(seed, round, index))).replies,
-                        testing::IsEmpty());
+            const Outcome outcome =
+                service.run(message(asValues, index == 0 ? "HEAD" : "CONT", chunkOf(asValues, seed, round, index)));
+            ASSERT_TRUE(outcome.replies.empty() && outcome.errors.empty()) << testing::PrintToString(outcome.errors);
             usual = Clock::now() - start;
             acknowledged = index + 1;
         }
         ASSERT_EQ(fileSize(), acknowledged * CHUNK_BYTES);
         const std::string last = std::bernoulli_distribution(0.25)(random) ? "END" : "CONT";
-        if (killDuring(message(last, chunkOf(seed, round, killedAt)), round % 2 == 1, usual, random))
+        if (killDuring(message(asValues, last, chunkOf(asValues, seed, round, killedAt)), round % 2 == 1, usual,
+                       random))
             ++acknowledged;
 
         service.start();
@@ -92,7 +110,9 @@ TEST_F(KilledTransfer, AfterAKillAtAnyMomentTheFileHoldsWholeChunksAndAllThatWer
         ASSERT_GE(chunks, acknowledged);
         ASSERT_LE(chunks, killedAt + 1);
         for (int index = 0; index < chunks; ++index)
-            ASSERT_TRUE(content.substr(index * CHUNK_BYTES, CHUNK_BYTES) == chunkOf(seed, round, index)) << index;
+            ASSERT_TRUE(content.substr(index * CHUNK_BYTES, CHUNK_BYTES) ==
+                        chunkOf(asValues, seed, round, index).samples)
+                << index;
     }
 }
 
