@@ -211,11 +211,13 @@ void noiseWaveGenerate(SampleTable table, unsigned threads) {
     std::vector<FullScale> scales(ranges);
     forEachRange(values, threads, [&](SampleRange range) {
         NoiseFilter filter(histories[range.index]);
+        FullScale scale; // kept apart from the other threads' until the end, so that no cache line is shared
         for (size_t m = range.first; m < range.end; ++m) {
             const f64 value = filter.next(valueAt(m));
-            scales[range.index].include(value);
+            scale.include(value);
             store(m, value);
         }
+        scales[range.index] = scale;
     });
     const FullScale scale = FullScale::of(scales);
 
@@ -242,8 +244,10 @@ void dualWaveGenerate(SampleTable table, unsigned threads) {
     // Computed twice, since a sequence item is too long for a scratch copy.
     std::vector<FullScale> scales(rangeCount(table.size(), threads));
     forEachRange(table.size(), threads, [&](SampleRange range) {
+        FullScale scale; // kept apart from the other threads' until the end, so that no cache line is shared
         for (size_t i = range.first; i < range.end; ++i)
-            scales[range.index].include(level(i));
+            scale.include(level(i));
+        scales[range.index] = scale;
     });
     const FullScale scale = FullScale::of(scales);
     forEachRange(table.size(), threads, [&](SampleRange range) {
