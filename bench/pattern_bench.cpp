@@ -1,4 +1,5 @@
 // Importing and applying the largest pattern, from the channel source down to the simulated card.
+#include "fgen/api/source/advance/pattern/pattern_files.h"
 #include "fgen/api/source/source.h"
 #include "fgen/api_factory.h"
 #include "platform/files.h"
@@ -39,4 +40,11 @@ int main() {
     });
     bench::reportAtMost("largest pattern (256 MiB of samples): peak memory in MiB", bench::peakMebibytes(), 256);
     bench::reportFigure("largest pattern: seconds to import and apply", seconds);
+
+    // Of that, the samples: each bit becomes a run of copies of its two levels, written as they are made.
+    const platform::InputFile bits(bitFileOf(API_CH1));
+    const double coding = bench::bestSeconds(3, [&] {
+        bench::require(writeSampleFile(sampleFileOf(API_CH1), bits, PatternEncodeTypeEnum::MANCHESTER, 1), "coding");
+    });
+    bench::reportFigure("largest pattern: seconds to make and write its samples", coding);
 }

@@ -21,6 +21,22 @@ std::vector<Code> generated(size_t size, const std::function<void(SampleTable)>&
     return table;
 }
 
+void sine(SampleTable table) {
+    sineWaveGenerate(table);
+}
+
+void modSine(SampleTable table) {
+    modSineWaveGenerate(table);
+}
+
+void noise(SampleTable table) {
+    noiseWaveGenerate(table);
+}
+
+void dualTone(SampleTable table) {
+    dualWaveGenerate(table);
+}
+
 auto ramp(f64 symmetry) {
     return [=](SampleTable table) { rampWaveGenerate(table, symmetry); };
 }
@@ -40,9 +56,9 @@ TEST(Shapes, HaveTheirCodesInBothCodings) {
     };
     // clang-format off
     const Case cases[] = {
-        {"sine",          sineWaveGenerate,        16384,     0,      0, 32767},
-        {"sine",          sineWaveGenerate,        16384,  2048,  23169, 55937},
-        {"sine",          modSineWaveGenerate,     16384, 12288, -32767,     0},
+        {"sine",          sine,                    16384,     0,      0, 32767},
+        {"sine",          sine,                    16384,  2048,  23169, 55937},
+        {"sine",          modSine,                 16384, 12288, -32767,     0},
         {"square",        square(0.5),             16384,  8191,  32767, 65535},
         {"square",        square(0.5),             16384,  8192, -32767,     0},
         {"narrow square", square(0.0001),          16384,     0,  32767, 65535},
@@ -77,7 +93,7 @@ TEST(Shapes, HaveTheirCodesInBothCodings) {
 }
 
 TEST(Shapes, SineHasNoSpursAboveItsQuantisation) {
-    const auto table = generated<s16>(CARRIER, sineWaveGenerate);
+    const auto table = generated<s16>(CARRIER, sine);
     EXPECT_GT(signalToNoise(table, {1}), 96);
     for (size_t order = 2; order <= 9; ++order)
         EXPECT_LT(std::abs(component(table, order)), 0.33) << order; // -100 dBc
@@ -102,7 +118,7 @@ TEST(Shapes, FallingRampNeverPassesTheBottom) {
 }
 
 TEST(Noise, IsCentredFillsTheScaleAndHoldsEachValue) {
-    const auto table = generated<s16>(CARRIER + 2, noiseWaveGenerate);
+    const auto table = generated<s16>(CARRIER + 2, noise);
     EXPECT_EQ(std::ranges::min(table), -32767);
     EXPECT_EQ(std::ranges::max(table), 32767);
 
@@ -123,12 +139,12 @@ TEST(Noise, IsCentredFillsTheScaleAndHoldsEachValue) {
 }
 
 TEST(Noise, WithoutSwingIsZero) {
-    EXPECT_THAT(generated<s16>(3, noiseWaveGenerate), Each(0));
-    EXPECT_THAT(generated<s16>(7, noiseWaveGenerate), Each(0));
+    EXPECT_THAT(generated<s16>(3, noise), Each(0));
+    EXPECT_THAT(generated<s16>(7, noise), Each(0));
 }
 
 TEST(DualTone, HasTwoEqualTonesAtFullScale) {
-    const auto table = generated<s16>(CARRIER, dualWaveGenerate);
+    const auto table = generated<s16>(CARRIER, dualTone);
     EXPECT_EQ(std::ranges::max(table), 32767);
     EXPECT_NEAR(std::abs(component(table, 1)), 32767 / 1.760173, 1);
     EXPECT_NEAR(std::abs(component(table, 2)), 32767 / 1.760173, 1);

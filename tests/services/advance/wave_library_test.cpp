@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <set>
 
 using testing::ElementsAre;
@@ -62,7 +63,10 @@ TEST(ListWave, ResamplingInterpolatesAndKeepsTheEnds) {
     const std::vector<u16> source{100, 201, 50, 0, 1000, 2000};
     const auto resampled = [&](size_t count) {
         std::vector<u16> target(count);
-        (count < source.size() ? lineSampleWaveData : lineInsertWaveData)(target, source);
+        if (count < source.size())
+            lineSampleWaveData(target, source);
+        else
+            lineInsertWaveData(target, source);
         return target;
     };
     EXPECT_THAT(resampled(12), ElementsAre(100, 150, 201, 125, 50, 25, 0, 500, 1000, 1500, 2000, 2000));
@@ -84,6 +88,31 @@ TEST(ListWave, AShapeComesFromItsSlotOrNotAtAll) {
     ASSERT_TRUE(seqWaveGenerateWithLen(BASIC_ARB_SINC, wave));
     EXPECT_THAT(std::vector(wave.begin(), wave.begin() + 3), ElementsAre(32701, -33, -32768));
     EXPECT_FALSE(seqWaveGenerateWithLen(BASIC_ARB_NEGRAMP, wave));
+}
+
+TEST(ListWave, ItemsAreThoseOfOneThread) {
+    support::TempRoot root;
+    root.adopt();
+    std::string library(3 * 0x8000, '\0');
+    for (size_t i = 0; i < library.size(); ++i)
+        library[i] = static_cast<char>(i * 37 % 251);
+    root.write(WAVE_LIBRARY_PATH, library);
+
+    // Shorter and longer than a library record, 1 and a few below the thread counts, and primes.
+    for (const size_t length : {1, 2, 7, 97, 16383, 16385, 100003}) {
+        for (const TBasicWaveTypeEnum type :
+             {BASIC_WAVE_SIN, BASIC_WAVE_SQU, BASIC_WAVE_RAMP, BASIC_WAVE_NOISE, BASIC_ARB_DUALTONE, BASIC_ARB_SINC}) {
+            std::vector<s16> alone(length);
+            std::srand(3);
+            ASSERT_TRUE(seqWaveGenerateWithLen(type, alone, 1));
+            for (const unsigned threads : {3u, 8u}) {
+                std::vector<s16> split(length);
+                std::srand(3);
+                ASSERT_TRUE(seqWaveGenerateWithLen(type, split, threads));
+                ASSERT_EQ(split, alone) << type << ", " << length << " samples on " << threads;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "fgen/api/source/function/wavegenerate/basic_waves.h"
 
+#include "fgen/api/source/function/wavegenerate/sample_ranges.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,6 +45,16 @@ public:
         m_max = std::max(m_max, value);
     }
 
+    /// Those of consecutive parts of a series, in order: the same extremes, equal ones included, as the whole gives.
+    static FullScale of(std::span<const FullScale> parts) {
+        FullScale whole;
+        for (const FullScale& part : parts) {
+            whole.m_min = std::min(whole.m_min, part.m_min);
+            whole.m_max = std::max(whole.m_max, part.m_max);
+        }
+        return whole;
+    }
+
     /// 0 for a series without any swing.
     s32 code(const SampleTable& table, f64 value) const {
         if (m_max <= m_min)
@@ -56,21 +68,30 @@ private:
     f64 m_max = -HUGE_VAL;
 };
 
-class NoiseSource {
-public:
-    explicit NoiseSource(bool isSigned) : m_span(isSigned ? 2 * UNSIGNED_CODE_MID : UNSIGNED_CODE_MAX) {}
+/// One raw noise value, from the process-wide random sequence.
+f64 rawNoise(const SampleTable& table) {
+    const f64 span = table.isSigned() ? 2 * UNSIGNED_CODE_MID : UNSIGNED_CODE_MAX;
+    return span * std::rand() / RANDOM_MAX - UNSIGNED_CODE_MID;
+}
 
-    f64 next() {
+/// The band-limiting filter, fed with the raw values in their order.
+class NoiseFilter {
+public:
+    /// `before` are the raw values that precede the first one fed, the latest last; there are none at the start.
+    explicit NoiseFilter(std::span<const f64> before) { std::copy(before.rbegin(), before.rend(), m_delay.begin()); }
+
+    f64 next(f64 raw) {
         std::shift_right(m_delay.begin(), m_delay.end(), 1);
-        m_delay[0] = m_span * std::rand() / RANDOM_MAX - UNSIGNED_CODE_MID;
+        m_delay[0] = raw;
         f64 sum = 0;
         for (size_t k = 0; k < sinc_fir.size(); ++k)
             sum += m_delay[k] * sinc_fir[k];
         return sum;
     }
 
+    static constexpr size_t HISTORY = sinc_fir.size() - 1;
+
 private:
-    f64 m_span;
     std::array<f64, sinc_fir.size()> m_delay{};
 };
 
@@ -109,15 +130,17 @@ s64 harmonicWave(SampleTable table, s64 carrierAmp, std::span<const Harmonic> ha
 
 } // namespace
 
-void sineWaveGenerate(SampleTable table) {
+void sineWaveGenerate(SampleTable table, unsigned threads) {
     const f32 step = angleStep(table.size());
-    for (size_t i = 0; i < table.size(); ++i) {
-        const f32 level = std::sin(step * static_cast<f32>(i));
-        if (table.isSigned())
-            table.set(i, level * SIGNED_CODE_MAX);
-        else
-            table.set(i, static_cast<f64>(level + 1.0f) / 2.0 * UNSIGNED_CODE_MAX);
-    }
+    forEachRange(table.size(), threads, [&](SampleRange range) {
+        for (size_t i = range.first; i < range.end; ++i) {
+            const f32 level = std::sin(step * static_cast<f32>(i));
+            if (table.isSigned())
+                table.set(i, level * SIGNED_CODE_MAX);
+            else
+                table.set(i, static_cast<f64>(level + 1.0f) / 2.0 * UNSIGNED_CODE_MAX);
+        }
+    });
 }
 
 void squareWaveGenerate(SampleTable table, f64 duty, s64 edgeTime, s64 period) {
@@ -159,35 +182,59 @@ void rampWaveGenerate(SampleTable table, f64 symmetry) {
     }
 }
 
-void noiseWaveGenerate(SampleTable table) {
+void noiseWaveGenerate(SampleTable table, unsigned threads) {
     // Until the extremes are known, each value waits in the four samples that it will fill: a sequence item is too
     // long for a scratch copy.
     static_assert(sizeof(f64) == NOISE_HOLD * sizeof(u16));
-    const size_t whole = table.size() - table.size() % NOISE_HOLD;
-
-    NoiseSource source(table.isSigned());
-    FullScale scale;
-    for (size_t i = 0; i < whole; i += NOISE_HOLD) {
-        const f64 value = source.next();
-        scale.include(value);
-        std::memcpy(&table.words()[i], &value, sizeof value);
-    }
-
-    s32 code = 0;
-    for (size_t i = 0; i < whole; i += NOISE_HOLD) {
+    const size_t values = table.size() / NOISE_HOLD;
+    const auto valueAt = [&table](size_t m) {
         f64 value = 0;
-        std::memcpy(&value, &table.words()[i], sizeof value);
-        code = scale.code(table, value);
-        table.fill(i, NOISE_HOLD, code);
+        std::memcpy(&value, &table.words()[m * NOISE_HOLD], sizeof value);
+        return value;
+    };
+    const auto store = [&table](size_t m, f64 value) {
+        std::memcpy(&table.words()[m * NOISE_HOLD], &value, sizeof value);
+    };
+
+    // The random sequence cannot be entered part of the way along, so only its draws are made on one thread.
+    for (size_t m = 0; m < values; ++m)
+        store(m, rawNoise(table));
+
+    // A range is filtered in place, so it first copies the raw values before it, which the range before overwrites.
+    const unsigned ranges = rangeCount(values, threads);
+    std::vector<std::vector<f64>> histories(ranges);
+    for (unsigned index = 0; index < ranges; ++index) {
+        const size_t first = sampleRange(values, ranges, index).first;
+        for (size_t m = first - std::min(first, NoiseFilter::HISTORY); m < first; ++m)
+            histories[index].push_back(valueAt(m));
     }
-    table.fill(whole, NOISE_HOLD, code);
+    std::vector<FullScale> scales(ranges);
+    forEachRange(values, threads, [&](SampleRange range) {
+        NoiseFilter filter(histories[range.index]);
+        FullScale scale; // kept apart from the other threads' until the end, so that no cache line is shared
+        for (size_t m = range.first; m < range.end; ++m) {
+            const f64 value = filter.next(valueAt(m));
+            scale.include(value);
+            store(m, value);
+        }
+        scales[range.index] = scale;
+    });
+    const FullScale scale = FullScale::of(scales);
+
+    // The samples behind the last whole group repeat its code.
+    const s32 last = values > 0 ? scale.code(table, valueAt(values - 1)) : 0;
+    forEachRange(values, threads, [&](SampleRange range) {
+        for (size_t m = range.first; m < range.end; ++m)
+            table.fill(m * NOISE_HOLD, NOISE_HOLD, scale.code(table, valueAt(m)));
+    });
+    table.fill(values * NOISE_HOLD, NOISE_HOLD, last);
 }
 
 void dcWaveGenerate(SampleTable table) {
     table.fill(table.isSigned() ? 0 : UNSIGNED_CODE_MID);
 }
 
-void dualWaveGenerate(SampleTable table) {
+void dualWaveGenerate(SampleTable table, unsigned threads) {
     const f32 step = angleStep(table.size());
     const auto level = [step](size_t i) -> f64 {
         const f32 angle = step * static_cast<f32>(i);
@@ -195,11 +242,18 @@ void dualWaveGenerate(SampleTable table) {
     };
 
     // Computed twice, since a sequence item is too long for a scratch copy.
-    FullScale scale;
-    for (size_t i = 0; i < table.size(); ++i)
-        scale.include(level(i));
-    for (size_t i = 0; i < table.size(); ++i)
-        table.set(i, scale.code(table, level(i)));
+    std::vector<FullScale> scales(rangeCount(table.size(), threads));
+    forEachRange(table.size(), threads, [&](SampleRange range) {
+        FullScale scale; // kept apart from the other threads' until the end, so that no cache line is shared
+        for (size_t i = range.first; i < range.end; ++i)
+            scale.include(level(i));
+        scales[range.index] = scale;
+    });
+    const FullScale scale = FullScale::of(scales);
+    forEachRange(table.size(), threads, [&](SampleRange range) {
+        for (size_t i = range.first; i < range.end; ++i)
+            table.set(i, scale.code(table, level(i)));
+    });
 }
 
 s64 harmOrderWaveGenerate(SampleTable table, int order, s64 carrierAmp, s64 harmAmp, s64 harmPhase) {

@@ -1,10 +1,13 @@
 #include "fgen/api/source/function/wavegenerate/iqfilter.h"
 
+#include "fgen/api/source/function/wavegenerate/sample_ranges.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -77,13 +80,37 @@ bool almostEqualRelative(f64 a, f64 b) {
     return std::abs(a - b) <= std::max(std::abs(a), std::abs(b)) * FLT_EPSILON;
 }
 
-void rFilterf64(std::span<f32> stream, std::span<const f64> taps, size_t overSample) {
-    // Adding a product with 0 leaves the sum as it is, so the result equals the full convolution bit for bit.
-    size_t firstImpulse = 0;
-    for (size_t i = 0; i < stream.size() && taps.size() <= stream.size() - i; ++i) {
-        stream[i] = rFilterOneF32Point(stream.subspan(i, taps.size()), taps, firstImpulse, overSample);
-        firstImpulse = (firstImpulse == 0 ? overSample : firstImpulse) - 1;
+void rFilterf64(std::span<f32> stream, std::span<const f64> taps, size_t overSample, unsigned threads) {
+    if (overSample == 0 || taps.size() > stream.size())
+        return;
+    const size_t reach = std::max<size_t>(taps.size(), 1) - 1; // inputs that an output reads beyond its own
+    const size_t outputs = stream.size() - reach;
+
+    // An output is written once the window that starts at it has been read, so a range may overwrite its own inputs,
+    // but not those that the range before it reads beyond its end: each range keeps a copy of the inputs around its
+    // end, before any is overwritten.
+    struct Edge {
+        size_t first;
+        std::vector<f32> inputs;
+    };
+    const unsigned ranges = rangeCount(outputs, threads);
+    std::vector<Edge> edges;
+    for (unsigned index = 0; index < ranges; ++index) {
+        const SampleRange range = sampleRange(outputs, ranges, index);
+        const size_t first = range.end - std::min(reach, range.end - range.first);
+        edges.push_back({first, {stream.data() + first, stream.data() + range.end + reach}});
     }
+
+    forEachRange(outputs, threads, [&](SampleRange range) {
+        const Edge& edge = edges[range.index];
+        // Adding a product with 0 leaves the sum as it is, so the result equals the full convolution bit for bit.
+        for (size_t i = range.first; i < range.end; ++i) {
+            const std::span<const f32> window = i < edge.first
+                                                    ? std::span<const f32>(stream).subspan(i, taps.size())
+                                                    : std::span(edge.inputs).subspan(i - edge.first, taps.size());
+            stream[i] = rFilterOneF32Point(window, taps, (overSample - i % overSample) % overSample, overSample);
+        }
+    });
 }
 
 f32 rFilterOneF32Point(std::span<const f32> window, std::span<const f64> taps, size_t first, size_t stride) {

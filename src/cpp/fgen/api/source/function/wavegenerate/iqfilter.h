@@ -1,6 +1,7 @@
 // The pulse-shaping filters of the IQ baseband.
 #pragma once
 
+#include "fgen/api/source/function/wavegenerate/sample_ranges.h"
 #include "include/type/types.h"
 
 #include <span>
@@ -31,7 +32,8 @@ bool almostEqualRelative(f64 a, f64 b);
 
 /// Filters in place: element i becomes the response centred on element i + taps.size() / 2, and the last
 /// taps.size() - 1 elements stay. Only the multiples of `overSample` are read; the elements in between count as 0.
-void rFilterf64(std::span<f32> stream, std::span<const f64> taps, size_t overSample);
+/// Nothing changes for an `overSample` of 0. The outputs are split over `threads` (sample_ranges.h).
+void rFilterf64(std::span<f32> stream, std::span<const f64> taps, size_t overSample, unsigned threads = EVERY_CORE);
 
 /// One output for a window as long as `taps`, of which only every `stride`th element from `first` on is not 0.
 f32 rFilterOneF32Point(std::span<const f32> window, std::span<const f64> taps, size_t first, size_t stride);

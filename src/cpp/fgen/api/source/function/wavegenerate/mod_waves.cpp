@@ -29,8 +29,8 @@ void fullRamp(const SampleTable& table, f64 direction) {
 
 } // namespace
 
-void modSineWaveGenerate(SampleTable table) {
-    sineWaveGenerate(table);
+void modSineWaveGenerate(SampleTable table, unsigned threads) {
+    sineWaveGenerate(table, threads);
 }
 
 void modSquareWaveGenerate(SampleTable table) {

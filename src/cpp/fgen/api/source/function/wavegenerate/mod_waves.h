@@ -3,7 +3,8 @@
 
 #include "fgen/api/source/function/wavegenerate/sample_table.h"
 
-void modSineWaveGenerate(SampleTable table);
+/// Split over `threads` (sample_ranges.h).
+void modSineWaveGenerate(SampleTable table, unsigned threads = EVERY_CORE);
 
 /// High for the first half.
 void modSquareWaveGenerate(SampleTable table);

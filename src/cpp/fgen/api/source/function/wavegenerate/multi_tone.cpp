@@ -1,5 +1,6 @@
 #include "fgen/api/source/function/wavegenerate/multi_tone.h"
 
+#include "fgen/api/source/function/wavegenerate/sample_ranges.h"
 #include "fgen/api/source/function/wavegenerate/sample_table.h"
 #include "include/type/units.h"
 
@@ -91,26 +92,43 @@ private:
     f64 m_unit; ///< a power of two, so that scaling is exact
 };
 
-/// Returns the peak of the sum.
-f64 render(std::span<s16> samples, const ToneSum& tones, f64 timeStep) {
-    RoundedSums sums(samples, tones.bound());
-    f64 peak = 0;
+/// The time of sample `index`: the one-thread build adds the step once for each sample, rounding every time, so a
+/// range that starts later repeats those additions.
+f64 timeOf(size_t index, f64 timeStep) {
     f64 time = 0;
-    for (size_t n = 0; n < samples.size(); ++n, time += timeStep) {
-        const f64 sum = tones.at(time);
-        peak = std::max(peak, std::abs(sum));
-        sums.store(n, sum);
-    }
+    for (size_t n = 0; n < index; ++n)
+        time += timeStep;
+    return time;
+}
+
+/// Returns the peak of the sum.
+f64 render(std::span<s16> samples, const ToneSum& tones, f64 timeStep, unsigned threads) {
+    RoundedSums sums(samples, tones.bound());
+    std::vector<f64> startTimes(rangeCount(samples.size(), threads));
+    std::vector<f64> peaks(startTimes.size());
+    forEachRange(samples.size(), threads, [&](SampleRange range) {
+        f64 peak = 0;
+        f64 time = startTimes[range.index] = timeOf(range.first, timeStep);
+        for (size_t n = range.first; n < range.end; ++n, time += timeStep) {
+            const f64 sum = tones.at(time);
+            peak = std::max(peak, std::abs(sum));
+            sums.store(n, sum);
+        }
+        peaks[range.index] = peak;
+    });
+    const f64 peak = std::ranges::max(peaks);
 
     const auto code = [peak](f64 sum) {
         return peak > 0 ? toInteger<s16>(SIGNED_CODE_MAX * sum / peak * std::min(peak, 1.0)) : s16{0};
     };
-    time = 0;
-    for (size_t n = 0; n < samples.size(); ++n, time += timeStep) {
-        // Only where the rounding leaves two codes open, a few samples in a hundred, is the sum computed again.
-        const s16 lowest = code(sums.floorAt(n));
-        samples[n] = lowest == code(sums.floorAt(n) + sums.unit()) ? lowest : code(tones.at(time));
-    }
+    forEachRange(samples.size(), threads, [&](SampleRange range) {
+        f64 time = startTimes[range.index];
+        for (size_t n = range.first; n < range.end; ++n, time += timeStep) {
+            // Only where the rounding leaves two codes open, a few samples in a hundred, is the sum computed again.
+            const s16 lowest = code(sums.floorAt(n));
+            samples[n] = lowest == code(sums.floorAt(n) + sums.unit()) ? lowest : code(tones.at(time));
+        }
+    });
     return peak;
 }
 
@@ -145,14 +163,14 @@ std::optional<MToneLength> MToneWaveLengthGenrate(f64 sampleRate, std::span<cons
 }
 
 std::optional<MToneWave> MToneGenrateWithNum(f64 sampleRate, std::span<const ToneSetting> tones, f64 lowFreq,
-                                             f64 spacingFreq, s64 waveSize) {
+                                             f64 spacingFreq, s64 waveSize, unsigned threads) {
     const ToneSum sum(tones, lowFreq, spacingFreq);
     if (waveSize <= 0 || tones.size() <= 1 || sampleRate <= 0 || sum.empty())
         return std::nullopt;
 
     MToneWave wave;
     wave.samples.resize(static_cast<size_t>(std::max(waveSize, MIN_WAVE_SIZE)));
-    wave.voltRadio = std::max(render(wave.samples, sum, 1.0 / sampleRate), 1.0);
+    wave.voltRadio = std::max(render(wave.samples, sum, 1.0 / sampleRate, threads), 1.0);
     return wave;
 }
 

@@ -1,6 +1,7 @@
 // Sums of equally spaced tones. Tone k (from 0) lies at lowFreq + k * spacingFreq; rate and frequencies share one unit.
 #pragma once
 
+#include "fgen/api/source/function/wavegenerate/sample_ranges.h"
 #include "include/type/types.h"
 
 #include <optional>
@@ -34,8 +35,8 @@ std::optional<MToneLength> MToneWaveLengthGenrate(f64 sampleRate, std::span<cons
                                                   s64 spacingFreq, s64 maxWaveSize);
 
 /// `waveSize` samples, but at least 32. Nothing for fewer than two tones, none that is on, or a rate or size that is
-/// not positive. Needs one byte of scratch for each sample.
+/// not positive. Needs one byte of scratch for each sample. The samples are split over `threads` (sample_ranges.h).
 std::optional<MToneWave> MToneGenrateWithNum(f64 sampleRate, std::span<const ToneSetting> tones, f64 lowFreq,
-                                             f64 spacingFreq, s64 waveSize);
+                                             f64 spacingFreq, s64 waveSize, unsigned threads = EVERY_CORE);
 
 s64 getFreqGcd(s64 a, s64 b);

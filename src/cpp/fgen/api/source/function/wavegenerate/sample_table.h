@@ -1,6 +1,7 @@
 // Tables of 16-bit DAC codes, and the conversions between their two codings.
 #pragma once
 
+#include "fgen/api/source/function/wavegenerate/sample_ranges.h"
 #include "include/type/numeric.h"
 #include "include/type/types.h"
 
@@ -45,9 +46,10 @@ private:
 /// Turns offset-binary words, as read from a file, into symmetric signed codes: the word 0 becomes -32767.
 void unsignedToSigned(std::span<s16> samples);
 
-/// Flips the top bit of every sample, which turns either coding into the other without clipping.
-void shiftWaveDatau32(SampleTable samples);
+/// Flips the top bit of every sample, which turns either coding into the other without clipping. Split over `threads`
+/// (sample_ranges.h).
+void shiftWaveDatau32(SampleTable samples, unsigned threads = EVERY_CORE);
 void signedToUnsigned(SampleTable samples);
 
-/// Multiplies every code by `factor`, in double, truncating toward zero.
-void compensateWaveData(SampleTable samples, f64 factor);
+/// Multiplies every code by `factor`, in double, truncating toward zero. Split over `threads` (sample_ranges.h).
+void compensateWaveData(SampleTable samples, f64 factor, unsigned threads = EVERY_CORE);
