@@ -522,8 +522,9 @@ TEST_F(MassMemory, StatesAreStoredInAndRecalledFromUserFiles) {
     perform({
         {"MMEM:STOR:STAT \"my state.sta\"", {"301 2524"}, {-257}},
         {"MMEM:STOR:STAT mine.txt", {"301 2457"}, {-257}},
-        {"MMEM:STOR:STAT mine", {"301 2457"}},
+        {"MMEM:STOR:STAT mine", {"301 2457"}, {-257}},
         {"MMEM:LOAD:STAT mine.STA", {"301 2457"}, {-257}},
+        {"MMEM:LOAD:STAT mine", {"301 2457"}, {-257}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("damaged.sta", "mine.sta"));
 }

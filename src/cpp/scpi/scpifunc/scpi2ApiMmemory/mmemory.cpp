@@ -151,6 +151,14 @@ s32 call(const Command& command, Operation operation, Failure failure, const std
     });
 }
 
+/// The same for a state file. A name without a type is refused with a warning alone, which the service counts as done.
+template <class Operation, class Failure>
+s32 callOnStateFile(const Command& command, Operation operation, Failure failure) {
+    const Param file = readPath(command[0]);
+    const s32 result = call(command, operation, failure, file);
+    return result == ADAPTER_DONE && !file->ends_with(STATE_EXTENSION) ? failWith(E257_FILE_NAME_ERROR) : result;
+}
+
 RString currentFolder(const CApiMMemory& files) {
     return CApiMMemory::convertFilePath(get<&CApiMMemory::ApiMMemory_GetDefDir>(files));
 }
@@ -266,11 +274,11 @@ s32 SCPIMmemStorData(const Command& command) {
 }
 
 s32 SCPIMmemLoadState(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_LoadState, stateLoadFailure, readPath(command[0]));
+    return callOnStateFile(command, &CApiMMemory::ApiMMemory_LoadState, stateLoadFailure);
 }
 
 s32 SCPIMmemStorState(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_StoreState, stateStoreFailure, readPath(command[0]));
+    return callOnStateFile(command, &CApiMMemory::ApiMMemory_StoreState, stateStoreFailure);
 }
 
 s32 SCPIMmemTracArbData(const Command& command) {
