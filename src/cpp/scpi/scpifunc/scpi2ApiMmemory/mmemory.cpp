@@ -16,8 +16,6 @@
 namespace {
 
 constexpr std::string_view CURRENT_FOLDER = "DEF:/";
-/// What a load takes for channel 1.
-constexpr int DEFAULT_CHANNEL = -1;
 
 /// Nothing for a parameter that is absent or empty.
 Param readPath(Param param) { return unlessEmpty(unquoted(param.value_or(""))); }
@@ -95,7 +93,7 @@ SCP_ERR_DEF_EN moveFailure(const CApiMMemory& files, ApiStatus status, std::stri
 
 SCP_ERR_DEF_EN dataLoadFailure(const CApiMMemory& files, ApiStatus, int channel, std::string_view file,
                                StorWaveDataSeparatorEu, StorWaveDataTypeEu) {
-    if (!findSource(channel == DEFAULT_CHANNEL ? API_CH1 : channel))
+    if (!findSource(channel == CApiMMemory::DEFAULT_CHANNEL ? API_CH1 : channel))
         return E250_MASS_STORAGE_ERROR;
     if (!CApiMMemory::isExist(files.pathOf(file)))
         return notFound(files, file);
