@@ -352,6 +352,8 @@ TEST_F(MassMemory, AMoveRenamesOrChangesTheFolderButNotBoth) {
     put("a.arb", "moved");
     put("taken.arb");
     put("sub/taken.arb");
+    const std::string deep(185, 'n');
+    put(deep + "/b.arb");
     const auto refusedWith = [](const char* warning) { return Lines{"202 302 1528 0", "202 302 1528 2", warning}; };
     perform({
         {"MMEM:MOVE a.arb,INT:/a.arb", moving(), {-257}},
@@ -362,11 +364,12 @@ TEST_F(MassMemory, AMoveRenamesOrChangesTheFolderButNotBoth) {
         {"MMEM:MOVE a.arb,.b.arb", refusedWith("301 2443"), {-257}},
         {"MMEM:MOVE a.arb,b$.arb", refusedWith("301 2444"), {-257}},
         {"MMEM:MOVE taken.arb,sub", moving(copying({"301 2442"})), {-257}},
+        {"MMEM:MOVE a.arb," + deep, moving(copying({"301 2445"})), {-257}},
         {"MMEM:MOVE a.arb,b.arb", moving()},
         {"MMEM:MOVE b.arb,sub", moving(copying())},
         {"MMEM:MOVE sub,renamed", moving()},
     });
-    EXPECT_THAT(namesIn(), ElementsAre("renamed", "taken.arb"));
+    EXPECT_THAT(namesIn(), ElementsAre(deep, "renamed", "taken.arb"));
     EXPECT_EQ(contentOf("renamed/b.arb"), "moved");
 }
 

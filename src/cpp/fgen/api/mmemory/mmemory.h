@@ -16,6 +16,8 @@ class CApiMMemory : public CApiCore, public CSerial {
 public:
     static constexpr const char* INTERNAL_ROOT = "/data/UserData/";
     static constexpr const char* USB_MOUNT_FOLDER = "/storage/udiskh/";
+    /// The longest text of a new folder, and the longest absolute path of a copy.
+    static constexpr size_t MAX_PATH_LENGTH = 200;
     /// The channel that ApiMMemory_LoadData() takes for channel 1.
     static constexpr int DEFAULT_CHANNEL = -1;
 

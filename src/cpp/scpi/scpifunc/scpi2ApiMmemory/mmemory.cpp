@@ -81,17 +81,19 @@ SCP_ERR_DEF_EN sequenceCopyFailure(const CApiMMemory& files, ApiStatus status, s
     return copyFailure(files, status, source, destination);
 }
 
-/// Whether a move into a folder would meet a file of its name there. Asked before the move, whose copy may make one.
-bool moveTargetTaken(const CApiMMemory& files, std::string_view source, std::string_view destination) {
-    return CApiMMemory::isExist(asFolder(files.pathOf(destination)).append(fileNameOf(files.pathOf(source))));
+/// Whether the copy of a move into a folder would refuse the name it gets there: one that is taken, or too long.
+/// Asked before the move, whose copy may take it.
+bool moveTargetRefused(const CApiMMemory& files, std::string_view source, std::string_view destination) {
+    const RString target = asFolder(files.pathOf(destination)).append(fileNameOf(files.pathOf(source)));
+    return CApiMMemory::isExist(target) || target.size() > CApiMMemory::MAX_PATH_LENGTH;
 }
 
-SCP_ERR_DEF_EN moveFailure(const CApiMMemory& files, ApiStatus status, std::string_view source, bool targetTaken) {
+SCP_ERR_DEF_EN moveFailure(const CApiMMemory& files, ApiStatus status, std::string_view source, bool targetRefused) {
     if (status == API_ERR_FILE_NOT_FOUND)
         return notFound(files, source);
     if (status != API_ERROR) // onto itself, into its own folder, or to a new name that is refused
         return E257_FILE_NAME_ERROR;
-    return targetTaken ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR; // else a failed copy, or a source that stays
+    return targetRefused ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR; // else a failed copy, or a source that stays
 }
 
 SCP_ERR_DEF_EN dataLoadFailure(const CApiMMemory& files, ApiStatus, int channel, std::string_view file,
@@ -263,9 +265,9 @@ s32 SCPIMmemMove(const Command& command) {
     const Param source = readPath(command[0]);
     const Param destination = readPath(command[1]);
     const CApiMMemory* files = serviceOf<CApiMMemory>();
-    const bool taken = files && source && destination && moveTargetTaken(*files, *source, *destination);
-    const auto failure = [taken](const CApiMMemory& files, ApiStatus status, std::string_view source,
-                                 std::string_view) { return moveFailure(files, status, source, taken); };
+    const bool refused = files && source && destination && moveTargetRefused(*files, *source, *destination);
+    const auto failure = [refused](const CApiMMemory& files, ApiStatus status, std::string_view source,
+                                   std::string_view) { return moveFailure(files, status, source, refused); };
     return call(command, &CApiMMemory::ApiMMemory_MoveFile, failure, source, destination);
 }
 
