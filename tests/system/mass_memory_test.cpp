@@ -2,8 +2,12 @@
 #include "support/bytes.h"
 #include "system/service_test.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <regex>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -348,6 +352,8 @@ TEST_F(MassMemory, AMoveRenamesOrChangesTheFolderButNotBoth) {
     put("a.arb", "moved");
     put("taken.arb");
     put("sub/taken.arb");
+    const std::string deep(185, 'n');
+    put(deep + "/b.arb");
     const auto refusedWith = [](const char* warning) { return Lines{"202 302 1528 0", "202 302 1528 2", warning}; };
     perform({
         {"MMEM:MOVE a.arb,INT:/a.arb", moving(), {-257}},
@@ -358,12 +364,52 @@ TEST_F(MassMemory, AMoveRenamesOrChangesTheFolderButNotBoth) {
         {"MMEM:MOVE a.arb,.b.arb", refusedWith("301 2443"), {-257}},
         {"MMEM:MOVE a.arb,b$.arb", refusedWith("301 2444"), {-257}},
         {"MMEM:MOVE taken.arb,sub", moving(copying({"301 2442"})), {-257}},
+        {"MMEM:MOVE a.arb," + deep, moving(copying({"301 2445"})), {-257}},
         {"MMEM:MOVE a.arb,b.arb", moving()},
         {"MMEM:MOVE b.arb,sub", moving(copying())},
         {"MMEM:MOVE sub,renamed", moving()},
     });
-    EXPECT_THAT(namesIn(), ElementsAre("renamed", "taken.arb"));
+    EXPECT_THAT(namesIn(), ElementsAre(deep, "renamed", "taken.arb"));
     EXPECT_EQ(contentOf("renamed/b.arb"), "moved");
+}
+
+/// Keeps the entries of a folder from being removed, as on a stick that is protected against writing.
+class ProtectedFolder {
+public:
+    explicit ProtectedFolder(const fs::path& folder) : m_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+        m_protected = m_fd >= 0 && setImmutable(true);
+    }
+    ProtectedFolder(const ProtectedFolder&) = delete;
+    ProtectedFolder& operator=(const ProtectedFolder&) = delete;
+    ~ProtectedFolder() {
+        if (m_protected)
+            setImmutable(false);
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    explicit operator bool() const { return m_protected; }
+
+private:
+    bool setImmutable(bool on) const {
+        int flags = 0;
+        if (ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    int m_fd;
+    bool m_protected = false;
+};
+
+TEST_F(MassMemory, AMoveWhoseSourceStaysIsAStorageError) {
+    put("stick/a.arb", "kept");
+    const ProtectedFolder stick(onHost("stick"));
+    if (!stick)
+        GTEST_SKIP() << "this file system cannot protect a folder";
+    perform({{"MMEM:MOVE stick/a.arb,INT:/", moving(copying()), {-250}}});
+    EXPECT_EQ(contentOf("a.arb"), "kept");
+    EXPECT_EQ(contentOf("stick/a.arb"), "kept");
 }
 
 TEST_F(MassMemory, StoresTheTableThatTheChannelPlays) {
@@ -522,8 +568,9 @@ TEST_F(MassMemory, StatesAreStoredInAndRecalledFromUserFiles) {
     perform({
         {"MMEM:STOR:STAT \"my state.sta\"", {"301 2524"}, {-257}},
         {"MMEM:STOR:STAT mine.txt", {"301 2457"}, {-257}},
-        {"MMEM:STOR:STAT mine", {"301 2457"}},
+        {"MMEM:STOR:STAT mine", {"301 2457"}, {-257}},
         {"MMEM:LOAD:STAT mine.STA", {"301 2457"}, {-257}},
+        {"MMEM:LOAD:STAT mine", {"301 2457"}, {-257}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("damaged.sta", "mine.sta"));
 }

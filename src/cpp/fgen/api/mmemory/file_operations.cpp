@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t MAX_PATH_LENGTH = 200;
 constexpr int MAX_FOLDER_SLASHES = 10; ///< in the absolute path
 constexpr u64 MAX_COPY_BYTES = 128 << 20;
 constexpr u64 COPY_PIECE_BYTES = 1 << 20;
@@ -28,7 +27,7 @@ bool copyContent(const platform::InputFile& source, std::string_view target) {
 ApiStatus copyToNewFile(const RString& from, const RString& target) {
     if (CApiMMemory::isExist(target))
         return warnAndReturn(WARN_COPY_TARGET_EXISTS, API_ERR_LIMIT);
-    if (target.size() > MAX_PATH_LENGTH)
+    if (target.size() > CApiMMemory::MAX_PATH_LENGTH)
         return warnAndReturn(WARN_PATH_TOO_LONG, API_ERR_LIMIT);
     const platform::InputFile source(from);
     if (!source)
@@ -59,7 +58,7 @@ ApiStatus renameInFolder(const RString& from, const RString& to, FileProgress& p
 ApiStatus CApiMMemory::ApiMMemory_MakeDirectory(std::string_view strFolder) {
     if (strFolder.empty())
         return API_ERR_INVALID_CONFIG;
-    if (strFolder.size() > MAX_PATH_LENGTH)
+    if (strFolder.size() > CApiMMemory::MAX_PATH_LENGTH)
         return warnAndReturn(WARN_PATH_TOO_LONG, API_ERR_INVALID_CONFIG);
     const RString path = formatFilePath(strFolder);
     if (path.ends_with('/'))

@@ -16,6 +16,10 @@ class CApiMMemory : public CApiCore, public CSerial {
 public:
     static constexpr const char* INTERNAL_ROOT = "/data/UserData/";
     static constexpr const char* USB_MOUNT_FOLDER = "/storage/udiskh/";
+    /// The longest text of a new folder, and the longest absolute path of a copy.
+    static constexpr size_t MAX_PATH_LENGTH = 200;
+    /// The channel that ApiMMemory_LoadData() takes for channel 1.
+    static constexpr int DEFAULT_CHANNEL = -1;
 
     CApiMMemory(const RString& name, int eId);
 
@@ -85,7 +89,7 @@ public:
 
     // ---- Waveforms, sequences and states (user_data.cpp), told apart by their extension ----
 
-    /// Channel -1 stands for channel 1. A sequence file brings its own separators and data types.
+    /// Channel DEFAULT_CHANNEL stands for channel 1. A sequence file brings its own separators and data types.
     ApiStatus ApiMMemory_LoadData(int channel, std::string_view strFileName, StorWaveDataSeparatorEu separator,
                                   StorWaveDataTypeEu dataType);
     /// Stores the channel's sequence in a new file, or its carrier table as text in place of any old one.

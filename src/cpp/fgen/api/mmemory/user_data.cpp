@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int DEFAULT_CHANNEL = -1;
-
 constexpr std::string_view CSV_HEADER = "TARVO:CSV DATA FILE\n"
                                         "TYPE:Arb\n"
                                         "AMP:1 Vpp\n"

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr std::string_view CURRENT_FOLDER = "DEF:/";
-/// What a load takes for channel 1.
-constexpr int DEFAULT_CHANNEL = -1;
 
 /// Nothing for a parameter that is absent or empty.
 Param readPath(Param param) { return unlessEmpty(unquoted(param.value_or(""))); }
@@ -83,19 +81,24 @@ SCP_ERR_DEF_EN sequenceCopyFailure(const CApiMMemory& files, ApiStatus status, s
     return copyFailure(files, status, source, destination);
 }
 
-SCP_ERR_DEF_EN moveFailure(const CApiMMemory& files, ApiStatus status, std::string_view source,
-                           std::string_view destination) {
+/// Whether the copy of a move into a folder would refuse the name it gets there: one that is taken, or too long.
+/// Asked before the move, whose copy may take it.
+bool moveTargetRefused(const CApiMMemory& files, std::string_view source, std::string_view destination) {
+    const RString target = asFolder(files.pathOf(destination)).append(fileNameOf(files.pathOf(source)));
+    return CApiMMemory::isExist(target) || target.size() > CApiMMemory::MAX_PATH_LENGTH;
+}
+
+SCP_ERR_DEF_EN moveFailure(const CApiMMemory& files, ApiStatus status, std::string_view source, bool targetRefused) {
     if (status == API_ERR_FILE_NOT_FOUND)
         return notFound(files, source);
     if (status != API_ERROR) // onto itself, into its own folder, or to a new name that is refused
         return E257_FILE_NAME_ERROR;
-    const RString target = asFolder(files.pathOf(destination)).append(fileNameOf(files.pathOf(source)));
-    return CApiMMemory::isExist(target) ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR;
+    return targetRefused ? E257_FILE_NAME_ERROR : E250_MASS_STORAGE_ERROR; // else a failed copy, or a source that stays
 }
 
 SCP_ERR_DEF_EN dataLoadFailure(const CApiMMemory& files, ApiStatus, int channel, std::string_view file,
                                StorWaveDataSeparatorEu, StorWaveDataTypeEu) {
-    if (!findSource(channel == DEFAULT_CHANNEL ? API_CH1 : channel))
+    if (!findSource(channel == CApiMMemory::DEFAULT_CHANNEL ? API_CH1 : channel))
         return E250_MASS_STORAGE_ERROR;
     if (!CApiMMemory::isExist(files.pathOf(file)))
         return notFound(files, file);
@@ -149,6 +152,14 @@ s32 call(const Command& command, Operation operation, Failure failure, const std
         const ApiStatus status = (files.*operation)(*values...);
         return status == API_OK ? ADAPTER_DONE : failWith(failure(files, status, *values...));
     });
+}
+
+/// The same for a state file. A name without a type is refused with a warning alone, which the service counts as done.
+template <class Operation, class Failure>
+s32 callOnStateFile(const Command& command, Operation operation, Failure failure) {
+    const Param file = readPath(command[0]);
+    const s32 result = call(command, operation, failure, file);
+    return result == ADAPTER_DONE && !file->ends_with(STATE_EXTENSION) ? failWith(E257_FILE_NAME_ERROR) : result;
 }
 
 RString currentFolder(const CApiMMemory& files) {
@@ -251,7 +262,13 @@ s32 SCPIMmemCopySeq(const Command& command) {
 }
 
 s32 SCPIMmemMove(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_MoveFile, moveFailure, readPath(command[0]), readPath(command[1]));
+    const Param source = readPath(command[0]);
+    const Param destination = readPath(command[1]);
+    const CApiMMemory* files = serviceOf<CApiMMemory>();
+    const bool refused = files && source && destination && moveTargetRefused(*files, *source, *destination);
+    const auto failure = [refused](const CApiMMemory& files, ApiStatus status, std::string_view source,
+                                   std::string_view) { return moveFailure(files, status, source, refused); };
+    return call(command, &CApiMMemory::ApiMMemory_MoveFile, failure, source, destination);
 }
 
 s32 SCPIMmemLoadData(const Command& command) {
@@ -266,11 +283,11 @@ s32 SCPIMmemStorData(const Command& command) {
 }
 
 s32 SCPIMmemLoadState(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_LoadState, stateLoadFailure, readPath(command[0]));
+    return callOnStateFile(command, &CApiMMemory::ApiMMemory_LoadState, stateLoadFailure);
 }
 
 s32 SCPIMmemStorState(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_StoreState, stateStoreFailure, readPath(command[0]));
+    return callOnStateFile(command, &CApiMMemory::ApiMMemory_StoreState, stateStoreFailure);
 }
 
 s32 SCPIMmemTracArbData(const Command& command) {
