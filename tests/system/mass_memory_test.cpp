@@ -301,7 +301,7 @@ TEST_F(MassMemory, FoldersAreMadeAndRemovedOneAtATime) {
     perform({
         {"MMEM:MDIR INT:/" + longest, {}},
         {"MMEM:MDIR INT:/" + longest + "n", {"301 2445"}, {-257}},
-        {"MMEM:MDIR INT:/nothing/", {}},
+        {"MMEM:MDIR INT:/nothing/", {}, {-257}},
         {"MMEM:MDIR INT:/.new", {"301 2443"}, {-257}},
         {"MMEM:MDIR \"INT:/two words\"", {"301 2932"}, {-257}},
         {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h", {}},
@@ -313,8 +313,9 @@ TEST_F(MassMemory, FoldersAreMadeAndRemovedOneAtATime) {
         {"MMEM:RDIR INT:/interrupted", deleting()},
         {"MMEM:DEL INT:/hidden", deleting(), {-250}},
         {"MMEM:DEL INT:/hidden/.keep", deleting()},
-        {"MMEM:DEL INT:/hidden/.keep", deleting()},
+        {"MMEM:DEL INT:/hidden/.keep", deleting(), {-256}},
         {"MMEM:DEL INT:/hidden", deleting()},
+        {"MMEM:DEL INT:/hidden", deleting(), {-256}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("a", longest));
     EXPECT_TRUE(fs::is_directory(onHost("a/b/c/d/e/f/g/h")));
@@ -340,7 +341,7 @@ TEST_F(MassMemory, ACopyNeverReplacesAFile) {
         {"MMEM:COPY:SEQ list.seq,sub", copying()},
         {"MMEM:COPY:SEQ list.seq,sub", copying({"301 2442"}), {-257}},
         {"MMEM:COPY:SEQ a.arb,b.arb", {}, {-257}},
-        {"MMEM:COPY:SEQ README,other", {}},
+        {"MMEM:COPY:SEQ README,other", {}, {-257}},
     });
     EXPECT_THAT(namesIn(), ElementsAre("README", "a.arb", "huge.arb", "list.seq", "sub"));
     EXPECT_THAT(namesIn("sub"), ElementsAre("README", "a.arb", "list.seq", "taken.arb"));
@@ -447,7 +448,7 @@ TEST_F(MassMemory, RefusesDataFilesAndChannelsThatItCannotUse) {
     put("a.bin");
     put("a.seq", "");
     perform({
-        {"MMEM:LOAD:DATA 1,INT:/wave", {}},
+        {"MMEM:LOAD:DATA 1,INT:/wave", {}, {-257}},
         {"MMEM:LOAD:DATA 1,INT:/b.bin", {"301 2464"}, {-256}},
         {"MMEM:LOAD:DATA 1,INT:/a.bin", {"301 2457"}, {-257}},
         {"MMEM:LOAD:DATA 0,INT:/a.seq", {}, {-250}},

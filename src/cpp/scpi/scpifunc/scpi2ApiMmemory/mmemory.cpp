@@ -154,12 +154,20 @@ s32 call(const Command& command, Operation operation, Failure failure, const std
     });
 }
 
+/// Queues `error` for an operation that the service counts as done although it did nothing with what it was given.
+s32 unlessIdle(s32 result, bool idle, SCP_ERR_DEF_EN error) {
+    return result == ADAPTER_DONE && idle ? failWith(error) : result;
+}
+
+/// A path that names no file type: the loads and the sequence copy do nothing with it.
+bool namesNoType(const Param& file) { return file && extensionOf(*file).empty(); }
+
 /// The same for a state file. A name without a type is refused with a warning alone, which the service counts as done.
 template <class Operation, class Failure>
 s32 callOnStateFile(const Command& command, Operation operation, Failure failure) {
     const Param file = readPath(command[0]);
-    const s32 result = call(command, operation, failure, file);
-    return result == ADAPTER_DONE && !file->ends_with(STATE_EXTENSION) ? failWith(E257_FILE_NAME_ERROR) : result;
+    return unlessIdle(call(command, operation, failure, file), file && !file->ends_with(STATE_EXTENSION),
+                      E257_FILE_NAME_ERROR);
 }
 
 RString currentFolder(const CApiMMemory& files) {
@@ -240,16 +248,29 @@ s32 SCPIMmemUsbFileSet(const Command& command) {
     return ADAPTER_DONE;
 }
 
+/// A folder text that ends with '/', or has none behind its drive, makes nothing.
 s32 SCPIMmemMdir(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_MakeDirectory, folderMakingFailure, readPath(command[0]));
+    const Param folder = readPath(command[0]);
+    const CApiMMemory* files = serviceOf<CApiMMemory>();
+    const bool idle = files && folder && [&] {
+        const RString path = files->pathOf(*folder);
+        return path.ends_with('/') || path.find('/', 1) == RString::npos;
+    }();
+    return unlessIdle(call(command, &CApiMMemory::ApiMMemory_MakeDirectory, folderMakingFailure, folder), idle,
+                      E257_FILE_NAME_ERROR);
 }
 
 s32 SCPIMmemRdir(const Command& command) {
     return call(command, &CApiMMemory::ApiMMemory_RemoveDirectory, folderRemovalFailure, readPath(command[0]));
 }
 
+/// The service counts a file that is not there as deleted; the client is told that it was not found.
 s32 SCPIMmemDel(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_DeleteFile, deletionFailure, readPath(command[0]));
+    const Param file = readPath(command[0]);
+    const CApiMMemory* files = serviceOf<CApiMMemory>();
+    const bool missing = files && file && !CApiMMemory::isExist(files->pathOf(*file));
+    return unlessIdle(call(command, &CApiMMemory::ApiMMemory_DeleteFile, deletionFailure, file), missing,
+                      missing ? notFound(*files, *file) : E256_FILE_NAME_NOT_FOUND);
 }
 
 s32 SCPIMmemCopy(const Command& command) {
@@ -257,8 +278,10 @@ s32 SCPIMmemCopy(const Command& command) {
 }
 
 s32 SCPIMmemCopySeq(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_CopySeqFile, sequenceCopyFailure, readPath(command[0]),
-                readPath(command[1]));
+    const Param source = readPath(command[0]);
+    return unlessIdle(
+        call(command, &CApiMMemory::ApiMMemory_CopySeqFile, sequenceCopyFailure, source, readPath(command[1])),
+        namesNoType(source), E257_FILE_NAME_ERROR);
 }
 
 s32 SCPIMmemMove(const Command& command) {
@@ -272,9 +295,11 @@ s32 SCPIMmemMove(const Command& command) {
 }
 
 s32 SCPIMmemLoadData(const Command& command) {
-    return call(command, &CApiMMemory::ApiMMemory_LoadData, dataLoadFailure, readChannel(command[0]),
-                readPath(command[1]), matchKeyword(command[2].value_or("ENTER"), WAVE_FILE_SEPARATORS),
-                matchKeyword(command[3].value_or("VOLTAGE"), WAVE_FILE_DATA_TYPES));
+    const Param file = readPath(command[1]);
+    return unlessIdle(call(command, &CApiMMemory::ApiMMemory_LoadData, dataLoadFailure, readChannel(command[0]), file,
+                           matchKeyword(command[2].value_or("ENTER"), WAVE_FILE_SEPARATORS),
+                           matchKeyword(command[3].value_or("VOLTAGE"), WAVE_FILE_DATA_TYPES)),
+                      namesNoType(file), E257_FILE_NAME_ERROR);
 }
 
 s32 SCPIMmemStorData(const Command& command) {
