@@ -17,7 +17,8 @@ struct Row {
     std::string_view count;
     std::string_view channelRule;
     std::string_view adapter;
-    std::string_view silence; ///< when the reference says that the query answers nothing
+    std::string_view keywords; ///< what the reference says the command takes in place of a value
+    std::string_view silence;  ///< when the reference says that the query answers nothing
 
     bool isStub() const { return adapter == "Stub"; }
     bool isQuery() const { return path.ends_with('?'); }
@@ -48,7 +49,8 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> reachable = [] {
         std::vector<Row> all{
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence) {path, #count, #channel, #adapter, silence},
+#define COMMAND(handler, path, count, channel, adapter, keywords, silence)                                             \
+    {path, #count, #channel, #adapter, keywords, silence},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 #undef COMMAND
@@ -347,6 +349,105 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
         }
         service.client().takeErrors();
+    }
+}
+
+/// The keywords of a row in their short forms, a channel's as CH1: "MINimum, CH<n>" gives MIN and CH1.
+std::set<std::string> keywordsOf(const Row& row) {
+    std::set<std::string> keywords;
+    std::string_view list = row.keywords;
+    while (!list.empty()) {
+        const size_t end = std::min(list.size(), list.find(", "));
+        std::string keyword(list.substr(0, end));
+        if (const size_t channel = keyword.find("<n>"); channel != std::string::npos)
+            keyword.replace(channel, 3, "1");
+        std::erase_if(keyword, [](char c) { return c >= 'a' && c <= 'z'; });
+        keywords.insert(keyword);
+        list.remove_prefix(std::min(list.size(), end + 2));
+    }
+    return keywords;
+}
+
+/// Tries the keywords of a row where a use has made the context for them, in place of the last parameter of a setting
+/// and as the parameter of a query. A query answers each keyword that the reference lists for its one parameter. Where
+/// a word that is no keyword is refused, a setting refuses MINimum, MAXimum, DEFault and ALL and a query answers none
+/// of them, unless the reference lists it or a keyword that it begins.
+class KeywordTries {
+public:
+    explicit KeywordTries(support::ScpiClient& client) : m_client(client) {}
+
+    void ofQuery(const Row& row) {
+        SCOPED_TRACE(row.path);
+        const std::set<std::string> listed = keywordsOf(row);
+        const auto answers = [&](const std::string& word) {
+            const bool answered = !m_client.run(row.fullHeader(1) + " " + word).empty();
+            m_client.takeErrors();
+            return answered;
+        };
+        if (row.count == "One" || row.count == "ZeroOrOne") {
+            for (const std::string& keyword : listed)
+                EXPECT_TRUE(answers(keyword)) << keyword << " is listed";
+        }
+        if (!answers(noKeyword())) {
+            for (const std::string& keyword : unlisted(listed))
+                EXPECT_FALSE(answers(keyword)) << keyword << " is not listed";
+        }
+    }
+
+    /// `message` is sent again after each try.
+    void ofSetting(const Row& row, const std::string& message) {
+        SCOPED_TRACE(message);
+        const std::string head = message.substr(0, message.find_last_of(" ,") + 1);
+        const auto accepts = [&](const std::string& word) {
+            m_client.run(head + word);
+            const bool accepted = m_client.takeErrors().empty();
+            m_client.run(message);
+            m_client.takeErrors();
+            return accepted;
+        };
+        if (!accepts(noKeyword())) {
+            for (const std::string& keyword : unlisted(keywordsOf(row)))
+                EXPECT_FALSE(accepts(keyword)) << keyword << " is not listed";
+        }
+    }
+
+private:
+    /// A new name each time, for a command that makes what it names; and hexadecimal digits, for one that reads them.
+    std::string noKeyword() { return "BAD" + std::to_string(++m_tries); }
+
+    static std::vector<std::string> unlisted(const std::set<std::string>& listed) {
+        std::vector<std::string> keywords;
+        for (const std::string keyword : {"MIN", "MAX", "DEF", "ALL"}) {
+            if (std::ranges::none_of(listed, [&](const std::string& other) { return other.starts_with(keyword); }))
+                keywords.push_back(keyword);
+        }
+        return keywords;
+    }
+
+    support::ScpiClient& m_client;
+    int m_tries = 0;
+};
+
+TEST(EveryCommand, TakesTheKeywordsThatTheReferenceLists) {
+    const Instrument instrument{SND, 2};
+    RunningService service(optionsOf(instrument, "3,4"));
+    KeywordTries tries(service.client());
+    for (const Group& group : GROUPS) {
+        for (const Use& use : group.uses) {
+            const Call call(group, use);
+            if (call.row == nullptr || !group.appliesTo(instrument) || use.expectation != WORKS)
+                continue;
+            const std::string message = call.row->fullHeader(1) + call.parameters;
+            service.client().run(message);
+            service.client().takeErrors();
+            if (call.row->isQuery())
+                tries.ofQuery(*call.row);
+            else if (!call.parameters.empty())
+                tries.ofSetting(*call.row, message);
+            if (call.query != nullptr)
+                tries.ofQuery(*call.query);
+        }
+        service.takePanelLines();
     }
 }
 

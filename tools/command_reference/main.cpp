@@ -46,7 +46,7 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   that has no keyword. *no* means that there is no other case. A *stub* is accepted, does nothing and never answers.
 
 Five commands read a text that is no number as 0, and so set their minimum: the sequence's `ITEM:PERiod`, `ITEM:JUMP`
-and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`.
+and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`. `*SAV` and `*RCL` take such a text for state slot 0.
 )";
 
 std::string_view takeKeyword(std::string_view& path) {
