@@ -2,6 +2,7 @@
 
 #include "platform/sockets.h"
 #include "support/build_paths.h"
+#include "support/port_mapper.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -153,6 +154,8 @@ void RunningService::kill() {
     ::waitpid(std::exchange(m_pid, 0), nullptr, 0);
     m_remote.reset();
     m_local.reset();
+    // Keeps a port mapper that the machine runs free of services that no longer run.
+    withdrawLeftRegistration(VXI11_CORE, 1, vxiPort());
 }
 
 int RunningService::stop(int signal) {
