@@ -118,6 +118,7 @@ void RunningService::spawn() {
 
 void RunningService::start() {
     const int connections = m_panel ? m_panel->connections() : 0;
+    const size_t logged = log().size();
     spawn();
     // The VXI-11 port is the last to open.
     while (!platform::connectLoopback(vxiPort(), 1000)) {
@@ -127,6 +128,11 @@ void RunningService::start() {
     m_remote.emplace(scpiPort());
     if (m_panel)
         m_panel->awaitConnections(connections + 1);
+    // The line that says where it listens comes last, once it answers.
+    while (log().find("Harrowmere answers ", logged) == std::string::npos) {
+        abortIfDead();
+        std::this_thread::sleep_for(2ms);
+    }
 }
 
 int RunningService::startAndAwaitExit() {

@@ -38,7 +38,7 @@ public:
     explicit RunningService(ServiceOptions options = {});
     ~RunningService();
 
-    /// Returns when the ports are open and the front panel is connected.
+    /// Returns when the ports are open, the front panel is connected and the service has said where it listens.
     void start();
     /// For a start that must fail: gives the exit status.
     int startAndAwaitExit();
