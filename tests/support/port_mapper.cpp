@@ -25,6 +25,11 @@ namespace {
 
 constexpr std::uint16_t PORT_MAPPER_PORT = 111;
 constexpr const char* RPCBIND = "/usr/sbin/rpcbind";
+constexpr std::uint32_t SET = 1;
+constexpr std::uint32_t UNSET = 2;
+constexpr std::uint32_t GETPORT = 3;
+/// How long a test waits for the port mapper, which answers at once when it runs.
+constexpr int PATIENCE_MS = 5000;
 
 void bringUpLoopback() {
     const platform::Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
@@ -39,6 +44,34 @@ void bringUpLoopback() {
 
 std::string failure(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
+}
+
+/// A call of version 2 over TCP, written out without the service's encoders. Throws when it does not answer.
+std::uint32_t callPortMapper(std::uint32_t procedure, std::uint32_t program, std::uint32_t version,
+                             std::uint16_t port) {
+    constexpr std::uint32_t PORT_MAPPER = 100'000;
+    constexpr std::uint32_t TCP = 6;
+    const platform::Descriptor socket = platform::connectLoopback(PORT_MAPPER_PORT, PATIENCE_MS);
+    const std::string request =
+        vxi::record(vxi::encode({vxi::XID, 0, 2, PORT_MAPPER, 2, procedure, 0, 0, 0, 0, program, version, TCP, port}));
+    if (!socket || !platform::sendAll(socket, request, PATIENCE_MS))
+        throw std::runtime_error("the port mapper is not there");
+    // The mark, then xid, reply, accepted, an empty verifier, success and the one number of the result.
+    constexpr size_t REPLY_SIZE = 4 * 8;
+    std::string reply;
+    char buffer[256];
+    while (reply.size() < REPLY_SIZE) {
+        const std::string_view bytes = platform::receiveWithin(socket, buffer, PATIENCE_MS);
+        if (bytes.empty())
+            throw std::runtime_error("the port mapper does not answer");
+        reply += bytes;
+    }
+    if (reply.substr(4, REPLY_SIZE - 8) != vxi::encode({vxi::XID, 1, 0, 0, 0, 0}))
+        throw std::runtime_error("the port mapper refuses the call");
+    std::uint32_t value = 0;
+    for (const char byte : reply.substr(REPLY_SIZE - 4, 4))
+        value = value << 8 | static_cast<unsigned char>(byte);
+    return value;
 }
 
 } // namespace
@@ -91,43 +124,22 @@ PrivatePortMapper::~PrivatePortMapper() {
 }
 
 std::uint32_t PrivatePortMapper::portOf(std::uint32_t program, std::uint32_t version) const {
-    constexpr std::uint32_t GETPORT = 3;
-    return call(GETPORT, program, version, 0);
+    return callPortMapper(GETPORT, program, version, 0);
 }
 
 void PrivatePortMapper::registerOther(std::uint32_t program, std::uint32_t version, std::uint16_t port) const {
-    constexpr std::uint32_t SET = 1;
-    constexpr std::uint32_t UNSET = 2;
-    call(UNSET, program, version, 0);
-    if (call(SET, program, version, port) != 1)
+    callPortMapper(UNSET, program, version, 0);
+    if (callPortMapper(SET, program, version, port) != 1)
         throw std::runtime_error("the port mapper refuses the registration");
 }
 
-std::uint32_t PrivatePortMapper::call(std::uint32_t procedure, std::uint32_t program, std::uint32_t version,
-                                      std::uint16_t port) const {
-    constexpr std::uint32_t PORT_MAPPER = 100'000;
-    constexpr std::uint32_t TCP = 6;
-    const platform::Descriptor socket = platform::connectLoopback(PORT_MAPPER_PORT, 5000);
-    const std::string request =
-        vxi::record(vxi::encode({vxi::XID, 0, 2, PORT_MAPPER, 2, procedure, 0, 0, 0, 0, program, version, TCP, port}));
-    if (!socket || !platform::sendAll(socket, request, 5000))
-        throw std::runtime_error("the port mapper is not there");
-    // The mark, then xid, reply, accepted, an empty verifier, success and the one number of the result.
-    constexpr size_t REPLY_SIZE = 4 * 8;
-    std::string reply;
-    char buffer[256];
-    while (reply.size() < REPLY_SIZE) {
-        const std::string_view bytes = platform::receiveWithin(socket, buffer, 5000);
-        if (bytes.empty())
-            throw std::runtime_error("the port mapper does not answer");
-        reply += bytes;
+void withdrawLeftRegistration(std::uint32_t program, std::uint32_t version, std::uint16_t port) {
+    try {
+        if (callPortMapper(GETPORT, program, version, 0) == port)
+            callPortMapper(UNSET, program, version, 0);
+    } catch (const std::runtime_error&) {
+        // No port mapper, or one that does not answer: there is nothing to withdraw.
     }
-    if (reply.substr(4, REPLY_SIZE - 8) != vxi::encode({vxi::XID, 1, 0, 0, 0, 0}))
-        throw std::runtime_error("the port mapper refuses the call");
-    std::uint32_t value = 0;
-    for (const char byte : reply.substr(REPLY_SIZE - 4, 4))
-        value = value << 8 | static_cast<unsigned char>(byte);
-    return value;
 }
 
 } // namespace support

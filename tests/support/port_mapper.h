@@ -9,6 +9,9 @@
 
 namespace support {
 
+/// The ONC RPC program of the VXI-11 core channel.
+inline constexpr std::uint32_t VXI11_CORE = 0x0607AF;
+
 /// Moves this process into a network and a mount namespace of its own, with only a loopback interface, and runs
 /// Debian's rpcbind on its port 111 there, or a listener that never answers. Nothing of it reaches the machine's port
 /// mapper or other tests. Build it before anything that opens a socket or starts a thread: before the service, whose
@@ -26,20 +29,23 @@ public:
     /// Why there is none; empty when it runs.
     const std::string& unavailable() const { return m_unavailable; }
 
-    // Calls of version 2 over TCP, written out without the service's encoders. They throw when it does not answer.
+    // Calls of version 2 over TCP. They throw when it does not answer.
     /// 0 when the program is not registered.
     std::uint32_t portOf(std::uint32_t program, std::uint32_t version) const;
     /// Stands for another server of the program, which has registered it over TCP on `port`.
     void registerOther(std::uint32_t program, std::uint32_t version, std::uint16_t port) const;
 
 private:
-    std::uint32_t call(std::uint32_t procedure, std::uint32_t program, std::uint32_t version, std::uint16_t port) const;
-
     std::string m_unavailable;
     platform::Descriptor m_machineNetwork;
     platform::Descriptor m_machineMounts;
     platform::Descriptor m_silentListener;
     pid_t m_rpcbind = 0;
 };
+
+/// Withdraws the registration that a killed server of `program` `version` on `port` has left with the port mapper of
+/// this process's network, as the server's own stop would have: only while it still gives that port. Nothing happens
+/// where none runs or it does not answer.
+void withdrawLeftRegistration(std::uint32_t program, std::uint32_t version, std::uint16_t port);
 
 } // namespace support

@@ -2,6 +2,7 @@
 
 #include "platform/sockets.h"
 #include "support/build_paths.h"
+#include "support/port_mapper.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -117,6 +118,7 @@ void RunningService::spawn() {
 
 void RunningService::start() {
     const int connections = m_panel ? m_panel->connections() : 0;
+    const size_t logged = log().size();
     spawn();
     // The VXI-11 port is the last to open.
     while (!platform::connectLoopback(vxiPort(), 1000)) {
@@ -126,6 +128,11 @@ void RunningService::start() {
     m_remote.emplace(scpiPort());
     if (m_panel)
         m_panel->awaitConnections(connections + 1);
+    // The line that says where it listens comes last, once it answers.
+    while (log().find("Harrowmere answers ", logged) == std::string::npos) {
+        abortIfDead();
+        std::this_thread::sleep_for(2ms);
+    }
 }
 
 int RunningService::startAndAwaitExit() {
@@ -153,6 +160,8 @@ void RunningService::kill() {
     ::waitpid(std::exchange(m_pid, 0), nullptr, 0);
     m_remote.reset();
     m_local.reset();
+    // Keeps a port mapper that the machine runs free of services that no longer run.
+    withdrawLeftRegistration(VXI11_CORE, 1, vxiPort());
 }
 
 int RunningService::stop(int signal) {

@@ -38,11 +38,12 @@ public:
     explicit RunningService(ServiceOptions options = {});
     ~RunningService();
 
-    /// Returns when the ports are open and the front panel is connected.
+    /// Returns when the ports are open, the front panel is connected and the service has said where it listens.
     void start();
     /// For a start that must fail: gives the exit status.
     int startAndAwaitExit();
-    /// As abruptly as a power cut.
+    /// As abruptly as a power cut. Then withdraws the VXI-11 registration that it left with a port mapper, which a
+    /// developer's machine may run, so that no test leaves one to a port that nothing serves.
     void kill();
     /// As Ctrl-C does with SIGINT, and waits for the end. Gives the signal that ended the process, or -1 for an exit.
     int stop(int signal);

@@ -11,7 +11,6 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr std::uint32_t CORE_PROGRAM = 0x0607AF;
 constexpr std::uint16_t ANOTHER_PORT = 4242;
 
 /// What a command prints on its standard output, and whether it succeeded.
@@ -36,9 +35,9 @@ protected:
 };
 
 TEST_F(Vxi11PortMapper, TakesTheRegistrationThatAKilledServiceLeftAndIsFoundByAddress) {
-    portMapper.registerOther(CORE_PROGRAM, 1, ANOTHER_PORT);
+    portMapper.registerOther(support::VXI11_CORE, 1, ANOTHER_PORT);
     service.start();
-    EXPECT_EQ(portMapper.portOf(CORE_PROGRAM, 1), service.vxiPort());
+    EXPECT_EQ(portMapper.portOf(support::VXI11_CORE, 1), service.vxiPort());
     EXPECT_THAT(service.log(), HasSubstr(" (found through the port mapper), "));
 
     const auto [reply, succeeded] = output("/usr/bin/lxi scpi -a 127.0.0.1 '*IDN?' 2>&1");
@@ -58,11 +57,11 @@ TEST_F(Vxi11PortMapper, WithdrawsOnlyItsOwnRegistrationWhenStopped) {
     };
     for (const auto& c : cases) {
         service.start();
-        ASSERT_EQ(portMapper.portOf(CORE_PROGRAM, 1), service.vxiPort());
+        ASSERT_EQ(portMapper.portOf(support::VXI11_CORE, 1), service.vxiPort());
         if (c.takenOver)
-            portMapper.registerOther(CORE_PROGRAM, 1, ANOTHER_PORT);
+            portMapper.registerOther(support::VXI11_CORE, 1, ANOTHER_PORT);
         EXPECT_EQ(service.stop(c.signal), c.signal) << "ended by the signal, as it was before";
-        EXPECT_EQ(portMapper.portOf(CORE_PROGRAM, 1), c.left) << c.signal << " " << c.takenOver;
+        EXPECT_EQ(portMapper.portOf(support::VXI11_CORE, 1), c.left) << c.signal << " " << c.takenOver;
     }
 }
 

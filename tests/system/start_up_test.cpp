@@ -3,11 +3,13 @@
 #include "platform/sockets.h"
 #include "support/setup_record.h"
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <vector>
 
 using testing::HasSubstr;
 
@@ -172,6 +174,42 @@ TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
     first.kill();
     second.start();
     EXPECT_EQ(second.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+} // namespace
+
+namespace {
+
+/// Ignores the signals for as long as it lives, in this process and in the services that it starts.
+class Ignoring {
+public:
+    explicit Ignoring(std::vector<int> signals) : m_signals(std::move(signals)) {
+        for (const int signal : m_signals)
+            m_before.push_back(std::signal(signal, SIG_IGN));
+    }
+    Ignoring(const Ignoring&) = delete;
+    Ignoring& operator=(const Ignoring&) = delete;
+    ~Ignoring() {
+        for (size_t index = 0; index < m_signals.size(); ++index)
+            std::signal(m_signals[index], m_before[index]);
+    }
+
+private:
+    std::vector<int> m_signals;
+    std::vector<void (*)(int)> m_before;
+};
+
+TEST(StartUp, GoesOnIgnoringTheSignalsThatItWasStartedToIgnore) {
+    // As under nohup, or in the background of a script: the terminal's hang-up or Ctrl-C must not end it.
+    RunningService service({.startNow = false});
+    {
+        const Ignoring ignoring({SIGHUP, SIGINT});
+        service.start();
+    }
+    ::kill(service.pid(), SIGHUP);
+    ::kill(service.pid(), SIGINT);
+    EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+    EXPECT_EQ(service.stop(SIGTERM), SIGTERM) << "ended by the one that it was not told to ignore";
 }
 
 } // namespace

@@ -28,11 +28,15 @@ void checkRoot() {
     LOG("Cannot write to %s: %s. Nothing will be stored.\n", DATA_FOLDER, reason);
 }
 
+/// Leaves out a signal that the service was started to ignore, as nohup does with SIGHUP: it goes on ignoring it.
 sigset_t stopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&signals, signal);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            sigaddset(&signals, signal);
+    }
     return signals;
 }
 
