@@ -179,4 +179,13 @@ TEST(IqFilter, SkippingTheZerosGivesTheFullConvolutionExactly) {
     }
 }
 
+TEST(IqFilter, AnOversamplingOfZeroLeavesTheStreamAsItIs) {
+    std::vector<f64> taps(11);
+    calFilterCoef(taps, 1, 0.35, MOD_FILTER_ROOT_COSINE);
+    std::vector<f32> stream = generateModIQMapping(prbs(64, 9, 1, 4), 1, MOD_SOURCE_16QAM, MOD_CODE_OFF).i;
+    const std::vector<f32> before = stream;
+    rFilterf64(stream, taps, 0);
+    EXPECT_THAT(stream, ElementsAreArray(before));
+}
+
 } // namespace
