@@ -243,6 +243,8 @@ TEST_F(MassMemory, ACatalogueQueryAlwaysAnswersOneLine) {
         {"MMEM:CAT:STAT? INT:/a.arb", "", {-256}},
         {"MMEM:CAT:STAT? INT:/../Secret", "", {-257}},
         {"MMEM:CAT:DATA:ARB? ..\\Secret", "", {-257}},
+        {R"(MMEM:CAT:DATA:ARB? "")", "", {-257}},
+        {R"(MMEM:CAT:STAT? "")", "", {-257}},
         {"MMEM:CAT? INT:/missing;:MMEM:CDIR?", ";INT:/", {-256}},
         {"MMEM:USB /storage/udiskh/stick"},
         {"MMEM:CAT? USB:/", "", {-256}},

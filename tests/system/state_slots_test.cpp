@@ -165,6 +165,48 @@ TEST_F(StateSlots, ANameWithABlankOrNoneIsMalformedTooAndChangesOnlyItsOwnSlot) 
     });
 }
 
+/// A slot line taken out or added by hand, with the count line left as it was, changes no other slot.
+TEST_F(StateSlots, ACountThatDisagreesWithTheSlotLinesLosesNoSlot) {
+    converse({{"FREQ 2000;*SAV 1"}, {"MEM:STAT:NAME 2,Bench"}, {"FREQ 4000;*SAV 2"}, {"FREQ 3000;*SAV 3"}});
+    const std::string saved = tableOf({{"AUTO_RECALL", false},
+                                       {"STATE_1", true},
+                                       {"Bench", true},
+                                       {"STATE_3", true},
+                                       {"STATE_4", false},
+                                       {"STATE_5", false}});
+    ASSERT_EQ(service.root().read("/tarvo/data/memory.ini"), saved);
+    const auto withCount = [](std::string table, std::string_view count) {
+        return table.replace(table.find("= 6\n") + 2, 1, count);
+    };
+    const auto withoutLastSlot = [](std::string table) {
+        return table.erase(table.find("StateName = STATE_5"),
+                           table.find("[Power On]") - table.find("StateName = STATE_5"));
+    };
+    for (const std::string& table : {withCount(saved, "4"), withCount(saved, "0"), withoutLastSlot(saved),
+                                     withCount(withoutLastSlot(saved), "7")}) {
+        service.kill();
+        service.root().write("/tarvo/data/memory.ini", table);
+        service.start();
+        converse({
+            {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5")"},
+            {"MEM:STAT:VAL? 2", "1 "},
+            {"MEM:STAT:VAL? 5", "0 "},
+            {"*RCL 1;:FREQ?", TWO_KILOHERTZ},
+            {"*RCL 2;:FREQ?", kilohertz(4)},
+            {"*RCL 3;:FREQ?", kilohertz(3)},
+            {"*RCL 5", std::nullopt, {-200}},
+        });
+        service.run("*SAV 5");
+        EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", false},
+                                                                          {"STATE_1", true},
+                                                                          {"Bench", true},
+                                                                          {"STATE_3", true},
+                                                                          {"STATE_4", false},
+                                                                          {"STATE_5", true}}))
+            << table;
+    }
+}
+
 TEST_F(StateSlots, OfTwoSlotsThatShareANameTheLaterTakesItsOwnWithACopyOfTheState) {
     converse({{"MEM:STAT:NAME 2,Bench"}, {"FREQ 2000;*SAV 2"}, {"FREQ 3000;*SAV 0"}});
     service.kill();

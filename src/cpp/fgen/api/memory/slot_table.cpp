@@ -67,6 +67,17 @@ std::pair<std::string, bool> slotLine(std::istream& in) {
     return {};
 }
 
+/// Whether the next line that is not blank is a slot line. Leaves the stream where it was.
+bool atSlotLine(std::istream& in) {
+    in >> std::ws;
+    const std::istream::pos_type start = in.tellg();
+    std::string word;
+    if (!(in >> word))
+        return false;
+    in.seekg(start);
+    return word.starts_with("StateName");
+}
+
 void skipHeading(std::istream& in) {
     std::string heading;
     std::getline(in, heading);
@@ -121,19 +132,23 @@ int CApiMemory::LoadIniFile() {
     skipHeading(in);
     skipHeading(in);
     const int count = leadingInteger<int>(wordAfter(in, "Max State File Num =")).value_or(0);
+    // The slot lines that stand in the table are its slots, whatever the count says, so that a line taken out or added
+    // by hand changes no other slot. A slot that the count has and no line names is a fresh one.
     std::vector<StateSlot> slots;
-    while (in && std::ssize(slots) < count) {
+    while (in && atSlotLine(in)) {
         auto [name, valid] = slotLine(in);
         slots.push_back({std::move(name), valid});
     }
+    while (in && std::ssize(slots) < std::min(count, SLOT_COUNT))
+        slots.push_back({defaultSlotName(static_cast<int>(slots.size()))});
     skipHeading(in >> std::ws);
     const RString powerOnPath = wordAfter(in, "Frist Load File Addr =");
     const bool recall = String2Bool(wordAfter(in, "Auto Save State ="));
     if (!in || slots.empty())
         return -1;
 
+    m_s32StateFileMaxNum = static_cast<int>(slots.size());
     m_slots = std::move(slots);
-    m_s32StateFileMaxNum = count;
     // The table names one of two files; any other would be overwritten if the power-on recall refused it.
     const bool known = powerOnPath == powerOnFile(true) || powerOnPath == powerOnFile(false);
     m_as8FristLoadStateAddr = known ? powerOnPath : powerOnFile(recall);

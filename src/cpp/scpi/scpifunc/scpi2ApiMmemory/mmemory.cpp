@@ -38,7 +38,10 @@ bool lacksFolder(const CApiMMemory& files, std::string_view userPath) {
     return !CApiMMemory::isDir(path) && !CApiMMemory::isDir(folderOf(path));
 }
 
+/// An empty folder text is refused as a name; the build then leaves its text as it was.
 SCP_ERR_DEF_EN catalogFailure(const CApiMMemory& files, ApiStatus status, std::string_view folder) {
+    if (status == API_ERR_INVALID_CONFIG)
+        return E257_FILE_NAME_ERROR;
     return status == API_ERR_FILE_NAME ? notFound(files, folder) : E250_MASS_STORAGE_ERROR;
 }
 
@@ -209,6 +212,9 @@ std::optional<std::vector<Sample>> readSamples(const Command& command) {
     return samples;
 }
 
+/// Only a missing folder stands for the current one; an empty text goes to the build, which refuses it.
+Param folderOrCurrent(Param param) { return unquoted(param.value_or(CURRENT_FOLDER)); }
+
 } // namespace
 
 s32 SCPIMmemCatQuery(const Command& command) {
@@ -218,12 +224,12 @@ s32 SCPIMmemCatQuery(const Command& command) {
 
 s32 SCPIMmemCatArbQuery(const Command& command) {
     return replyCatalog<&CApiMMemory::ApiMMemory_SetDataCatalog, &CApiMMemory::ApiMMemory_GetDCatalog>(
-        command, readPath(command[0].value_or(CURRENT_FOLDER)), DT_STRING);
+        command, folderOrCurrent(command[0]), DT_STRING);
 }
 
 s32 SCPIMmemCatStateQuery(const Command& command) {
     return replyCatalog<&CApiMMemory::ApiMMemory_SetStateCatalog, &CApiMMemory::ApiMMemory_GetSCatalog>(
-        command, readPath(command[0].value_or(CURRENT_FOLDER)), DT_STRING);
+        command, folderOrCurrent(command[0]), DT_STRING);
 }
 
 s32 SCPIMmemCdirSet(const Command& command) {
