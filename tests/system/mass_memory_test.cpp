@@ -16,6 +16,7 @@ using support::bytesOf;
 using support::repeated;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 /// A file command, the front-panel lines that it sends and the error rows that it queues.
@@ -250,6 +251,9 @@ TEST_F(MassMemory, ACatalogueQueryAlwaysAnswersOneLine) {
         {"MMEM:CAT? USB:/", "", {-256}},
         {"MMEM:CAT:STAT? USB:/", "", {-256}},
     });
+    // A refused folder text is not answered with the list of the folder asked for before it.
+    EXPECT_THAT(catalog("MMEM:CAT:DATA:ARB? INT:/"), Not(IsEmpty()));
+    converse({{R"(MMEM:CAT:DATA:ARB? "")", "", {-257}}});
 
     perform({{"MMEM:MDIR INT:/cur", {}}, {"MMEM:CDIR INT:/cur", {"202 302 1516 INT:/cur/"}}});
     perform({{"MMEM:RDIR INT:/cur", deleting()}});

@@ -178,15 +178,17 @@ RString currentFolder(const CApiMMemory& files) {
 }
 
 /// Answers with what the build left, even when it failed: nothing for what is no folder, the header alone for one that
-/// cannot be read. A client that asks is never left waiting.
+/// cannot be read. A client that asks is never left waiting. A build that refuses the folder text keeps the text of an
+/// earlier folder, which is no answer to this one: that is answered with nothing as well.
 template <auto Build, auto Get>
 s32 replyCatalog(const Command& command, Param folder, DATA_BLOCK_FMT_TYPE_EN format) {
     if (!folder)
         return ADAPTER_REFUSED;
     return with<CApiMMemory>(command, [&](CApiMMemory& files) -> s32 {
-        if (const ApiStatus status = (files.*Build)(*folder); status != API_OK)
+        const ApiStatus status = (files.*Build)(*folder);
+        if (status != API_OK)
             SCP_RaiseError(catalogFailure(files, status, *folder), SCP_EVT_EXECUTION_ERROR);
-        const RString text = get<Get>(files);
+        const RString text = status == API_ERR_INVALID_CONFIG ? RString() : get<Get>(files);
         if (text.empty())
             return replyText("");
         return SCP_RspFmtDataBlock(text, format, false) == SCP_OK ? ADAPTER_DONE : ADAPTER_FAILED;
