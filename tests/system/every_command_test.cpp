@@ -451,6 +451,19 @@ TEST(EveryCommand, TakesTheKeywordsThatTheReferenceLists) {
     }
 }
 
+/// A catalogue of a folder that is not there still answers, or does not, as the reference says: a client that waits
+/// for no line leaves one behind for its next query.
+TEST(EveryCommand, AnswersACatalogueOfAMissingFolderAsTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    for (const Row& row : rows()) {
+        if (!row.isQuery() || !row.path.starts_with("MMEMory:CATalog"))
+            continue;
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(service.client().run(row.fullHeader(1) + " \"INT:/missing\"").empty(), !row.silence.empty());
+        service.client().takeErrors();
+    }
+}
+
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the
 /// instrument lacks, and a suffix beyond any channel as well.
 void survivesEveryCommand(const std::string& slots) {

@@ -1,9 +1,10 @@
-"""A user's session through PyVISA: pyvisa_session.py socket PORT | vxi11"""
+"""A user's session through PyVISA: pyvisa_session.py socket PORT | vxi11 [PORT]"""
 
 import struct
 import sys
 
 import pyvisa
+from pyvisa_py.protocols import rpc
 
 SAMPLES = [(n * 37) % 20001 - 10000 for n in range(4800)]  # their bytes include line feeds, quotes and semicolons
 
@@ -12,7 +13,13 @@ def connect(transport, port=None):
     manager = pyvisa.ResourceManager("@py")
     if transport == "socket":
         return manager.open_resource(f"TCPIP::127.0.0.1::{port}::SOCKET", read_termination="\n", timeout=60000)
-    # The port mapper tells the port.
+    if port is not None:
+        # Where no port mapper can run, the client is given the port in place of asking one.
+        def connect_directly(self, host, program, version, open_timeout=5000):
+            rpc.RawTCPClient.__init__(self, host, program, version, int(port), open_timeout)
+
+        rpc.TCPClient.__init__ = connect_directly
+    # Otherwise the port mapper tells the port.
     return manager.open_resource("TCPIP::127.0.0.1::INSTR", read_termination="\n", timeout=60000)
 
 

@@ -29,10 +29,15 @@ size_t lastBlockBytes(const Lines& trace) {
 
 class PyVisa : public testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-        if (portMapper && !portMapper->unavailable().empty())
-            GTEST_SKIP() << portMapper->unavailable();
-        service.start();
+    void SetUp() override { service.start(); }
+
+    /// Where no port mapper can run, the client is told the VXI-11 port.
+    std::string sessionArguments() const {
+        if (GetParam() == "socket")
+            return "socket " + std::to_string(service.scpiPort());
+        if (!portMapper->unavailable().empty())
+            return "vxi11 " + std::to_string(service.vxiPort());
+        return "vxi11";
     }
 
     void converse(const std::vector<Step>& steps) { ::converse(service, steps); }
@@ -44,8 +49,7 @@ protected:
 };
 
 TEST_P(PyVisa, SetsSavesRecallsAndPlaysAnUpload) {
-    const std::string uploaded =
-        runSession(GetParam() == "socket" ? "socket " + std::to_string(service.scpiPort()) : GetParam());
+    const std::string uploaded = runSession(sessionArguments());
     EXPECT_EQ(uploaded.size(), 9600U);
     EXPECT_EQ(service.root().read("/data/UserData/upload.arb"), uploaded);
 
