@@ -165,6 +165,32 @@ TEST_F(StateSlots, ANameWithABlankOrNoneIsMalformedTooAndChangesOnlyItsOwnSlot) 
     });
 }
 
+/// Deleting a slot gives it its default name again, which an edited table may have given another slot.
+TEST_F(StateSlots, ANameThatIsAnotherSlotsDefaultIsRepairedSoThatADeleteCannotShareIt) {
+    converse({{"MEM:STAT:NAME 1,Bench"}, {"FREQ 2000;*SAV 1"}, {"FREQ 3000;*SAV 3"}});
+    service.kill();
+    std::filesystem::rename(service.root().onHost("/tarvo/data/STATE_3.sta"),
+                            service.root().onHost("/tarvo/data/STATE_1.sta"));
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
+                                                            {"Bench", true},
+                                                            {"STATE_2", false},
+                                                            {"STATE_1", true},
+                                                            {"STATE_4", false},
+                                                            {"STATE_5", false}}));
+    service.start();
+
+    const std::string names = R"("AUTO_RECALL","STATE_1","STATE_2","STATE_3","STATE_4","STATE_5")";
+    converse({
+        {"MEM:STAT:CAT?", R"("AUTO_RECALL","Bench","STATE_2","STATE_3","STATE_4","STATE_5")"},
+        {"*RCL 3;:FREQ?", kilohertz(3)},
+        {"MEM:STAT:DEL 1;CAT?", names},
+        {"FREQ 5000;*SAV 1"},
+        {"*RCL 3;:FREQ?", kilohertz(3)},
+    });
+    service.restart();
+    converse({{"MEM:STAT:CAT?", names}, {"*RCL 1;:FREQ?", kilohertz(5)}, {"*RCL 3;:FREQ?", kilohertz(3)}});
+}
+
 /// A slot line taken out or added by hand, with the count line left as it was, changes no other slot.
 TEST_F(StateSlots, ACountThatDisagreesWithTheSlotLinesLosesNoSlot) {
     converse({{"FREQ 2000;*SAV 1"}, {"MEM:STAT:NAME 2,Bench"}, {"FREQ 4000;*SAV 2"}, {"FREQ 3000;*SAV 3"}});

@@ -103,6 +103,7 @@ private:
     StateSlot& slotAt(int slot) { return m_slots.at(static_cast<size_t>(slot)); }
     bool isNameFree(int slot, std::string_view name);
     bool isNameBefore(int slot, std::string_view name);
+    bool isOtherDefaultName(int slot, std::string_view name);
     bool copyState(std::string_view from, std::string_view to);
     void repairNames();
     ApiStatus renameSlot(int slot, const RString& name);

@@ -157,10 +157,10 @@ int CApiMemory::LoadIniFile() {
     return 0;
 }
 
-/// A table edited by hand may hold a name that the rule refuses, or one name twice. Only such a slot changes: it
-/// takes a name of its own, and its state goes with it, so that a save into one slot cannot overwrite another's file.
-/// Slot 0 comes last, since the power-on recall looks for the auto-saved state under its default name, which another
-/// slot's file may carry until then.
+/// A table edited by hand may hold a name that the rule refuses, one name twice, or another slot's default name. Only
+/// such a slot changes: it takes a name of its own, and its state goes with it, so that a save into one slot cannot
+/// overwrite another's file. Slot 0 comes last, since the power-on recall looks for the auto-saved state under its
+/// default name, which another slot's file may carry until then.
 void CApiMemory::repairNames() {
     std::vector<RString> carriedFrom;
     bool repaired = false;
@@ -168,8 +168,9 @@ void CApiMemory::repairNames() {
         const int index = slot % std::ssize(m_slots);
         StateSlot& entry = slotAt(index);
         const RString name = entry.name;
-        if (index == AUTO_SAVE_SLOT ? name == defaultSlotName(index)
-                                    : isValidString(name) && !isNameBefore(index, name))
+        if (index == AUTO_SAVE_SLOT
+                ? name == defaultSlotName(index)
+                : isValidString(name) && !isNameBefore(index, name) && !isOtherDefaultName(index, name))
             continue;
         RString fresh = defaultSlotName(index);
         for (int n = 1; index != AUTO_SAVE_SLOT && !isNameFree(index, fresh); ++n)
@@ -197,6 +198,16 @@ bool CApiMemory::isNameBefore(int slot, std::string_view name) {
         return true;
     for (int other = AUTO_SAVE_SLOT + 1; other < slot; ++other) {
         if (name == slotAt(other).name)
+            return true;
+    }
+    return false;
+}
+
+/// Whether the name is another slot's default name, which deleting that slot would give it as well: a rename refuses
+/// it, and only an edited table can hold it.
+bool CApiMemory::isOtherDefaultName(int slot, std::string_view name) {
+    for (int other = 0; other < std::ssize(m_slots); ++other) {
+        if (other != slot && name == defaultSlotName(other))
             return true;
     }
     return false;
