@@ -191,6 +191,21 @@ TEST_F(StateSlots, ANameThatIsAnotherSlotsDefaultIsRepairedSoThatADeleteCannotSh
     converse({{"MEM:STAT:CAT?", names}, {"*RCL 1;:FREQ?", kilohertz(5)}, {"*RCL 3;:FREQ?", kilohertz(3)}});
 }
 
+/// A save into a slot that an edited table names after the power-on default state would replace that state.
+TEST_F(StateSlots, ASlotNamedAfterTheDefaultStateTakesItsOwnNameAndLeavesThatState) {
+    service.kill();
+    const std::string defaultState = service.root().read("/tarvo/data/default.sta");
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
+                                                            {"STATE_1", false},
+                                                            {"default", true},
+                                                            {"STATE_3", false},
+                                                            {"STATE_4", false},
+                                                            {"STATE_5", false}}));
+    service.start();
+    converse({{"MEM:STAT:CAT?", DEFAULT_NAMES}, {"FREQ 5000;*SAV 2"}, {"*RCL 2;:FREQ?", kilohertz(5)}});
+    EXPECT_EQ(service.root().read("/tarvo/data/default.sta"), defaultState);
+}
+
 /// A slot line taken out or added by hand, with the count line left as it was, changes no other slot.
 TEST_F(StateSlots, ACountThatDisagreesWithTheSlotLinesLosesNoSlot) {
     converse({{"FREQ 2000;*SAV 1"}, {"MEM:STAT:NAME 2,Bench"}, {"FREQ 4000;*SAV 2"}, {"FREQ 3000;*SAV 3"}});

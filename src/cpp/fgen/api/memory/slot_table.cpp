@@ -157,10 +157,10 @@ int CApiMemory::LoadIniFile() {
     return 0;
 }
 
-/// A table edited by hand may hold a name that the rule refuses, one name twice, or another slot's default name. Only
-/// such a slot changes: it takes a name of its own, and its state goes with it, so that a save into one slot cannot
-/// overwrite another's file. Slot 0 comes last, since the power-on recall looks for the auto-saved state under its
-/// default name, which another slot's file may carry until then.
+/// A table edited by hand may hold a name that the rule refuses, one name twice, or another slot's default name or the
+/// default state's. Only such a slot changes: it takes a name of its own, and its state goes with it, so that a save
+/// into one slot cannot overwrite another's file. Slot 0 comes last, since the power-on recall looks for the auto-saved
+/// state under its default name, which another slot's file may carry until then.
 void CApiMemory::repairNames() {
     std::vector<RString> carriedFrom;
     bool repaired = false;
@@ -186,8 +186,10 @@ void CApiMemory::repairNames() {
     if (!repaired || SaveIniFile() != 0)
         return;
     // The old files go only once the new table is stored, so that a power cut leaves each state where a table finds it.
+    // The default state is copied, never moved: the power-on recall reads it.
     for (const RString& name : carriedFrom) {
-        if (std::ranges::none_of(m_slots, [&](const StateSlot& entry) { return entry.name == name; }))
+        if (statePath(name) != DEFAULT_STATE_PATH &&
+            std::ranges::none_of(m_slots, [&](const StateSlot& entry) { return entry.name == name; }))
             platform::removeFile(statePath(name));
     }
 }
@@ -203,14 +205,15 @@ bool CApiMemory::isNameBefore(int slot, std::string_view name) {
     return false;
 }
 
-/// Whether the name is another slot's default name, which deleting that slot would give it as well: a rename refuses
-/// it, and only an edited table can hold it.
+/// Whether the name is another slot's default name, which deleting that slot would give it as well, or the name of the
+/// power-on default state, which a save into the slot would replace: a rename refuses both, and only an edited table
+/// can hold them.
 bool CApiMemory::isOtherDefaultName(int slot, std::string_view name) {
     for (int other = 0; other < std::ssize(m_slots); ++other) {
         if (other != slot && name == defaultSlotName(other))
             return true;
     }
-    return false;
+    return statePath(name) == DEFAULT_STATE_PATH;
 }
 
 /// Copies the state of a name that the table read, which may point anywhere: only a file in the data folder is taken.
