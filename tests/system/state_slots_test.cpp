@@ -248,6 +248,30 @@ TEST_F(StateSlots, ACountThatDisagreesWithTheSlotLinesLosesNoSlot) {
     }
 }
 
+/// A table of eight slots is read whole; the first rewrite keeps the first six.
+TEST_F(StateSlots, ATableOfEightSlotsKeepsItsFirstSixOnTheFirstRewrite) {
+    service.kill();
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
+                                                            {"STATE_1", false},
+                                                            {"Bench", true},
+                                                            {"STATE_3", false},
+                                                            {"STATE_4", false},
+                                                            {"STATE_5", false},
+                                                            {"Extra", true},
+                                                            {"Last", false}}));
+    service.start();
+    converse({
+        {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5","Extra","Last")"},
+        {"*SAV 1"},
+    });
+    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", false},
+                                                                      {"STATE_1", true},
+                                                                      {"Bench", true},
+                                                                      {"STATE_3", false},
+                                                                      {"STATE_4", false},
+                                                                      {"STATE_5", false}}));
+}
+
 TEST_F(StateSlots, OfTwoSlotsThatShareANameTheLaterTakesItsOwnWithACopyOfTheState) {
     converse({{"MEM:STAT:NAME 2,Bench"}, {"FREQ 2000;*SAV 2"}, {"FREQ 3000;*SAV 0"}});
     service.kill();
