@@ -191,19 +191,42 @@ TEST_F(StateSlots, ANameThatIsAnotherSlotsDefaultIsRepairedSoThatADeleteCannotSh
     converse({{"MEM:STAT:CAT?", names}, {"*RCL 1;:FREQ?", kilohertz(5)}, {"*RCL 3;:FREQ?", kilohertz(3)}});
 }
 
-/// A save into a slot that an edited table names after the power-on default state would replace that state.
+/// A save into a slot that an edited table names after the power-on default state would replace that state, and a
+/// repair that moved the file away would leave the power-on recall to write a new one from whatever state is current.
 TEST_F(StateSlots, ASlotNamedAfterTheDefaultStateTakesItsOwnNameAndLeavesThatState) {
+    converse({{"FREQ 7000;*SAV 1"}});
     service.kill();
-    const std::string defaultState = service.root().read("/tarvo/data/default.sta");
-    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
-                                                            {"STATE_1", false},
-                                                            {"default", true},
-                                                            {"STATE_3", false},
-                                                            {"STATE_4", false},
-                                                            {"STATE_5", false}}));
-    service.start();
-    converse({{"MEM:STAT:CAT?", DEFAULT_NAMES}, {"FREQ 5000;*SAV 2"}, {"*RCL 2;:FREQ?", kilohertz(5)}});
-    EXPECT_EQ(service.root().read("/tarvo/data/default.sta"), defaultState);
+    const std::string defaultState = service.root().read("/tarvo/data/STATE_1.sta");
+    service.root().write("/tarvo/data/default.sta", defaultState);
+    const std::pair<int, std::string> tables[] = {
+        {2, tableOf({{"AUTO_RECALL", false},
+                     {"STATE_1", false},
+                     {"default", true},
+                     {"STATE_3", false},
+                     {"STATE_4", false},
+                     {"STATE_5", false}})},
+        {0, tableOf({{"default", true},
+                     {"STATE_1", false},
+                     {"STATE_2", false},
+                     {"STATE_3", false},
+                     {"STATE_4", false},
+                     {"STATE_5", false}})},
+    };
+    for (const auto& [slot, table] : tables) {
+        SCOPED_TRACE(slot);
+        service.root().write("/tarvo/data/memory.ini", table);
+        service.start();
+        const std::string slotText = std::to_string(slot);
+        converse({
+            {"MEM:STAT:CAT?", DEFAULT_NAMES},
+            {"*RCL " + slotText + ";:FREQ?", kilohertz(7)},
+            {"FREQ 5000;*SAV " + slotText},
+            {"*RCL " + slotText + ";:FREQ?", kilohertz(5)},
+            {"*RST;:FREQ?", kilohertz(7)},
+        });
+        EXPECT_EQ(service.root().read("/tarvo/data/default.sta"), defaultState);
+        service.kill();
+    }
 }
 
 /// A slot line taken out or added by hand, with the count line left as it was, changes no other slot.
