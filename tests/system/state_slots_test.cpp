@@ -191,6 +191,28 @@ TEST_F(StateSlots, ANameThatIsAnotherSlotsDefaultIsRepairedSoThatADeleteCannotSh
     converse({{"MEM:STAT:CAT?", names}, {"*RCL 1;:FREQ?", kilohertz(5)}, {"*RCL 3;:FREQ?", kilohertz(3)}});
 }
 
+/// Two slots that an edited table gives each other's default names both keep their states, and a save into one after
+/// a delete, which gives it its default name again, leaves the other's.
+TEST_F(StateSlots, TwoSlotsThatSwapTheirDefaultNamesKeepTheirStates) {
+    converse({{"FREQ 2000;*SAV 1"}, {"FREQ 4000;*SAV 2"}});
+    service.kill();
+    const std::string first = service.root().read("/tarvo/data/STATE_1.sta");
+    service.root().write("/tarvo/data/STATE_1.sta", service.root().read("/tarvo/data/STATE_2.sta"));
+    service.root().write("/tarvo/data/STATE_2.sta", first);
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
+                                                            {"STATE_2", true},
+                                                            {"STATE_1", true},
+                                                            {"STATE_3", false},
+                                                            {"STATE_4", false},
+                                                            {"STATE_5", false}}));
+    service.start();
+    converse(
+        {{"*RCL 1;:FREQ?", kilohertz(2)}, {"*RCL 2;:FREQ?", kilohertz(4)}, {"MEM:STAT:DEL 1"}, {"FREQ 5000;*SAV 1"}});
+    const std::string names = service.ask("MEM:STAT:CAT?");
+    service.restart();
+    converse({{"MEM:STAT:CAT?", names}, {"*RCL 1;:FREQ?", kilohertz(5)}, {"*RCL 2;:FREQ?", kilohertz(4)}});
+}
+
 /// A save into a slot that an edited table names after the power-on default state would replace that state, and a
 /// repair that moved the file away would leave the power-on recall to write a new one from whatever state is current.
 TEST_F(StateSlots, ASlotNamedAfterTheDefaultStateTakesItsOwnNameAndLeavesThatState) {
