@@ -268,19 +268,24 @@ TEST_F(StateSlots, ACountThatDisagreesWithTheSlotLinesLosesNoSlot) {
         return table.erase(table.find("StateName = STATE_5"),
                            table.find("[Power On]") - table.find("StateName = STATE_5"));
     };
-    for (const std::string& table : {withCount(saved, "4"), withCount(saved, "0"), withoutLastSlot(saved),
-                                     withCount(withoutLastSlot(saved), "7")}) {
+    // The first two tables say that slot 5 is empty; in the others its line is missing, and the state that the
+    // round before saved there makes it valid.
+    const std::pair<std::string, bool> tables[] = {{withCount(saved, "4"), false},
+                                                   {withCount(saved, "0"), false},
+                                                   {withoutLastSlot(saved), true},
+                                                   {withCount(withoutLastSlot(saved), "7"), true}};
+    for (const auto& [table, lastSaved] : tables) {
         service.kill();
         service.root().write("/tarvo/data/memory.ini", table);
         service.start();
         converse({
             {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5")"},
             {"MEM:STAT:VAL? 2", "1 "},
-            {"MEM:STAT:VAL? 5", "0 "},
+            {"MEM:STAT:VAL? 5", lastSaved ? "1 " : "0 "},
             {"*RCL 1;:FREQ?", TWO_KILOHERTZ},
             {"*RCL 2;:FREQ?", kilohertz(4)},
             {"*RCL 3;:FREQ?", kilohertz(3)},
-            {"*RCL 5", std::nullopt, {-200}},
+            {"*RCL 5", std::nullopt, lastSaved ? std::vector<int>{} : std::vector{-200}},
         });
         service.run("*SAV 5");
         EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", false},
@@ -291,6 +296,68 @@ TEST_F(StateSlots, ACountThatDisagreesWithTheSlotLinesLosesNoSlot) {
                                                                           {"STATE_5", true}}))
             << table;
     }
+}
+
+/// A table edited by hand keeps every slot line that can be read; what cannot be read, and lines that are none of the
+/// table's own, cost no other slot anything.
+TEST_F(StateSlots, AHandEditLosesNoSlotWhoseLineCanBeRead) {
+    converse({{"FREQ 2000;*SAV 1;:MEM:STAT:NAME 2,\"Bench\";:FREQ 4000;*SAV 2;:FREQ 3000;*SAV 0"}});
+    service.kill();
+    const std::string saved = service.root().read("/tarvo/data/memory.ini");
+    const Lines files = service.root().list("/tarvo/data");
+    const auto replaced = [&](std::string_view what, std::string_view with) {
+        std::string table = saved;
+        return table.replace(table.find(what), what.size(), with);
+    };
+    std::string longComment = saved;
+    while (longComment.size() <= 70'000)
+        longComment += "# a note that the bench log keeps at the end of the table\n";
+    const std::pair<std::string_view, std::string> edits[] = {
+        {"a comment before a slot line", replaced("StateName = STATE_1", "# my note\nStateName = STATE_1")},
+        {"an empty flag", replaced("Bench , State Valid = true", "Bench , State Valid =")},
+        {"a blank power-on path", replaced("/tarvo/data/default.sta", "")},
+        {"no header lines", replaced("[System]\n[State File]\n", "")},
+        {"headers with other text", replaced("[State File]", "[State File] v2")},
+        {"a cut after the slot lines", saved.substr(0, saved.find("STATE_4"))},
+        {"a long comment", longComment},
+        {"slot 0 misspelt", replaced("AUTO_RECALL ,", "AUTO-RECALL ,")},
+    };
+    for (const auto& [edit, table] : edits) {
+        SCOPED_TRACE(edit);
+        service.root().write("/tarvo/data/memory.ini", table);
+        service.start();
+        converse({
+            {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5")"},
+            {"MEM:STAT:VAL? 0;VAL? 1;VAL? 2;VAL? 3", "1 ;1 ;1 ;0 "},
+            {"MEM:STAT:REC:AUTO?", "0"},
+            {"*RCL 0;:FREQ?", kilohertz(3)},
+            {"*RCL 1;:FREQ?", kilohertz(2)},
+            {"*RCL 2;:FREQ?", kilohertz(4)},
+        });
+        service.kill();
+        EXPECT_EQ(service.root().list("/tarvo/data"), files);
+    }
+}
+
+/// A slot named by hand after another slot's default name takes a name of its own, and a file that holds a state is no
+/// name for it: here slot 1's old state, which it left under its default name.
+TEST_F(StateSlots, ARepairWritesOverNoFileThatHoldsAState) {
+    converse({{"FREQ 2000;*SAV 1;:FREQ 5000;*SAV 5"}});
+    service.kill();
+    const std::string old = service.root().read("/tarvo/data/STATE_1.sta");
+    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
+                                                            {"STATE_5", true},
+                                                            {"STATE_2", false},
+                                                            {"STATE_3", false},
+                                                            {"STATE_4", false},
+                                                            {"STATE_5", true}}));
+    service.start();
+    EXPECT_EQ(service.root().read("/tarvo/data/STATE_1.sta"), old);
+    converse({
+        {"MEM:STAT:NAME? 1", "\"STATE_1_1\""},
+        {"*RCL 1;:FREQ?", kilohertz(5)},
+        {"*RCL 5;:FREQ?", kilohertz(5)},
+    });
 }
 
 /// A table of eight slots is read whole; the first rewrite keeps the first six.

@@ -23,11 +23,14 @@ namespace {
 constexpr const char* TEMPORARY_PREFIX = ".replace-";
 
 std::atomic<int> operationsUntilFailure{0};
+std::atomic<bool> laterOperationsFail{false};
+std::atomic<bool> storageGone{false};
 
 /// Stands before every operation that changes the storage.
 bool mayOperate() {
-    if (operationsUntilFailure.load() <= 0 || operationsUntilFailure.fetch_sub(1) != 1)
+    if (!storageGone.load() && (operationsUntilFailure.load() <= 0 || operationsUntilFailure.fetch_sub(1) != 1))
         return true;
+    storageGone = laterOperationsFail.load();
     errno = EIO;
     return false;
 }
@@ -427,7 +430,9 @@ bool AppendJournal::forget() {
     return true;
 }
 
-void failFileOperation(int n) {
+void failFileOperation(int n, bool everyLater) {
+    storageGone = false;
+    laterOperationsFail = everyLater;
     operationsUntilFailure = n;
 }
 

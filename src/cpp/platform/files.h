@@ -161,8 +161,9 @@ private:
     bool m_mayExist = true;      ///< whether there may be a record that m_kept does not describe
 };
 
-/// For tests: makes the `n`th (from 1) coming create, write, sync, rename or removal fail; 0 for none.
-void failFileOperation(int n);
+/// For tests: makes the `n`th (from 1) coming create, write, sync, rename or removal fail; 0 for none. With
+/// `everyLater`, every one after it fails too, as after a power cut at that step.
+void failFileOperation(int n, bool everyLater = false);
 
 /// For tests: whether the failure that failFileOperation() asked for is still to come.
 bool fileFailurePending();

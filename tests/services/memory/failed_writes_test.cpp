@@ -7,6 +7,7 @@
 #include "support/setup_record.h"
 #include "utility/utility.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace {
@@ -40,9 +41,9 @@ protected:
         }
     }
 
-    s64 recalledFrequency(int slot) {
+    s64 recalledFrequency(int slot, CApiMemory* from = nullptr) {
         s64 frequency = 0;
-        if (memory->ApiMemory_LoadMemConfig(slot) == API_OK)
+        if ((from != nullptr ? from : memory)->ApiMemory_LoadMemConfig(slot) == API_OK)
             findSource(API_CH1)->ApiSourceFrequency_GetFrequency(frequency);
         return frequency;
     }
@@ -84,6 +85,47 @@ TEST_F(FailedWrites, ARenamedStateStaysWhereBothTheServiceAndTheStoredTableLookF
             const std::string slotLine = RString(root.read(TABLE)).split("\n").at(4);
             EXPECT_TRUE(root.read("/tarvo/data/" + RString(slotLine).split(" ").at(2) + ".sta") == state);
         });
+}
+
+/// Two slots of an edited table that carry each other's default names are repaired at start. Stopped at any step, by a
+/// full storage or a power cut, the repair leaves a table that finds each state, and the next start finishes it.
+TEST_F(FailedWrites, ARepairStoppedAtAnyStepLeavesEachSlotItsState) {
+    constexpr s64 FIRST = 2'000'000'000;
+    constexpr s64 SECOND = 4'000'000'000;
+    findSource(API_CH1)->ApiSourceFrequency_SetFrequency(FIRST);
+    ASSERT_EQ(memory->ApiMemory_SaveSysConfig(1), API_OK);
+    findSource(API_CH1)->ApiSourceFrequency_SetFrequency(SECOND);
+    ASSERT_EQ(memory->ApiMemory_SaveSysConfig(2), API_OK);
+    const std::string first = root.read("/tarvo/data/STATE_1.sta");
+    const std::string second = root.read("/tarvo/data/STATE_2.sta");
+    const auto swapByHand = [&] {
+        for (const std::string& name : root.list("/tarvo/data")) {
+            if (name.starts_with("STATE_"))
+                std::filesystem::remove(root.onHost("/tarvo/data/" + name));
+        }
+        root.write("/tarvo/data/STATE_2.sta", first);
+        root.write("/tarvo/data/STATE_1.sta", second);
+        root.write(TABLE, "[System]\n[State File]\nMax State File Num = 6\n"
+                          "StateName = AUTO_RECALL , State Valid = false\nStateName = STATE_2 , State Valid = true\n"
+                          "StateName = STATE_1 , State Valid = true\nStateName = STATE_3 , State Valid = false\n"
+                          "StateName = STATE_4 , State Valid = false\nStateName = STATE_5 , State Valid = false\n"
+                          "[Power On]\nFrist Load File Addr = /tarvo/data/default.sta\nAuto Save State = false\n");
+    };
+    for (const bool powerCut : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << (powerCut ? "power cut at " : "failure of ") << n);
+            swapByHand();
+            platform::failFileOperation(n, powerCut);
+            { const CApiMemory start("Memory", SERV_ID_MEMORY); }
+            const bool failed = !platform::fileFailurePending();
+            platform::failFileOperation(0);
+            CApiMemory restarted("Memory", SERV_ID_MEMORY);
+            EXPECT_EQ(recalledFrequency(1, &restarted), FIRST);
+            EXPECT_EQ(recalledFrequency(2, &restarted), SECOND);
+            if (!failed)
+                break;
+        }
+    }
 }
 
 TEST_F(FailedWrites, TheSetupRecordStaysWholeAndTakesNoTextThatWouldShiftItsFields) {

@@ -104,8 +104,13 @@ private:
     bool isNameFree(int slot, std::string_view name);
     bool isNameBefore(int slot, std::string_view name);
     bool isOtherDefaultName(int slot, std::string_view name);
-    bool copyState(std::string_view from, std::string_view to);
-    void repairNames();
+    static bool holdsState(std::string_view name);
+    /// What became of a state that a repaired slot takes along.
+    enum class Carry { Nothing, Done, Failed };
+    static Carry copyState(std::string_view from, std::string_view to);
+    std::optional<RString> repairedName(int slot, const std::vector<RString>& stored);
+    bool repairSlots(int first, int end, const std::vector<RString>& stored);
+    void repairNames(const std::vector<RString>& stored);
     ApiStatus renameSlot(int slot, const RString& name);
     ApiStatus storeSlot(int slot, const StateSlot& entry);
     std::optional<RString> listNames(int index, std::string_view quote);

@@ -13,8 +13,11 @@
 namespace {
 
 constexpr std::string_view INI_FILE = "memory.ini";
-constexpr size_t MAX_INI_SIZE = 64 << 10;
+/// How much of a table is read. Its slot lines stand at the start, so a long comment behind them costs nothing.
+constexpr size_t MAX_INI_SIZE = 1 << 20;
 constexpr size_t MAX_NAME_LENGTH = 12;
+/// "STATE_5_9999" still keeps to the name rule.
+constexpr int MAX_REPAIR_NUMBER = 9999;
 
 bool isValidString(std::string_view name) {
     const auto isAllowed = [](char c) { return isLetterOrDigit(c) || c == '_'; };
@@ -46,41 +49,99 @@ std::string wordAfter(std::istream& in, std::string_view label) {
     return word;
 }
 
-/// The name and flag of a slot line. The name is all that stands before the comma of the flag, so that a name with a
-/// blank, or none at all, is a malformed name of its slot and not a table that cannot be read. A line without a flag
-/// fails the stream.
-std::pair<std::string, bool> slotLine(std::istream& in) {
+/// The word that follows `label` on this line; nothing when the line is no such line or holds no word there.
+std::optional<std::string> valueOf(const std::string& line, std::string_view label) {
+    std::istringstream in(line);
+    std::string word = wordAfter(in, label);
+    return in ? std::optional(std::move(word)) : std::nullopt;
+}
+
+std::string_view trimmed(std::string_view text) {
     constexpr std::string_view BLANKS = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(BLANKS);
+    return first == std::string_view::npos ? std::string_view()
+                                           : text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+/// What one slot line says. Either part is missing when it cannot be read.
+struct SlotLine {
+    std::optional<std::string> name;
+    std::optional<bool> valid;
+};
+
+/// The name is all that stands before the comma of the flag, so that a name with a blank is a malformed name of its
+/// slot. A line whose flag cannot be read still gives the name before its first comma; one without a name gives
+/// nothing, not even its flag, which may belong to a name that is lost.
+SlotLine slotLine(const std::string& line) {
+    std::istringstream in(line);
     expect(in, "StateName =");
-    std::string line;
-    std::getline(in >> std::ws, line);
-    for (size_t comma = line.find(','); comma != std::string::npos; comma = line.find(',', comma + 1)) {
-        std::istringstream rest(line.substr(comma));
-        const std::string flag = wordAfter(rest, ", State Valid =");
-        if (!rest)
+    std::string rest;
+    if (!std::getline(in >> std::ws, rest))
+        return {};
+    for (size_t comma = rest.find(','); comma != std::string::npos; comma = rest.find(',', comma + 1)) {
+        std::istringstream tail(rest.substr(comma));
+        const std::string flag = wordAfter(tail, ", State Valid =");
+        if (!tail)
             continue;
-        const std::string_view name = std::string_view(line).substr(0, comma);
-        const size_t end = name.find_last_not_of(BLANKS);
-        return {std::string(name.substr(0, end == std::string_view::npos ? 0 : end + 1)), String2Bool(flag)};
+        const std::string_view name = trimmed(std::string_view(rest).substr(0, comma));
+        return name.empty() ? SlotLine{} : SlotLine{std::string(name), String2Bool(flag)};
     }
-    in.setstate(std::ios::failbit);
-    return {};
+    const std::string_view name = trimmed(std::string_view(rest).substr(0, rest.find(',')));
+    return name.empty() ? SlotLine{} : SlotLine{std::string(name), std::nullopt};
 }
 
-/// Whether the next line that is not blank is a slot line. Leaves the stream where it was.
-bool atSlotLine(std::istream& in) {
-    in >> std::ws;
-    const std::istream::pos_type start = in.tellg();
-    std::string word;
-    if (!(in >> word))
-        return false;
-    in.seekg(start);
-    return word.starts_with("StateName");
+/// What the lines of a table say. A value whose line is missing or cannot be read is empty; where a line stands twice,
+/// the first one counts.
+struct TableText {
+    std::optional<int> count;
+    std::vector<SlotLine> slots; ///< in the order of their lines
+    std::optional<std::string> powerOnPath;
+    std::optional<bool> recall;
+};
+
+/// Reads the table line by line. A line that is none of its own (a header, a comment, a blank line, anything that an
+/// editor left) is passed over, so that it costs no other line its meaning.
+TableText parseTable(const std::string& text) {
+    TableText table;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r'))
+            line.pop_back();
+        std::string firstWord;
+        std::istringstream(line) >> firstWord;
+        if (firstWord.starts_with("StateName")) {
+            table.slots.push_back(slotLine(line));
+        } else if (const auto count = valueOf(line, "Max State File Num =")) {
+            if (!table.count)
+                table.count = leadingInteger<int>(*count);
+        } else if (const auto path = valueOf(line, "Frist Load File Addr =")) {
+            table.powerOnPath = table.powerOnPath.value_or(*path);
+        } else if (const auto recall = valueOf(line, "Auto Save State =")) {
+            table.recall = table.recall.value_or(String2Bool(*recall));
+        }
+    }
+    return table;
 }
 
-void skipHeading(std::istream& in) {
-    std::string heading;
-    std::getline(in, heading);
+/// The table's text up to MAX_INI_SIZE, less a line that the limit cuts; nothing when it cannot be read.
+std::optional<std::string> readTable() {
+    const platform::InputFile file(platform::dataFile(INI_FILE));
+    if (!file)
+        return std::nullopt;
+    std::string text(std::min<std::uint64_t>(file.size(), MAX_INI_SIZE), '\0');
+    const auto read = file.readSome(0, std::as_writable_bytes(std::span(text)));
+    if (!read)
+        return std::nullopt;
+    text.resize(*read);
+    if (file.size() > text.size())
+        text.resize(text.rfind('\n') + 1);
+    return text;
+}
+
+/// Whether a name that a table gives leads to a file in the data folder. A table may say anything.
+bool isDataFileName(std::string_view name, std::string_view path) {
+    return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos &&
+           platform::staysWithin(path, platform::DATA_FOLDER);
 }
 
 } // namespace
@@ -128,63 +189,85 @@ int CApiMemory::SaveIniFile() {
 }
 
 int CApiMemory::LoadIniFile() {
-    std::istringstream in(platform::readFile(platform::dataFile(INI_FILE), MAX_INI_SIZE).value_or(""));
-    skipHeading(in);
-    skipHeading(in);
-    const int count = leadingInteger<int>(wordAfter(in, "Max State File Num =")).value_or(0);
-    // The slot lines that stand in the table are its slots, whatever the count says, so that a line taken out or added
-    // by hand changes no other slot. A slot that the count has and no line names is a fresh one.
-    std::vector<StateSlot> slots;
-    while (in && atSlotLine(in)) {
-        auto [name, valid] = slotLine(in);
-        slots.push_back({std::move(name), valid});
-    }
-    while (in && std::ssize(slots) < std::min(count, SLOT_COUNT))
-        slots.push_back({defaultSlotName(static_cast<int>(slots.size()))});
-    skipHeading(in >> std::ws);
-    const RString powerOnPath = wordAfter(in, "Frist Load File Addr =");
-    const bool recall = String2Bool(wordAfter(in, "Auto Save State ="));
-    if (!in || slots.empty())
+    const auto text = readTable();
+    if (!text || text->empty())
         return -1;
+    const TableText table = parseTable(*text);
+    std::vector<RString> stored;
+    for (const SlotLine& line : table.slots) {
+        if (line.name)
+            stored.emplace_back(*line.name);
+    }
+    // The slot lines that stand in the table are its slots, whatever the count says, so that a line taken out or added
+    // by hand changes no other slot. A slot that the count has and no line names, or whose line names none, takes its
+    // default name; it is valid when that name's file holds a state that no other line claims. A line without a
+    // readable flag leaves it to the slot's file too.
+    const int counted = table.count.value_or(0) >= 1 ? std::min(*table.count, SLOT_COUNT) : SLOT_COUNT;
+    std::vector<StateSlot> slots;
+    for (int slot = 0; slot < std::max(counted, static_cast<int>(table.slots.size())); ++slot) {
+        const SlotLine line = slot < std::ssize(table.slots) ? table.slots[static_cast<size_t>(slot)] : SlotLine{};
+        const RString name = line.name.value_or(defaultSlotName(slot));
+        const bool claimed = !line.name && std::ranges::find(stored, name) != stored.end();
+        slots.push_back({name, line.valid.value_or(!claimed && holdsState(name))});
+    }
 
     m_s32StateFileMaxNum = static_cast<int>(slots.size());
     m_slots = std::move(slots);
+    m_bRecallAutoState = table.recall.value_or(false);
     // The table names one of two files; any other would be overwritten if the power-on recall refused it.
+    const RString powerOnPath = table.powerOnPath.value_or("");
     const bool known = powerOnPath == powerOnFile(true) || powerOnPath == powerOnFile(false);
-    m_as8FristLoadStateAddr = known ? powerOnPath : powerOnFile(recall);
-    m_bRecallAutoState = recall;
-    repairNames();
+    m_as8FristLoadStateAddr = known ? powerOnPath : powerOnFile(m_bRecallAutoState);
+    repairNames(stored);
     return 0;
 }
 
 /// A table edited by hand may hold a name that the rule refuses, one name twice, or another slot's default name or the
 /// default state's. Only such a slot changes: it takes a name of its own, and its state goes with it, so that a save
-/// into one slot cannot overwrite another's file. Slot 0 comes last, since the power-on recall looks for the auto-saved
-/// state under its default name, which another slot's file may carry until then.
-void CApiMemory::repairNames() {
+/// into one slot cannot overwrite another's file. Slot 0 comes last, in a table of its own, since its name is fixed and
+/// its file is the one that the power-on recall reads, which another slot may carry until then.
+void CApiMemory::repairNames(const std::vector<RString>& stored) {
+    if (!repairSlots(AUTO_SAVE_SLOT + 1, m_s32StateFileMaxNum, stored))
+        return;
+    std::vector<RString> names;
+    for (const StateSlot& entry : m_slots)
+        names.push_back(entry.name);
+    repairSlots(AUTO_SAVE_SLOT, AUTO_SAVE_SLOT + 1, names);
+}
+
+/// Repairs the slots from `first` to before `end` against the names of the table that is `stored`, and stores the
+/// table. False unless every slot that needed it was repaired and the table is stored.
+bool CApiMemory::repairSlots(int first, int end, const std::vector<RString>& stored) {
     std::vector<RString> carriedFrom;
     bool repaired = false;
-    for (int slot = 1; slot <= std::ssize(m_slots); ++slot) {
-        const int index = slot % std::ssize(m_slots);
+    bool complete = true;
+    for (int index = first; index < end; ++index) {
         StateSlot& entry = slotAt(index);
         const RString name = entry.name;
         if (index == AUTO_SAVE_SLOT
                 ? name == defaultSlotName(index)
                 : isValidString(name) && !isNameBefore(index, name) && !isOtherDefaultName(index, name))
             continue;
-        RString fresh = defaultSlotName(index);
-        for (int n = 1; index != AUTO_SAVE_SLOT && !isNameFree(index, fresh); ++n)
-            fresh = formatText("%s_%d", defaultSlotName(index).c_str(), n);
+        const std::optional<RString> fresh = repairedName(index, stored);
         // A slot that the next rewrite drops takes no file along.
-        const bool carried = index < SLOT_COUNT && copyState(name, fresh);
-        if (carried)
+        const Carry carry = fresh && index < SLOT_COUNT ? copyState(name, *fresh) : Carry::Nothing;
+        if (!fresh || carry == Carry::Failed) {
+            // It stays as it is, with its state, until a later start can repair it.
+            complete = false;
+            continue;
+        }
+        if (carry == Carry::Done)
             carriedFrom.push_back(name);
-        // A slot 0 under another valid name keeps its flag, as a rename does; any other keeps it only with its file.
-        entry = {fresh, entry.valid && (carried || (index == AUTO_SAVE_SLOT && isValidString(name)))};
+        // Slot 0 keeps its flag, as a rename does, while its file holds a state; another slot keeps it with the state
+        // that it carried.
+        const bool kept = index == AUTO_SAVE_SLOT ? holdsState(*fresh) : carry == Carry::Done;
+        entry = {*fresh, entry.valid && kept};
         repaired = true;
     }
-    if (!repaired || SaveIniFile() != 0)
-        return;
+    if (!repaired)
+        return complete;
+    if (SaveIniFile() != 0)
+        return false;
     // The old files go only once the new table is stored, so that a power cut leaves each state where a table finds it.
     // The default state is copied, never moved: the power-on recall reads it.
     for (const RString& name : carriedFrom) {
@@ -192,6 +275,25 @@ void CApiMemory::repairNames() {
             std::ranges::none_of(m_slots, [&](const StateSlot& entry) { return entry.name == name; }))
             platform::removeFile(statePath(name));
     }
+    return complete;
+}
+
+/// The name that a repair gives a slot: its default name or, where that is taken, the default name with the first
+/// number that makes it free. Free is a name that no slot carries, in the table as it is now or as it is stored, that
+/// no other slot takes back on a delete, and whose file holds nothing: so the repair writes over no file, and until
+/// the new table is stored the old one finds each state where it was. Slot 0 takes its default name whatever holds it.
+std::optional<RString> CApiMemory::repairedName(int slot, const std::vector<RString>& stored) {
+    const RString base = defaultSlotName(slot);
+    if (slot == AUTO_SAVE_SLOT)
+        return base;
+    for (int number = 0; number <= MAX_REPAIR_NUMBER; ++number) {
+        const RString name = number == 0 ? base : formatText("%s_%d", base.c_str(), number);
+        const RString path = statePath(name);
+        const bool holdsNothing = !platform::exists(path) || platform::fileSize(path) == 0U;
+        if (isNameFree(slot, name) && std::ranges::find(stored, name) == stored.end() && holdsNothing)
+            return name;
+    }
+    return std::nullopt;
 }
 
 /// Whether a slot before this one, or slot 0 under the name that it is given anyway, carries the name.
@@ -216,17 +318,27 @@ bool CApiMemory::isOtherDefaultName(int slot, std::string_view name) {
     return statePath(name) == DEFAULT_STATE_PATH;
 }
 
-/// Copies the state of a name that the table read, which may point anywhere: only a file in the data folder is taken.
-bool CApiMemory::copyState(std::string_view from, std::string_view to) {
-    const RString path = statePath(from);
-    if (from.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos ||
-        !platform::staysWithin(path, platform::DATA_FOLDER) || !platform::exists(path))
+/// Whether the name's file lies in the data folder and begins as a state file does.
+bool CApiMemory::holdsState(std::string_view name) {
+    constexpr std::string_view HEADER = "Version";
+    const RString path = statePath(name);
+    if (!isDataFileName(name, path))
         return false;
+    const platform::InputFile file(path);
+    std::string start(HEADER.size(), '\0');
+    return file && file.readExactly(0, std::as_writable_bytes(std::span(start))) && start == HEADER;
+}
+
+/// Copies the state of a name that the table read, which may point anywhere: only a file in the data folder is taken.
+CApiMemory::Carry CApiMemory::copyState(std::string_view from, std::string_view to) {
+    const RString path = statePath(from);
+    if (!isDataFileName(from, path) || !platform::exists(path))
+        return Carry::Nothing;
     const auto state = platform::readFile(path, MAX_STATE_FILE_SIZE);
     if (state && platform::replaceFile(statePath(to), *state))
-        return true;
+        return Carry::Done;
     LOG("Cannot carry the state of slot name %s\n", path.c_str());
-    return false;
+    return Carry::Failed;
 }
 
 // ---- Changes
