@@ -87,8 +87,9 @@ TEST_F(FailedWrites, ARenamedStateStaysWhereBothTheServiceAndTheStoredTableLookF
         });
 }
 
-/// Two slots of an edited table that carry each other's default names are repaired at start. Stopped at any step, by a
-/// full storage or a power cut, the repair leaves a table that finds each state, and the next start finishes it.
+/// Two slots of an edited table that carry each other's default names are repaired at start: two of the slots 1 to 5,
+/// or slot 0 and one of them. Stopped at any step, by a full storage or a power cut, the repair leaves a table that
+/// finds each state, and the next start finishes it.
 TEST_F(FailedWrites, ARepairStoppedAtAnyStepLeavesEachSlotItsState) {
     constexpr s64 FIRST = 2'000'000'000;
     constexpr s64 SECOND = 4'000'000'000;
@@ -98,32 +99,48 @@ TEST_F(FailedWrites, ARepairStoppedAtAnyStepLeavesEachSlotItsState) {
     ASSERT_EQ(memory->ApiMemory_SaveSysConfig(2), API_OK);
     const std::string first = root.read("/tarvo/data/STATE_1.sta");
     const std::string second = root.read("/tarvo/data/STATE_2.sta");
-    const auto swapByHand = [&] {
-        for (const std::string& name : root.list("/tarvo/data")) {
-            if (name.starts_with("STATE_"))
-                std::filesystem::remove(root.onHost("/tarvo/data/" + name));
-        }
-        root.write("/tarvo/data/STATE_2.sta", first);
-        root.write("/tarvo/data/STATE_1.sta", second);
-        root.write(TABLE, "[System]\n[State File]\nMax State File Num = 6\n"
-                          "StateName = AUTO_RECALL , State Valid = false\nStateName = STATE_2 , State Valid = true\n"
-                          "StateName = STATE_1 , State Valid = true\nStateName = STATE_3 , State Valid = false\n"
-                          "StateName = STATE_4 , State Valid = false\nStateName = STATE_5 , State Valid = false\n"
-                          "[Power On]\nFrist Load File Addr = /tarvo/data/default.sta\nAuto Save State = false\n");
+    const auto tableOf = [](std::string_view firstSlots) {
+        return "[System]\n[State File]\nMax State File Num = 6\n" + std::string(firstSlots) +
+               "StateName = STATE_3 , State Valid = false\nStateName = STATE_4 , State Valid = false\n"
+               "StateName = STATE_5 , State Valid = false\n"
+               "[Power On]\nFrist Load File Addr = /tarvo/data/default.sta\nAuto Save State = false\n";
     };
-    for (const bool powerCut : {false, true}) {
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE(testing::Message() << (powerCut ? "power cut at " : "failure of ") << n);
-            swapByHand();
-            platform::failFileOperation(n, powerCut);
-            { const CApiMemory start("Memory", SERV_ID_MEMORY); }
-            const bool failed = !platform::fileFailurePending();
-            platform::failFileOperation(0);
-            CApiMemory restarted("Memory", SERV_ID_MEMORY);
-            EXPECT_EQ(recalledFrequency(1, &restarted), FIRST);
-            EXPECT_EQ(recalledFrequency(2, &restarted), SECOND);
-            if (!failed)
-                break;
+    const struct {
+        int slot; ///< which holds the first state; the next one holds the second
+        std::string firstFile;
+        std::string secondFile;
+        std::string table;
+    } swaps[] = {
+        {1, "STATE_2", "STATE_1",
+         tableOf("StateName = AUTO_RECALL , State Valid = false\nStateName = STATE_2 , State Valid = true\n"
+                 "StateName = STATE_1 , State Valid = true\n")},
+        {0, "STATE_1", "AUTO_RECALL",
+         tableOf("StateName = STATE_1 , State Valid = true\nStateName = AUTO_RECALL , State Valid = true\n"
+                 "StateName = STATE_2 , State Valid = false\n")},
+    };
+    for (const auto& swap : swaps) {
+        for (const bool powerCut : {false, true}) {
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(testing::Message()
+                             << "slot " << swap.slot << (powerCut ? ", power cut at " : ", failure of ") << n);
+                for (const std::string& name : root.list("/tarvo/data")) {
+                    if (name.starts_with("STATE_") || name.starts_with("AUTO_RECALL"))
+                        std::filesystem::remove(root.onHost("/tarvo/data/" + name));
+                }
+                root.write("/tarvo/data/" + swap.firstFile + ".sta", first);
+                root.write("/tarvo/data/" + swap.secondFile + ".sta", second);
+                root.write(TABLE, swap.table);
+
+                platform::failFileOperation(n, powerCut);
+                { const CApiMemory start("Memory", SERV_ID_MEMORY); }
+                const bool failed = !platform::fileFailurePending();
+                platform::failFileOperation(0);
+                CApiMemory restarted("Memory", SERV_ID_MEMORY);
+                EXPECT_EQ(recalledFrequency(swap.slot, &restarted), FIRST);
+                EXPECT_EQ(recalledFrequency(swap.slot + 1, &restarted), SECOND);
+                if (!failed)
+                    break;
+            }
         }
     }
 }
