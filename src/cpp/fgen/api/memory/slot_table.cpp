@@ -227,15 +227,11 @@ int CApiMemory::LoadIniFile() {
 /// into one slot cannot overwrite another's file. Slot 0 comes last, in a table of its own, since its name is fixed and
 /// its file is the one that the power-on recall reads, which another slot may carry until then.
 void CApiMemory::repairNames(const std::vector<RString>& stored) {
-    if (!repairSlots(AUTO_SAVE_SLOT + 1, m_s32StateFileMaxNum, stored))
-        return;
-    std::vector<RString> names;
-    for (const StateSlot& entry : m_slots)
-        names.push_back(entry.name);
-    repairSlots(AUTO_SAVE_SLOT, AUTO_SAVE_SLOT + 1, names);
+    if (repairSlots(AUTO_SAVE_SLOT + 1, m_s32StateFileMaxNum, stored))
+        repairSlots(AUTO_SAVE_SLOT, AUTO_SAVE_SLOT + 1, stored);
 }
 
-/// Repairs the slots from `first` to before `end` against the names of the table that is `stored`, and stores the
+/// Repairs the slots from `first` to before `end`, with new names that the `stored` table does not hold, and stores the
 /// table. False unless every slot that needed it was repaired and the table is stored.
 bool CApiMemory::repairSlots(int first, int end, const std::vector<RString>& stored) {
     std::vector<RString> carriedFrom;
