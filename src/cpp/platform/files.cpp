@@ -116,6 +116,22 @@ bool writeAll(const Descriptor& file, std::span<const std::byte> bytes) {
     return true;
 }
 
+/// Fills as much of `buffer` as the file holds from `offset`: the number of bytes, or nothing on an error.
+std::optional<size_t> readAt(const Descriptor& file, std::uint64_t offset, std::span<std::byte> buffer) {
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t count =
+            ::pread(file.get(), buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+        if (count == 0)
+            break;
+        if (count > 0)
+            done += static_cast<size_t>(count);
+        else if (errno != EINTR)
+            return std::nullopt;
+    }
+    return done;
+}
+
 } // namespace
 
 std::string normalPath(std::string_view path) {
@@ -260,18 +276,7 @@ InputFile::InputFile(std::string_view path) : m_file(openForReading(path)) {
 }
 
 std::optional<size_t> InputFile::readSome(std::uint64_t offset, std::span<std::byte> buffer) const {
-    size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t count =
-            ::pread(m_file.get(), buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
-        if (count == 0)
-            break;
-        if (count > 0)
-            done += static_cast<size_t>(count);
-        else if (errno != EINTR)
-            return std::nullopt;
-    }
-    return done;
+    return readAt(m_file, offset, buffer);
 }
 
 std::optional<std::string> readFile(std::string_view path, size_t maxSize) {
@@ -414,18 +419,10 @@ std::optional<std::pair<std::int64_t, std::uint32_t>> birthOf(const Descriptor& 
 /// Up to `count` bytes from the start of the file.
 std::optional<std::string> headOf(const Descriptor& file, size_t count) {
     std::string head(count, '\0');
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t read = ::pread(file.get(), head.data() + done, count - done, static_cast<off_t>(done));
-        if (read == 0)
-            break;
-        if (read > 0)
-            done += static_cast<size_t>(read);
-        else if (errno != EINTR)
-            return std::nullopt;
-    }
-    head.resize(done);
-    return head;
+    const auto done = readAt(file, 0, std::as_writable_bytes(std::span(head)));
+    if (done)
+        head.resize(*done);
+    return done ? std::optional(head) : std::nullopt;
 }
 
 /// Whether the open file is the one that the entry names, torn in the append that it notes. A handle that cannot be
