@@ -64,7 +64,7 @@ ApiStatus CApiMMemory::receiveChunk(Transfer& transfer, std::string_view strFile
     if (status == API_OK)
         transfer.samplesWritten = total;
     else
-        m_transferRecord.forget(); // the file is as the last chunk that was written left it
+        m_transferRecord.forget(); // a chunk that is refused or fails leaves the file whole
     return status;
 }
 
