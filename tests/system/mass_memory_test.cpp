@@ -611,4 +611,62 @@ TEST_F(MassMemory, AWaveformArrivesInParts) {
     EXPECT_THAT(namesIn(), ElementsAre("v.arb", "w.arb"));
 }
 
+TEST_F(MassMemory, ATransferKeepsItsRecordOnlyWhileNothingElseTakesItsFile) {
+    const std::string codes = repeated(",1", 32);
+    const auto recorded = [&] {
+        const Lines names = service.root().list("/tarvo/data");
+        return std::ranges::any_of(names, [](const std::string& name) { return name.starts_with("wave_transfer"); });
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {"MMEM:DEL other.arb", true},
+        {"MMEM:STOR:DATA 1,other.arb", true},
+        {"MMEM:ARB:DATA:DAC w.arb,END" + codes, false},
+        {"MMEM:ARB:DATA:DAC \"w 2.arb\",END" + codes, false},
+        {"MMEM:ARB:DATA:DAC w.arb,HEAD" + codes, false},
+        {"MMEM:ARB:DATA w.arb,CONT" + codes, false},
+        {"MMEM:DEL w.arb", false},
+        {"MMEM:MOVE w.arb,moved.arb", false},
+        {"MMEM:MOVE w.arb,sub", false},
+        {"MMEM:STOR:DATA 1,w.arb", false},
+    };
+    put("other.arb");
+    put("sub/kept");
+    for (const auto& [message, kept] : cases) {
+        service.root().write(USER + "w.arb", "");
+        fs::remove(onHost("sub/w.arb"));
+        service.run("MMEM:ARB:DATA:DAC w.arb,HEAD" + codes);
+        service.run("MMEM:ARB:DATA:DAC w.arb,CONT" + codes);
+        ASSERT_TRUE(recorded());
+        service.run(message);
+        EXPECT_EQ(recorded(), kept) << message;
+    }
+    service.run("MMEM:ARB:DATA:DAC w.arb,CONT" + codes);
+    service.restart();
+    EXPECT_FALSE(recorded());
+}
+
+TEST_F(MassMemory, AStartRemovesOnlyWhatReplacementsLeftUnfinished) {
+    const std::string left[] = {"/data/UserData/big/.replace-0",
+                                "/data/UserData/a/b/c/.replace-63",
+                                "/tarvo/data/.replace-1",
+                                "/data/SeqArb/.replace-2",
+                                "/data/PatternData/.replace-0",
+                                "/storage/udiskh/stick/.replace-5",
+                                "/tarvo/data/wave_transfer_codes.rec"};
+    const std::string users[] = {"/data/UserData/.replace-64", "/data/UserData/.replace-01",
+                                 "/data/UserData/.replace-x",  "/data/UserData/big/.replace-",
+                                 "/data/UserData/.hidden",     "/data/Secret/.replace-0"};
+    for (const std::string& path : left)
+        service.root().write(path, std::string(4096, 'r'));
+    for (const std::string& path : users)
+        service.root().write(path, "the user's");
+    fs::create_symlink("../Secret", onHost("out"));
+    service.restart();
+    for (const std::string& path : left)
+        EXPECT_FALSE(service.root().has(path)) << path;
+    for (const std::string& path : users)
+        EXPECT_EQ(service.root().read(path), "the user's") << path;
+    perform({{"MMEM:RDIR INT:/big", deleting({"301 2452"}), {-250}}});
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <poll.h>
 #include <random>
 
@@ -113,6 +115,56 @@ TEST_F(KilledTransfer, AfterAKillAtAnyMomentTheFileHoldsWholeChunksAndAllThatWer
             ASSERT_TRUE(content.substr(index * CHUNK_BYTES, CHUNK_BYTES) ==
                         chunkOf(asValues, seed, round, index).samples)
                 << index;
+    }
+}
+
+/// A transfer in parts that a kill leaves open, and what the user does with its file before the next start.
+class OpenTransfer : public ServiceTest {
+protected:
+    static std::string codes(int count, int value) { return support::repeated("," + std::to_string(value), count); }
+
+    std::string user(const std::string& name) { return service.root().onHost("/data/UserData/" + name); }
+};
+
+TEST_F(OpenTransfer, TheNextStartLeavesAFileThatIsWholeOrNotItsOwn) {
+    const std::string theUsers(5000, 'u');
+    struct Case {
+        std::string name;
+        std::vector<std::string> messages;
+        std::function<void()> whileStopped;
+        std::vector<std::pair<std::string, std::string>> files; ///< name and content after the start
+    };
+    const std::string values32 = support::repeated(",0.5", 32);
+    const std::string half = support::bytesOf(std::vector<std::int16_t>(32, 16383));
+    const Case cases[] = {
+        {"copied over in place",
+         {"MMEM:ARB:DATA:DAC a.arb,HEAD" + codes(64, 1), "MMEM:ARB:DATA:DAC a.arb,CONT" + codes(64, 1)},
+         [&] { std::ofstream(user("a.arb"), std::ios::trunc) << theUsers; },
+         {{"a.arb", theUsers}}},
+        {"deleted and written anew",
+         {"MMEM:ARB:DATA:DAC b.arb,HEAD" + codes(64, 1), "MMEM:ARB:DATA:DAC b.arb,CONT" + codes(64, 1)},
+         [&] { fs::remove(user("b.arb")), std::ofstream(user("b.arb")) << theUsers; },
+         {{"b.arb", theUsers}}},
+        {"deleted, then finished by the other kind",
+         {"MMEM:ARB:DATA c.arb,HEAD" + values32, "MMEM:ARB:DATA c.arb,CONT" + values32, "MMEM:DEL c.arb",
+          "MMEM:ARB:DATA:DAC c.arb,HEAD" + codes(100, 2), "MMEM:ARB:DATA:DAC c.arb,END" + codes(100, 2)},
+         [] {},
+         {{"c.arb", support::bytesOf(std::vector<std::int16_t>(200, 2))}}},
+        {"one kind left open, the other finished",
+         {"MMEM:ARB:DATA d.arb,HEAD" + values32, "MMEM:ARB:DATA d.arb,CONT" + values32,
+          "MMEM:ARB:DATA:DAC e.arb,HEAD" + codes(32, 3), "MMEM:ARB:DATA:DAC e.arb,CONT" + codes(32, 3),
+          "MMEM:ARB:DATA:DAC e.arb,END" + codes(32, 3)},
+         [] {},
+         {{"d.arb", half + half}, {"e.arb", support::bytesOf(std::vector<std::int16_t>(96, 3))}}},
+    };
+    for (const Case& row : cases) {
+        for (const std::string& message : row.messages)
+            ASSERT_EQ(service.run(message).errors, std::vector<int>{}) << row.name << ": " << message;
+        service.kill();
+        row.whileStopped();
+        service.start();
+        for (const auto& [name, content] : row.files)
+            EXPECT_TRUE(service.root().read("/data/UserData/" + name) == content) << row.name << ": " << name;
     }
 }
 

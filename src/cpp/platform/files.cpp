@@ -21,6 +21,7 @@ namespace platform {
 namespace {
 
 constexpr const char* TEMPORARY_PREFIX = ".replace-";
+constexpr unsigned MAX_TEMPORARIES = 64; ///< names in use at once in one folder
 
 std::atomic<int> operationsUntilFailure{0};
 std::atomic<bool> laterOperationsFail{false};
@@ -69,10 +70,15 @@ bool claim(const Descriptor& file, const std::string& name) {
            ::lstat(name.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
 }
 
+/// One of the names that FileReplacement takes: ".replace-0" to ".replace-63", without leading zeros.
 bool isTemporary(std::string_view name) {
     const std::string_view prefix = TEMPORARY_PREFIX;
-    return name.starts_with(prefix) && name.size() > prefix.size() &&
-           name.find_first_not_of("0123456789", prefix.size()) == std::string_view::npos;
+    if (!name.starts_with(prefix) || (name.size() > prefix.size() + 1 && name[prefix.size()] == '0'))
+        return false;
+    unsigned number = 0;
+    const char* const end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + prefix.size(), end, number);
+    return error == std::errc{} && stop == end && number < MAX_TEMPORARIES;
 }
 
 /// Every name in the host's `folder` but "." and "..".
@@ -93,6 +99,9 @@ void removeAbandonedTemporaries(const std::string& folder) {
         if (!isTemporary(name))
             continue;
         const std::string path = std::string(folder).append("/").append(name);
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
         const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (file && claim(file, path))
             ::unlink(path.c_str());
@@ -108,6 +117,22 @@ bool writeAll(const Descriptor& file, std::span<const std::byte> bytes) {
             return false;
     }
     return true;
+}
+
+/// Fills as much of `buffer` as the file holds from `offset`: the number of bytes, or nothing on an error.
+std::optional<size_t> readAt(const Descriptor& file, std::uint64_t offset, std::span<std::byte> buffer) {
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t count =
+            ::pread(file.get(), buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
+        if (count == 0)
+            break;
+        if (count > 0)
+            done += static_cast<size_t>(count);
+        else if (errno != EINTR)
+            return std::nullopt;
+    }
+    return done;
 }
 
 } // namespace
@@ -254,18 +279,7 @@ InputFile::InputFile(std::string_view path) : m_file(openForReading(path)) {
 }
 
 std::optional<size_t> InputFile::readSome(std::uint64_t offset, std::span<std::byte> buffer) const {
-    size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t count =
-            ::pread(m_file.get(), buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
-        if (count == 0)
-            break;
-        if (count > 0)
-            done += static_cast<size_t>(count);
-        else if (errno != EINTR)
-            return std::nullopt;
-    }
-    return done;
+    return readAt(m_file, offset, buffer);
 }
 
 std::optional<std::string> readFile(std::string_view path, size_t maxSize) {
@@ -281,7 +295,7 @@ std::optional<std::string> readFile(std::string_view path, size_t maxSize) {
 FileReplacement::FileReplacement(std::string_view path) : m_target(hostPath(path)) {
     // The names in use at one moment differ, and the few that there are recur: what a power cut leaves behind is
     // taken over by a later replacement in that folder instead of piling up.
-    for (int number = 0; number < 64 && !m_file; ++number) {
+    for (unsigned number = 0; number < MAX_TEMPORARIES && !m_file; ++number) {
         std::string name = folderOf(m_target) + TEMPORARY_PREFIX + std::to_string(number);
         if (name == m_target || !mayOperate())
             return;
@@ -326,47 +340,152 @@ bool replaceFile(std::string_view path, std::string_view text) {
 namespace {
 
 constexpr size_t MAX_JOURNAL_RECORD = 4096;
+/// Enough of a file's start to tell it from another that was written under its name and on its inode since.
+constexpr size_t HEAD_BYTES = 16;
+/// How deep below a folder removeAbandonedReplacements() looks; the user's folders are not half as deep.
+constexpr int MAX_SWEEP_DEPTH = 16;
 
-/// "<length> <device> <inode> <path>", the path last since it may hold blanks.
+std::string hexOf(std::string_view bytes) {
+    constexpr std::string_view DIGITS = "0123456789abcdef";
+    std::string text;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        text.append({DIGITS[value >> 4U], DIGITS[value & 0xFU]});
+    }
+    return text.empty() ? "-" : text;
+}
+
+std::optional<std::string> bytesOfHex(std::string_view text) {
+    if (text == "-")
+        return std::string();
+    std::string bytes;
+    for (size_t at = 0; at + 1 < text.size(); at += 2) {
+        unsigned value = 0;
+        const auto [stop, error] = std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
+        if (error != std::errc{} || stop != text.data() + at + 2)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(value));
+    }
+    return text.size() % 2 == 0 && bytes.size() <= HEAD_BYTES ? std::optional(bytes) : std::nullopt;
+}
+
+/// "<before> <after> <device> <inode> <birth seconds> <birth nanoseconds> <head> <path>", where a birth that the
+/// storage does not keep is "- -" and an empty head "-". The path is last, since it may hold blanks.
 std::string textOf(const AppendJournal::Entry& entry) {
-    return std::to_string(entry.length) + ' ' + std::to_string(entry.device) + ' ' + std::to_string(entry.inode) + ' ' +
-           entry.path + '\n';
+    const std::string birth =
+        entry.birth ? std::to_string(entry.birth->first) + ' ' + std::to_string(entry.birth->second) : "- -";
+    return std::to_string(entry.before) + ' ' + std::to_string(entry.after) + ' ' + std::to_string(entry.device) + ' ' +
+           std::to_string(entry.inode) + ' ' + birth + ' ' + hexOf(entry.head) + ' ' + entry.path + '\n';
+}
+
+template <typename Number>
+bool parse(std::string_view field, Number& number) {
+    const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), number);
+    return error == std::errc{} && stop == field.data() + field.size();
 }
 
 std::optional<AppendJournal::Entry> parsedEntry(std::string_view text) {
-    AppendJournal::Entry entry;
-    const char* next = text.data();
-    const char* const end = text.data() + text.size();
-    for (std::uint64_t* number : {&entry.length, &entry.device, &entry.inode}) {
-        const auto [stop, error] = std::from_chars(next, end, *number);
-        if (error != std::errc{} || stop == end || *stop != ' ')
-            return std::nullopt;
-        next = stop + 1;
-    }
-    if (!text.ends_with('\n') || end - next < 2)
+    if (!text.ends_with('\n'))
         return std::nullopt;
-    entry.path.assign(next, end - 1);
+    text.remove_suffix(1);
+    std::string_view fields[7];
+    for (std::string_view& field : fields) {
+        const size_t blank = text.find(' ');
+        if (blank == std::string_view::npos)
+            return std::nullopt;
+        field = text.substr(0, blank);
+        text.remove_prefix(blank + 1);
+    }
+    AppendJournal::Entry entry;
+    const auto head = bytesOfHex(fields[6]);
+    if (!parse(fields[0], entry.before) || !parse(fields[1], entry.after) || !parse(fields[2], entry.device) ||
+        !parse(fields[3], entry.inode) || !head || !text.starts_with('/'))
+        return std::nullopt;
+    std::pair<std::int64_t, std::uint32_t> birth;
+    if (parse(fields[4], birth.first) && parse(fields[5], birth.second))
+        entry.birth = birth;
+    else if (fields[4] != "-" || fields[5] != "-")
+        return std::nullopt;
+    entry.head = *head;
+    entry.path = text;
     return entry;
 }
 
-AppendJournal::Entry entryOf(std::string_view path, const struct stat& status) {
-    return {.path = std::string(path),
-            .device = static_cast<std::uint64_t>(status.st_dev),
-            .inode = static_cast<std::uint64_t>(status.st_ino),
-            .length = static_cast<std::uint64_t>(status.st_size)};
+/// When the open file was born, where the storage keeps that.
+std::optional<std::pair<std::int64_t, std::uint32_t>> birthOf(const Descriptor& file) {
+    struct statx status {};
+    if (::statx(file.get(), "", AT_EMPTY_PATH, STATX_BTIME, &status) != 0 || (status.stx_mask & STATX_BTIME) == 0)
+        return std::nullopt;
+    return std::pair<std::int64_t, std::uint32_t>(status.stx_btime.tv_sec, status.stx_btime.tv_nsec);
 }
 
-/// True when the file is no longer than the entry says, or has been cut back to that and the cut is on the storage.
-bool cutBack(const AppendJournal::Entry& entry) {
-    const Descriptor file(::open(hostPath(entry.path).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+/// Up to `count` bytes from the start of the file.
+std::optional<std::string> headOf(const Descriptor& file, size_t count) {
+    std::string head(count, '\0');
+    const auto done = readAt(file, 0, std::as_writable_bytes(std::span(head)));
+    if (done)
+        head.resize(*done);
+    return done ? std::optional(head) : std::nullopt;
+}
+
+/// Whether the open file is the one that the entry names, torn in the append that it notes. A handle that cannot be
+/// read shows all but the first bytes.
+bool isTornAppend(const AppendJournal::Entry& entry, const Descriptor& file, bool readable) {
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_dev) != entry.device ||
+        static_cast<std::uint64_t>(status.st_ino) != entry.inode)
+        return false;
+    const auto length = static_cast<std::uint64_t>(status.st_size);
+    if (length <= entry.before || length >= entry.after)
+        return false;
+    if (const auto birth = birthOf(file); entry.birth && birth && birth != entry.birth)
+        return false;
+    const size_t compared = std::min<std::uint64_t>(entry.head.size(), length);
+    return !readable || headOf(file, compared) == entry.head.substr(0, compared);
+}
+
+/// True when the file needs no cut, or has been cut back to the length before the append and that is on the storage.
+bool cutBack(const AppendJournal::Entry& entry) {
+    // Looked at through a handle that opens nothing, so that neither a link nor a device or FIFO put in the file's
+    // place is ever opened, and reopened for writing only once it has shown to be the file.
+    const Descriptor handle(::open(hostPath(entry.path).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle || !isTornAppend(entry, handle, false))
         return true;
-    const AppendJournal::Entry found = entryOf(entry.path, status);
-    if (found.device != entry.device || found.inode != entry.inode || found.length <= entry.length)
-        return true;
-    return mayOperate() && ::ftruncate(file.get(), static_cast<off_t>(entry.length)) == 0 && mayOperate() &&
-           ::fsync(file.get()) == 0;
+    const std::string reopened = "/proc/self/fd/" + std::to_string(handle.get());
+    const Descriptor file(::open(reopened.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!file)
+        return false;
+    return !isTornAppend(entry, file, true) ||
+           (mayOperate() && ::ftruncate(file.get(), static_cast<off_t>(entry.before)) == 0 && mayOperate() &&
+            ::fsync(file.get()) == 0);
+}
+
+/// The regular file at the host's `path`, open for reading and appending; `created` tells whether it was missing.
+Descriptor openForAppending(const std::string& path, bool& created) {
+    constexpr int FLAGS = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    created = false;
+    if (!mayOperate())
+        return Descriptor();
+    Descriptor file(::open(path.c_str(), FLAGS));
+    if (!file && errno == ENOENT) {
+        file = Descriptor(::open(path.c_str(), FLAGS | O_CREAT | O_EXCL, 0666));
+        created = static_cast<bool>(file);
+    }
+    struct stat status {};
+    if (file && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)))
+        file.reset();
+    return file;
+}
+
+void sweep(const std::string& folder, int depth) {
+    removeAbandonedTemporaries(folder);
+    for (const std::string& name : entriesOf(folder).value_or(std::vector<std::string>{})) {
+        const std::string path = std::string(folder).append("/").append(name);
+        struct stat status {};
+        if (depth < MAX_SWEEP_DEPTH && ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            sweep(path, depth + 1);
+    }
 }
 
 } // namespace
@@ -377,16 +496,16 @@ void AppendJournal::repair() {
         const auto entry = parsedEntry(*text);
         if (entry && !cutBack(*entry)) {
             LOG("Cannot cut %s back to its last whole part of %llu bytes\n", entry->path.c_str(),
-                static_cast<unsigned long long>(entry->length));
+                static_cast<unsigned long long>(entry->before));
             return;
         }
     }
-    forget();
+    drop();
 }
 
 WriteResult AppendJournal::start(std::string_view path, std::span<const std::byte> bytes) {
     // What a transfer that was left open noted is of no use any more.
-    forget();
+    drop();
     FileReplacement file(path);
     if (!file)
         return WriteResult::NotOpened;
@@ -394,40 +513,68 @@ WriteResult AppendJournal::start(std::string_view path, std::span<const std::byt
 }
 
 WriteResult AppendJournal::append(std::string_view path, std::span<const std::byte> bytes, bool last) {
-    constexpr int FLAGS = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC;
-    const Descriptor file(mayOperate() ? ::open(hostPath(path).c_str(), FLAGS, 0666) : -1);
+    const std::string host = hostPath(path);
+    bool created = false;
+    const Descriptor file = openForAppending(host, created);
     struct stat before {};
-    if (!file || ::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode))
+    if (!file || ::fstat(file.get(), &before) != 0)
         return WriteResult::NotOpened;
-    // The record must name this file and its present length before the first byte goes in, and the grown length only
-    // once all of them are on the storage.
-    Entry entry = entryOf(path, before);
-    if (m_kept != entry && !keep(entry))
-        return WriteResult::NotWritten;
-    entry.length += bytes.size();
-    if (writeAll(file, bytes) && mayOperate() && ::fsync(file.get()) == 0 && (last ? forget() : keep(entry)))
+    const auto length = static_cast<std::uint64_t>(before.st_size);
+    const auto existing = headOf(file, std::min<std::uint64_t>(length, HEAD_BYTES));
+    // The record must note this file, and both lengths, before the first byte goes in.
+    std::optional<Entry> entry;
+    if (existing) {
+        const auto added = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        entry = Entry{.path = normalPath(path),
+                      .device = static_cast<std::uint64_t>(before.st_dev),
+                      .inode = static_cast<std::uint64_t>(before.st_ino),
+                      .birth = birthOf(file),
+                      .head = *existing + std::string(added.substr(0, HEAD_BYTES - existing->size())),
+                      .before = length,
+                      .after = length + bytes.size()};
+    }
+    if (entry && keep(*entry) && writeAll(file, bytes) && mayOperate() && ::fsync(file.get()) == 0 &&
+        (!created || syncFolderOf(host)) && (!last || drop()))
         return WriteResult::Done;
-    [[maybe_unused]] const int truncated = ::ftruncate(file.get(), before.st_size);
+    if (created) {
+        ::unlink(host.c_str());
+    } else {
+        [[maybe_unused]] const int truncated = ::ftruncate(file.get(), before.st_size);
+    }
     return WriteResult::NotWritten;
 }
 
+void AppendJournal::forget() {
+    drop();
+}
+
+void AppendJournal::forget(std::string_view path) {
+    if (!path.empty() && m_mayExist && (!m_keptPath || isAtOrBelow(*m_keptPath, normalPath(path))))
+        drop();
+}
+
 bool AppendJournal::keep(const Entry& entry) {
-    m_kept.reset();
+    m_keptPath.reset();
     m_mayExist = true;
     if (!replaceFile(m_record, textOf(entry)))
         return false;
-    m_kept = entry;
+    m_keptPath = entry.path;
     return true;
 }
 
-bool AppendJournal::forget() {
+bool AppendJournal::drop() {
     if (!m_mayExist)
         return true;
-    m_kept.reset();
+    m_keptPath.reset();
     if (exists(m_record) && !removeFile(m_record))
         return false;
     m_mayExist = false;
     return true;
+}
+
+void removeAbandonedReplacements(std::string_view folder) {
+    if (!isLink(folder))
+        sweep(hostPath(folder), 0);
 }
 
 void failFileOperation(int n, bool everyLater) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -123,43 +124,58 @@ private:
 
 enum class WriteResult { Done, NotOpened, NotWritten };
 
-/// Grows a file by appends that survive a kill or a power cut whole or not at all. The length reached after the last
-/// append that returned Done is kept in a small record of the instrument's own, never in the file, whose bytes stay
-/// the caller's alone; repair() at the next start cuts off whatever lies beyond it. Each journal follows one file at a
-/// time and has a record of its own. For one thread.
+/// Grows a file by appends that survive a kill or a power cut whole or not at all. Before each append a small record
+/// of the instrument's own notes the file's identity, its first bytes, and its length before the append and once the
+/// append is whole; the file's bytes stay the caller's alone. repair() at the next start cuts the file back to the
+/// first length only while its length lies strictly between the two and it is still that file, so a file that is
+/// whole, shorter, longer, replaced or reborn under its name is never touched. One record follows one file at a time,
+/// the one appended to last. For one thread.
 class AppendJournal {
 public:
     /// `record`: an instrument path, beside the instrument's own files.
     explicit AppendJournal(std::string record) : m_record(std::move(record)) {}
 
-    /// Cuts the file that a former run was growing back to its last whole append, and forgets it. For the start,
-    /// before anything reads that file. A file that has been replaced since, or is not longer, is left as it is.
+    /// Cuts off the torn tail of the append that a former run left unfinished, and drops the record. For the start,
+    /// before anything reads that file.
     void repair();
 
     /// Replaces the file at `path` by `bytes`, whole or not at all, as the first part of it.
     [[nodiscard]] WriteResult start(std::string_view path, std::span<const std::byte> bytes);
 
-    /// Appends to the file, and creates it when it is missing. After Done the bytes are on the storage; otherwise the
-    /// file has its former length. The `last` append leaves the file to itself from then on.
+    /// Appends to the regular file at `path`, never through a link, and creates it when it is missing. After Done the
+    /// bytes are on the storage; otherwise the file is as it was. The `last` append drops the record.
     [[nodiscard]] WriteResult append(std::string_view path, std::span<const std::byte> bytes, bool last);
 
-    /// What the record says: the file at `path`, by its identity, is whole up to `length` bytes.
+    /// Drops the record. Between appends the file is whole, so this is always safe.
+    void forget();
+    /// Drops the record when it names `path` or a file below it: something else now writes, moves or removes that.
+    /// The empty path names nothing.
+    void forget(std::string_view path);
+
+    /// What the record says of the file at `path`.
     struct Entry {
         std::string path;
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
-        std::uint64_t length = 0;
+        std::optional<std::pair<std::int64_t, std::uint32_t>> birth; ///< seconds and nanoseconds, where kept
+        std::string head;                                            ///< its first bytes once the append is whole
+        std::uint64_t before = 0;                                    ///< its length before the append
+        std::uint64_t after = 0;                                     ///< and once the append is whole
         bool operator==(const Entry&) const = default;
     };
 
 private:
     bool keep(const Entry& entry);
-    bool forget();
+    bool drop();
 
     std::string m_record;
-    std::optional<Entry> m_kept; ///< what the record holds, while that is sure
-    bool m_mayExist = true;      ///< whether there may be a record that m_kept does not describe
+    std::optional<std::string> m_keptPath; ///< the file that the record names, while that is sure
+    bool m_mayExist = true;                ///< whether there may be a record
 };
+
+/// Removes the temporary files that replacements abandoned in `folder` and in the folders below it, never through a
+/// link. For the start: a replacement under way elsewhere keeps its file.
+void removeAbandonedReplacements(std::string_view folder);
 
 /// For tests: makes the `n`th (from 1) coming create, write, sync, rename or removal fail; 0 for none. With
 /// `everyLater`, every one after it fails too, as after a power cut at that step.

@@ -21,7 +21,7 @@ std::optional<std::string_view> driveWordOf(std::string_view userPath) {
 
 CApiMMemory::CApiMMemory(const RString& name, int eId) : CApiCore(name, eId) {
     platform::makeFolders(INTERNAL_ROOT);
-    repairTransfers();
+    repairFiles();
 }
 
 MessageTable CApiMMemory::getCmdEntry() const {

@@ -110,7 +110,8 @@ public:
     // ---- A waveform in chunks, written as raw 16-bit samples (wave_transfer.cpp) ----
     // An accepted chunk is on the storage. One that would leave the total outside the lengths of a wave is dropped
     // with API_ERR_INVALID_CONFIG. The two kinds of transfer are counted apart. After a kill or a power cut, the file
-    // holds whole chunks only: those accepted, and perhaps the one that was being written.
+    // holds whole chunks only: those accepted, and perhaps the one that was being written. A later chunk goes to the
+    // end of the regular file of that name, never through a link.
 
     ApiStatus SetArbDACData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const s16> codes);
     /// -1 and +1 are full scale; values beyond are clamped.
@@ -152,8 +153,6 @@ private:
     };
 
     struct Transfer {
-        /// Notes how far the file is whole while it grows, in a record of the service's own.
-        platform::AppendJournal journal;
         DAC16HeaderTypeEnum lastPart = DAC_END;
         s64 samplesWritten = 0;
     };
@@ -167,18 +166,21 @@ private:
     ApiStatus buildCatalogOrKeep(Catalog catalog, std::string_view strFolder, RString& text);
     void leaveVanishedFolder();
 
-    /// Cuts a file that a transfer was writing when the service last ended back to its whole chunks.
-    void repairTransfers();
+    /// Cuts a file that a transfer was writing when the service last ended back to its whole chunks, and removes what
+    /// replacements left unfinished in the folders that the service writes.
+    void repairFiles();
     ApiStatus receiveChunk(Transfer& transfer, std::string_view strFileName, DAC16HeaderTypeEnum part,
                            std::span<const s16> samples);
     /// Starts the file anew at offset 0, and appends at any other.
-    ApiStatus WriteArbDataToFile(Transfer& transfer, std::string_view strFileName, s64 samplesBefore,
-                                 std::span<const s16> samples, bool last);
+    ApiStatus WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples,
+                                 bool last);
 
     /// The root of the drive on which m_strFolder was chosen; "USB:/" may have been given another one since.
     RString m_strFolderRoot = INTERNAL_ROOT;
-    Transfer m_codeTransfer{platform::AppendJournal(platform::dataFile("wave_transfer_codes.rec"))};
-    Transfer m_valueTransfer{platform::AppendJournal(platform::dataFile("wave_transfer_values.rec"))};
+    Transfer m_codeTransfer;
+    Transfer m_valueTransfer;
+    /// Notes, for both kinds of transfer, the chunk that is being appended, so that a kill leaves whole chunks only.
+    platform::AppendJournal m_transferRecord{platform::dataFile("wave_transfer.rec")};
     s32 m_s32UsedBufLen = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "fgen/api/mmemory/file_names.h"
 #include "fgen/api/mmemory/file_reports.h"
 #include "fgen/api/mmemory/mmemory.h"
+#include "fgen/api/source/advance/pattern/pattern_files.h"
 #include "fgen/api/source/advance/wave_file.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/function/wavegenerate/sample_table.h"
@@ -57,22 +58,30 @@ ApiStatus CApiMMemory::receiveChunk(Transfer& transfer, std::string_view strFile
         transfer.samplesWritten = 0;
     transfer.lastPart = part;
     const s64 total = transfer.samplesWritten + std::ssize(samples);
-    if (total < MIN_WAVE_POINTS || total > maxTransferSamples())
-        return API_ERR_INVALID_CONFIG;
-    const ApiStatus status =
-        WriteArbDataToFile(transfer, strFileName, transfer.samplesWritten, samples, part == DAC_END);
+    const ApiStatus status = total < MIN_WAVE_POINTS || total > maxTransferSamples()
+                                 ? API_ERR_INVALID_CONFIG
+                                 : WriteArbDataToFile(strFileName, transfer.samplesWritten, samples, part == DAC_END);
     if (status == API_OK)
         transfer.samplesWritten = total;
+    else
+        m_transferRecord.forget(); // a chunk that is refused or fails leaves the file whole
     return status;
 }
 
-void CApiMMemory::repairTransfers() {
-    m_codeTransfer.journal.repair();
-    m_valueTransfer.journal.repair();
+void CApiMMemory::repairFiles() {
+    m_transferRecord.repair();
+    // Earlier versions kept a record for each kind of transfer, which cut files that were not theirs.
+    for (const char* name : {"wave_transfer_codes.rec", "wave_transfer_values.rec"}) {
+        if (const std::string record = platform::dataFile(name); platform::exists(record))
+            platform::removeFile(record);
+    }
+    for (const std::string_view folder : {std::string_view(platform::DATA_FOLDER), std::string_view(INTERNAL_ROOT),
+                                          SAMPLE_FILE_FOLDER, PATTERN_FOLDER, std::string_view(USB_MOUNT_FOLDER)})
+        platform::removeAbandonedReplacements(folder);
 }
 
-ApiStatus CApiMMemory::WriteArbDataToFile(Transfer& transfer, std::string_view strFileName, s64 samplesBefore,
-                                          std::span<const s16> samples, bool last) {
+ApiStatus CApiMMemory::WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples,
+                                          bool last) {
     const RString path = formatFilePath(strFileName);
     if (!hasValidName(path))
         return warnAndReturn(WARN_FILE_NAME_INVALID, API_ERR_INVALID_CONFIG);
@@ -81,8 +90,8 @@ ApiStatus CApiMMemory::WriteArbDataToFile(Transfer& transfer, std::string_view s
     if (samples.empty())
         return API_ERR_FILE_SAVE_FAIL;
     const auto bytes = std::as_bytes(samples);
-    return statusOf(samplesBefore == 0 ? transfer.journal.start(path, bytes)
-                                       : transfer.journal.append(path, bytes, last));
+    return statusOf(samplesBefore == 0 ? m_transferRecord.start(path, bytes)
+                                       : m_transferRecord.append(path, bytes, last));
 }
 
 std::span<std::byte> CApiMMemory::ApiMMemory_getDataTransBuf(s32 length) {

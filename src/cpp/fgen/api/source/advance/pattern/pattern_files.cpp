@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::string_view PATTERN_FOLDER = "/data/PatternData/";
 constexpr size_t CHUNK_SIZE = 0x40000; ///< characters read, or samples written, at a time
 constexpr size_t MIN_LOOP_BITS = 12;
 constexpr std::string_view KIND_LETTERS = "BHS"; ///< by PatternDataTypeEnum

@@ -6,6 +6,9 @@
 #include "include/type/api_types.h"
 #include "platform/files.h"
 
+/// Where the files of every channel's pattern lie.
+inline constexpr std::string_view PATTERN_FOLDER = "/data/PatternData/";
+
 /// The paths of a channel's files. Their folder is created when it is missing.
 std::string importFileOf(ApiChan channel);
 std::string bitFileOf(ApiChan channel);
