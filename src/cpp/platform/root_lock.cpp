@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,22 +25,26 @@ struct flock wholeFile(short type) {
     return range;
 }
 
-/// The process that holds the root. The flock decides who holds it; the fcntl lock beside it, which the holder takes
-/// right after, only names the holder, as the file's text cannot: a holder that has just won has not rewritten it yet.
-/// Should the holder have lost its fcntl lock (any descriptor of the file that it closes drops it), its text is read,
-/// which it has long written by then.
-std::string holderOf(const Descriptor& file) {
-    constexpr int ATTEMPTS = 50;
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        struct flock holder = wholeFile(F_WRLCK);
-        if (::fcntl(file.get(), F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK)
-            return std::to_string(holder.l_pid);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+/// The process that holds the fcntl lock, which a holder takes right after its flock so that it can be named: the
+/// file's text may still be an earlier holder's. None while no process holds it.
+std::optional<pid_t> fcntlHolder(const Descriptor& file) {
+    struct flock holder = wholeFile(F_WRLCK);
+    if (::fcntl(file.get(), F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK)
+        return std::nullopt;
+    return holder.l_pid;
+}
+
+/// The number in the file, which its holder has long written by the time that this is asked.
+std::string writtenHolder(const Descriptor& file) {
     std::string text(32, '\0');
     const ssize_t count = ::pread(file.get(), text.data(), text.size(), 0);
     const size_t end = count > 0 ? text.find_first_not_of("0123456789") : 0;
     return end > 0 && end <= static_cast<size_t>(count) ? text.substr(0, end) : "unknown";
+}
+
+[[noreturn]] void failTaken(const std::string& holder) {
+    const std::string& root = settings().root;
+    failStart("a service already runs on %s (process %s)", root.empty() ? "/" : root.c_str(), holder.c_str());
 }
 
 /// Whether flock failed because the file system keeps no locks, rather than because another process holds one.
@@ -70,17 +75,24 @@ void lockRoot() {
     if (status.st_nlink != 1)
         failStart("cannot use %s: the file has other names as well", onHost.c_str());
 
-    // The kernel drops the lock when the process ends, however it ends, so a killed service blocks no later start.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            const std::string& root = settings().root;
-            failStart("a service already runs on %s (process %s)", root.empty() ? "/" : root.c_str(),
-                      holderOf(file).c_str());
+    // The kernel drops the lock when the process ends, however it ends, so a killed service blocks no later start. The
+    // flock decides who holds the root; unlike the fcntl lock, no other descriptor of the file that the holder closes
+    // drops it. A holder that ends meanwhile leaves the root to this start.
+    constexpr int ATTEMPTS = 50;
+    for (int attempt = 0; ::flock(file.get(), LOCK_EX | LOCK_NB) != 0; ++attempt) {
+        if (errno != EWOULDBLOCK) {
+            if (!hasNoLocks(errno))
+                failStart("cannot lock %s: %s", onHost.c_str(), std::strerror(errno));
+            LOG("%s cannot be locked on its file system (%s), so nothing keeps a second service off this root.\n",
+                onHost.c_str(), std::strerror(errno));
+            break;
         }
-        if (!hasNoLocks(errno))
-            failStart("cannot lock %s: %s", onHost.c_str(), std::strerror(errno));
-        LOG("%s cannot be locked on its file system (%s), so nothing keeps a second service off this root.\n",
-            onHost.c_str(), std::strerror(errno));
+        if (const auto holder = fcntlHolder(file))
+            failTaken(std::to_string(*holder));
+        // The holder has only just won, or has lost its fcntl lock.
+        if (attempt == ATTEMPTS)
+            failTaken(writtenHolder(file));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     struct flock mine = wholeFile(F_WRLCK);
     ::fcntl(file.get(), F_SETLK, &mine);
