@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <charconv>
@@ -80,7 +81,7 @@ std::string parseRoot(const std::string& text) {
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
-            resolved.erase(resolved.rfind('/') == std::string::npos ? 0 : resolved.rfind('/'));
+            resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
             continue;
         }
         std::string next = resolved + "/" + std::string(part);
@@ -145,8 +146,7 @@ Settings parseSettings(const std::function<const char*(const char*)>& lookup) {
     read("HARROWMERE_BEEPER_PORT", result.beeperPort, parsePort, port);
     read("HARROWMERE_FACTORY_PASSWORD", result.factoryPassword, parsePassword,
          "a text of at most " + std::to_string(MAX_FACTORY_PASSWORD_LENGTH) +
-             " characters, as SYSTem:FACTory:ENTer? takes no "
-             "longer one");
+             " characters, as SYSTem:FACTory:ENTer? takes no longer one");
     read("HARROWMERE_TRACE", result.traceFile, parseText, "a file");
     return result;
 }
