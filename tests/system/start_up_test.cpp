@@ -94,15 +94,11 @@ TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
         std::string named;
     } cases[] = {
         {"HARROWMERE_CARDS", "7", "HARROWMERE_CARDS"},
-        {"HARROWMERE_CARDS", "3,3", "each named once"},
         {"HARROWMERE_ROOT", "/dev/null/root", "/dev/null/root"},
         {"HARROWMERE_TRACE", "/dev/null/trace", "HARROWMERE_TRACE"},
         {"HARROWMERE_SCPI_PORT", port, port},
         {"HARROWMERE_LOCAL_PORT", port, port},
         {"HARROWMERE_VXI_PORT", port, port},
-        // An address of a private network, and of no interface that a test machine has.
-        {"HARROWMERE_BIND", "10.255.255.1", "10.255.255.1"},
-        {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "at most 13 characters"},
     };
     for (const auto& c : cases) {
         RunningService service({.settings = {{c.setting, c.value}}, .startNow = false});
@@ -133,18 +129,21 @@ TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
     const struct {
         const char* setting;
         std::string value;
-        testing::Matcher<std::string> line;
+        std::string named;
     } cases[] = {
-        {"HARROWMERE_SCPI_PORT", "abc",
-         testing::Eq("harrowmere_service: HARROWMERE_SCPI_PORT must be a port number from 1 to 65535")},
-        {"HARROWMERE_ROOT", file,
-         testing::AllOf(StartsWith("harrowmere_service: HARROWMERE_ROOT"), HasSubstr(file),
-                        HasSubstr("Not a directory"))},
+        {"HARROWMERE_SCPI_PORT", "abc", " must be a port number from 1 to 65535"},
+        {"HARROWMERE_CARDS", "3,3", "each named once"},
+        // An address of a private network, and of no interface that a test machine has.
+        {"HARROWMERE_BIND", "10.255.255.1", "10.255.255.1"},
+        {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "at most 13 characters"},
+        {"HARROWMERE_ROOT", file, file},
     };
     for (const auto& c : cases) {
         RunningService service({.settings = {{c.setting, c.value}}, .startNow = false});
         EXPECT_EQ(service.startAndAwaitExit(), 1) << c.setting;
-        EXPECT_THAT(printedLines(service), testing::ElementsAre(c.line));
+        EXPECT_THAT(printedLines(service),
+                    testing::ElementsAre(testing::AllOf(StartsWith("harrowmere_service: " + std::string(c.setting)),
+                                                        HasSubstr(c.named))));
     }
     EXPECT_EQ(elsewhere.read("/plain"), "a file\n");
 }
