@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -25,14 +26,40 @@ TEST(Settings, ReadsSlotsAndRoot) {
     EXPECT_EQ(parse({{"HARROWMERE_CARDS", "4,1"}}).simulatedSlots, 0b10010U);
     EXPECT_EQ(parse({{"HARROWMERE_CARDS", "none"}}).simulatedSlots, 0U);
     EXPECT_EQ(parse({{"HARROWMERE_ROOT", "/"}}).root, "");
-    EXPECT_EQ(parse({{"HARROWMERE_ROOT", "./a//"}}).root, "./a");
+}
+
+TEST(Settings, TakesTheRootAsTheKernelFindsIt) {
+    namespace fs = std::filesystem;
+    std::string top = fs::temp_directory_path() / "harrowmere-XXXXXX";
+    ASSERT_NE(::mkdtemp(top.data()), nullptr);
+    top = fs::canonical(top);
+    fs::create_directory(top + "/real");
+    fs::create_directory_symlink(top + "/real", top + "/link");
+    const std::string relative = fs::relative(top + "/real", fs::current_path());
+    const std::pair<std::string, std::string> cases[] = {
+        {top + "/link/missing/..", top + "/real"},
+        {top + "/link//./new/", top + "/real/new"},
+        {top + "/new/../link/../real/x/y/..", top + "/real/x"},
+        {"./" + relative + "//", top + "/real"},
+    };
+    for (const auto& [given, root] : cases)
+        EXPECT_EQ(parse({{"HARROWMERE_ROOT", given}}).root, root) << given;
+    fs::remove_all(top);
 }
 
 TEST(Settings, AnUnusableValueNamesItsVariable) {
     const std::pair<std::string, std::string> cases[] = {
-        {"HARROWMERE_CARDS", "5"},          {"HARROWMERE_CARDS", "3,"},        {"HARROWMERE_DELAY_SCALE", "-1"},
-        {"HARROWMERE_DELAY_SCALE", "nan"},  {"HARROWMERE_SCPI_PORT", "65536"}, {"HARROWMERE_UI_PORT", "88x"},
+        {"HARROWMERE_CARDS", "5"},
+        {"HARROWMERE_CARDS", "3,"},
+        {"HARROWMERE_DELAY_SCALE", "-1"},
+        {"HARROWMERE_DELAY_SCALE", "nan"},
+        {"HARROWMERE_SCPI_PORT", "65536"},
+        {"HARROWMERE_UI_PORT", "88x"},
         {"HARROWMERE_BIND", "example.org"},
+        {"HARROWMERE_CARDS", "3,4,3"},
+        {"HARROWMERE_ROOT", ""},
+        {"HARROWMERE_ROOT", "/dev/null/x"},
+        {"HARROWMERE_FACTORY_PASSWORD", "fourteen-chars"},
     };
     for (const auto& setting : cases) {
         EXPECT_THAT([&] { parse({setting}); },

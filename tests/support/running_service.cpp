@@ -135,8 +135,7 @@ void RunningService::start() {
     }
 }
 
-int RunningService::startAndAwaitExit() {
-    spawn();
+int RunningService::awaitExit() {
     int status = 0;
     ::waitpid(std::exchange(m_pid, 0), &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -41,7 +41,14 @@ public:
     /// Returns when the ports are open, the front panel is connected and the service has said where it listens.
     void start();
     /// For a start that must fail: gives the exit status.
-    int startAndAwaitExit();
+    int startAndAwaitExit() {
+        launch();
+        return awaitExit();
+    }
+    /// Starts the process and returns at once, for starts that race each other.
+    void launch() { spawn(); }
+    /// Waits for the process to end by itself, and gives its exit status.
+    int awaitExit();
     /// As abruptly as a power cut. Then withdraws the VXI-11 registration that it left with a port mapper, which a
     /// developer's machine may run, so that no test leaves one to a port that nothing serves.
     void kill();

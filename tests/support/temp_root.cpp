@@ -16,6 +16,8 @@ namespace support {
 TempRoot::TempRoot() : m_path(fs::temp_directory_path() / "harrowmere-XXXXXX") {
     if (::mkdtemp(m_path.data()) == nullptr)
         throw std::runtime_error("cannot create " + m_path);
+    // As the service names its root: without links.
+    m_path = fs::canonical(m_path);
 }
 
 TempRoot::~TempRoot() {

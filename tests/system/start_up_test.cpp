@@ -9,9 +9,12 @@
 #include <regex>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 using testing::HasSubstr;
+using testing::StartsWith;
 
 namespace {
 
@@ -102,7 +105,7 @@ TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
         EXPECT_EQ(service.startAndAwaitExit(), 1) << c.setting;
         std::string log = service.log();
         EXPECT_THAT(startingWith(support::takeLinesOf(log), "harrowmere_service: "),
-                    testing::ElementsAre(HasSubstr(c.named)));
+                    testing::ElementsAre(testing::AllOf(HasSubstr(c.setting), HasSubstr(c.named))));
     }
 }
 
@@ -120,10 +123,29 @@ Lines printedLines(const RunningService& service) {
 }
 
 TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
-    RunningService service({.settings = {{"HARROWMERE_SCPI_PORT", "abc"}}, .startNow = false});
-    EXPECT_EQ(service.startAndAwaitExit(), 1);
-    EXPECT_EQ(printedLines(service),
-              Lines{"harrowmere_service: HARROWMERE_SCPI_PORT must be a port number from 1 to 65535"});
+    const support::TempRoot elsewhere;
+    elsewhere.write("/plain", "a file\n");
+    const std::string file = elsewhere.onHost("/plain");
+    const struct {
+        const char* setting;
+        std::string value;
+        std::string named;
+    } cases[] = {
+        {"HARROWMERE_SCPI_PORT", "abc", " must be a port number from 1 to 65535"},
+        {"HARROWMERE_CARDS", "3,3", "each named once"},
+        // An address of a private network, and of no interface that a test machine has.
+        {"HARROWMERE_BIND", "10.255.255.1", "10.255.255.1"},
+        {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "at most 13 characters"},
+        {"HARROWMERE_ROOT", file, file},
+    };
+    for (const auto& c : cases) {
+        RunningService service({.settings = {{c.setting, c.value}}, .startNow = false});
+        EXPECT_EQ(service.startAndAwaitExit(), 1) << c.setting;
+        EXPECT_THAT(printedLines(service),
+                    testing::ElementsAre(testing::AllOf(StartsWith("harrowmere_service: " + std::string(c.setting)),
+                                                        HasSubstr(c.named))));
+    }
+    EXPECT_EQ(elsewhere.read("/plain"), "a file\n");
 }
 
 TEST(StartUp, RunsTheSameAndSaysWhereItListensOnceItAnswers) {
@@ -147,6 +169,9 @@ TEST(StartUp, RunsTheSameWithPathsFromTheCallersFolder) {
     RunningService service({.relativePaths = true});
     EXPECT_EQ(service.run("FREQ 2345").trace.empty(), false);
     EXPECT_TRUE(service.root().has("/tarvo/run/usbtmc.sock"));
+    // The last line names it so that it holds from any folder.
+    EXPECT_THAT(printedLines(service).back(),
+                HasSubstr(" and USBTMC on " + service.root().onHost("/tarvo/run/usbtmc.sock") + ", "));
 }
 
 /// The identity of each file below the root, and when it last changed.
@@ -160,20 +185,134 @@ std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const support::
     return files;
 }
 
+std::string alreadyRuns(const std::string& root, pid_t holder) {
+    return "harrowmere_service: a service already runs on " + root + " (process " + std::to_string(holder) + ")\n";
+}
+
 TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
     RunningService first;
+    const support::TempRoot elsewhere;
+    const std::string link = elsewhere.onHost("/link");
+    std::filesystem::create_directory_symlink(first.root().path(), link);
     const auto files = filesBelow(first.root());
-    RunningService second({.settings = {{"HARROWMERE_ROOT", first.root().path()}}, .startNow = false});
-    EXPECT_EQ(second.startAndAwaitExit(), 1);
-    EXPECT_EQ(second.log(), "harrowmere_service: a service already runs on " + first.root().path() + " (process " +
-                                std::to_string(first.pid()) + ")\n");
-    EXPECT_EQ(filesBelow(first.root()), files) << "nothing replaced, written or added";
+    // However the root is written. Reaching it through a folder that does not exist creates that folder nowhere.
+    for (const std::string& root : {first.root().path(), link + "/missing/..", link + "/./"}) {
+        RunningService second({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
+        EXPECT_EQ(second.startAndAwaitExit(), 1) << root;
+        EXPECT_EQ(second.log(), alreadyRuns(first.root().path(), first.pid())) << root;
+        EXPECT_EQ(filesBelow(first.root()), files) << root << ": nothing replaced, written or added";
+    }
     EXPECT_EQ(first.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
 
     // The lock goes with the process, however it ends.
+    RunningService second({.settings = {{"HARROWMERE_ROOT", first.root().path()}}, .startNow = false});
     first.kill();
     second.start();
     EXPECT_EQ(second.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+/// The number of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+/// What a start says is the process that holds the root, whatever the file holds: the file may be one that an earlier
+/// service left, or a copy from another root.
+TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
+    constexpr size_t STARTS = 6;
+    constexpr int ROUNDS = 3;
+    const std::string pidFile = "/tarvo/run/harrowmere_service.pid";
+    for (int round = 0; round < ROUNDS; ++round) {
+        std::vector<std::unique_ptr<RunningService>> services;
+        // A file left by a service that has ended: the number in it is no one's now.
+        services.push_back(std::make_unique<RunningService>(support::ServiceOptions{
+            .prepare = [&](const auto& root) { root.write(pidFile, std::to_string(endedProcess()) + "\n"); },
+            .startNow = false}));
+        const std::string root = services.front()->root().path();
+        while (services.size() < STARTS)
+            services.push_back(std::make_unique<RunningService>(
+                support::ServiceOptions{.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false}));
+        for (const auto& service : services)
+            service->launch();
+
+        // The winner says that it starts once it holds the root; each of the others ends with its one line.
+        const auto hasLost = [](const RunningService& service) {
+            for (;;) {
+                const std::string log = service.log();
+                if (log.find("Business is Starting") != std::string::npos)
+                    return false;
+                if (log.find("harrowmere_service: ") != std::string::npos)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+        std::vector<RunningService*> losers;
+        pid_t winner = 0;
+        for (const auto& service : services) {
+            if (hasLost(*service))
+                losers.push_back(service.get());
+            else
+                winner = service->pid();
+        }
+        ASSERT_EQ(losers.size(), STARTS - 1) << "round " << round;
+        for (RunningService* loser : losers) {
+            EXPECT_EQ(loser->awaitExit(), 1);
+            EXPECT_EQ(loser->log(), alreadyRuns(root, winner)) << "round " << round;
+        }
+
+        // As cp does: the same file, another text.
+        services.front()->root().write(pidFile, std::to_string(endedProcess()) + "\n");
+        RunningService late({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
+        EXPECT_EQ(late.startAndAwaitExit(), 1);
+        EXPECT_EQ(late.log(), alreadyRuns(root, winner)) << "round " << round;
+    }
+}
+
+/// A file or folder at the pid file's place, which the start must leave as it is.
+TEST(StartUp, APidFileThatIsNoPlainFileOfItsOwnEndsTheStartAndStaysAsItIs) {
+    namespace fs = std::filesystem;
+    const std::string pidFile = "/tarvo/run/harrowmere_service.pid";
+    const support::TempRoot elsewhere;
+    elsewhere.write("/precious", "the user's\n");
+    const std::string precious = elsewhere.onHost("/precious");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> place;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"a folder", [](const std::string& at) { fs::create_directory(at); }, "Is a directory"},
+        {"a link", [&](const std::string& at) { fs::create_symlink(precious, at); }, "symbolic link"},
+        {"a second name", [&](const std::string& at) { fs::create_hard_link(precious, at); }, "other names"},
+        {"a FIFO", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); }, "no regular file"},
+    };
+    // The superuser writes where the mode forbids it.
+    if (::geteuid() != 0)
+        cases.push_back({"a folder that cannot be written",
+                         [](const std::string& at) {
+                             fs::permissions(fs::path(at).parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+                         },
+                         "Permission denied"});
+    for (const Case& c : cases) {
+        RunningService service({.prepare =
+                                    [&](const support::TempRoot& root) {
+                                        fs::create_directories(root.onHost("/tarvo/run"));
+                                        c.place(root.onHost(pidFile));
+                                    },
+                                .startNow = false});
+        EXPECT_EQ(service.startAndAwaitExit(), 1) << c.what;
+        std::string log = service.log();
+        EXPECT_THAT(support::takeLinesOf(log), testing::ElementsAre(testing::AllOf(
+                                                   StartsWith("harrowmere_service: "),
+                                                   HasSubstr(service.root().onHost(pidFile)), HasSubstr(c.reason))))
+            << c.what;
+        EXPECT_EQ(elsewhere.read("/precious"), "the user's\n") << c.what;
+        fs::permissions(service.root().onHost("/tarvo/run"), fs::perms::owner_all);
+    }
 }
 
 } // namespace

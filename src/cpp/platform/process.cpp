@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/root_lock.h"
 #include "platform/settings.h"
+#include "platform/sockets.h"
 #include "platform/trace.h"
 
 #include <cerrno>
@@ -17,6 +18,13 @@
 
 namespace platform {
 namespace {
+
+/// Before the listeners, which would name only their port.
+void checkBindAddress() {
+    const std::string& address = settings().bindAddress;
+    if (!canBindTo(address) && errno == EADDRNOTAVAIL)
+        failStart("HARROWMERE_BIND: no interface of this machine has the address %s", address.c_str());
+}
 
 void checkRoot() {
     if (makeFolders(DATA_FOLDER) && ::access(hostPath(DATA_FOLDER).c_str(), W_OK) == 0)
@@ -88,6 +96,7 @@ void prepareProcess() {
     ::mallopt(M_ARENA_MAX, 2);
     std::signal(SIGPIPE, SIG_IGN);
     settings();
+    checkBindAddress();
     // Before any file is touched, so that a second service leaves the first one's alone.
     lockRoot();
     checkRoot();

@@ -2,11 +2,17 @@
 
 #include "platform/log.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -35,7 +41,7 @@ std::optional<unsigned> parseSlots(std::string_view text) {
     for (;;) {
         const size_t comma = text.find(',');
         const auto slot = parseNumber(text.substr(0, comma), 1U, 4U);
-        if (!slot)
+        if (!slot || (slots & 1U << *slot) != 0)
             return std::nullopt;
         slots |= 1U << *slot;
         if (comma == std::string_view::npos)
@@ -49,13 +55,55 @@ std::optional<std::string> parseAddress(const std::string& text) {
     return inet_pton(AF_INET, text.c_str(), &address) == 1 ? std::optional(text) : std::nullopt;
 }
 
-std::optional<std::string> parseFolder(std::string text) {
-    text.erase(text.find_last_not_of('/') + 1);
-    return text;
+/// The root as the kernel finds it: absolute, with no link, "." or ".." left in it, so that nothing has to be created
+/// to reach it but its own missing folders. Where a part is missing, what follows is taken as written: folders that the
+/// service creates are no links.
+std::string parseRoot(const std::string& text) {
+    const auto refuse = [&](const std::string& reason) {
+        return std::invalid_argument("HARROWMERE_ROOT cannot be \"" + text + "\": " + reason);
+    };
+    if (text.empty())
+        throw refuse("an empty text is no folder; leave it unset for \"/\"");
+    std::string path;
+    if (text.front() != '/') {
+        const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+        if (!folder)
+            throw refuse(std::strerror(errno));
+        path = folder.get();
+    }
+    path.append("/").append(text);
+
+    std::string resolved; // empty for "/"
+    for (size_t start = 0; start < path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = std::string_view(path).substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
+            continue;
+        }
+        std::string next = resolved + "/" + std::string(part);
+        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(next.c_str(), nullptr), &std::free);
+        if (real)
+            next = real.get();
+        else if (errno != ENOENT)
+            throw refuse(std::strerror(errno));
+        resolved = next == "/" ? "" : next;
+    }
+    struct stat status {};
+    if (::stat(resolved.empty() ? "/" : resolved.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+        throw refuse(std::strerror(ENOTDIR));
+    return resolved;
 }
 
 std::optional<std::string> parseText(const std::string& text) {
     return text;
+}
+
+std::optional<std::string> parsePassword(const std::string& text) {
+    return text.size() <= MAX_FACTORY_PASSWORD_LENGTH ? std::optional(text) : std::nullopt;
 }
 
 Settings& current() {
@@ -73,7 +121,7 @@ Settings& current() {
 } // namespace
 
 Settings parseSettings(const std::function<const char*(const char*)>& lookup) {
-    const auto read = [&](const char* name, auto& member, auto parse, const char* expected) {
+    const auto read = [&](const char* name, auto& member, auto parse, const std::string& expected) {
         const char* text = lookup(name);
         if (text == nullptr || *text == '\0')
             return;
@@ -85,8 +133,10 @@ Settings parseSettings(const std::function<const char*(const char*)>& lookup) {
     constexpr const char* port = "a port number from 1 to 65535";
 
     Settings result;
-    read("HARROWMERE_ROOT", result.root, parseFolder, "a folder");
-    read("HARROWMERE_CARDS", result.simulatedSlots, parseSlots, "\"none\" or slots from 1 to 4, such as \"3,4\"");
+    if (const char* root = lookup("HARROWMERE_ROOT"))
+        result.root = parseRoot(root);
+    read("HARROWMERE_CARDS", result.simulatedSlots, parseSlots,
+         "\"none\" or slots from 1 to 4, each named once, such as \"3,4\"");
     read("HARROWMERE_DELAY_SCALE", result.delayScale, parseScale, "a number from 0 to 1000");
     read("HARROWMERE_BIND", result.bindAddress, parseAddress, "an IPv4 address");
     read("HARROWMERE_SCPI_PORT", result.scpiPort, parsePort, port);
@@ -94,7 +144,9 @@ Settings parseSettings(const std::function<const char*(const char*)>& lookup) {
     read("HARROWMERE_VXI_PORT", result.vxiPort, parsePort, port);
     read("HARROWMERE_UI_PORT", result.uiPort, parsePort, port);
     read("HARROWMERE_BEEPER_PORT", result.beeperPort, parsePort, port);
-    read("HARROWMERE_FACTORY_PASSWORD", result.factoryPassword, parseText, "a text");
+    read("HARROWMERE_FACTORY_PASSWORD", result.factoryPassword, parsePassword,
+         "a text of at most " + std::to_string(MAX_FACTORY_PASSWORD_LENGTH) +
+             " characters, as SYSTem:FACTory:ENTer? takes no longer one");
     read("HARROWMERE_TRACE", result.traceFile, parseText, "a file");
     return result;
 }

@@ -1,6 +1,7 @@
 // The HARROWMERE_* environment variables. Nothing else in the service reads the environment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,8 +16,11 @@ enum TSocketPortEnum : std::uint16_t {
 
 namespace platform {
 
+/// The longest factory password that SYSTem:FACTory:ENTer? passes on to be checked, in characters.
+inline constexpr std::size_t MAX_FACTORY_PASSWORD_LENGTH = 13;
+
 struct Settings {
-    std::string root;                       ///< stands for "/"; no trailing slash, so empty on the instrument
+    std::string root;                       ///< stands for "/": absolute and without links, so empty on the instrument
     std::optional<unsigned> simulatedSlots; ///< bit s: slot s (1..4) holds a simulated card; none: the real SPI bus
     double delayScale = 1.0;                ///< factor on hardware pauses
     std::string bindAddress = "0.0.0.0";    ///< of the SCPI and VXI-11 listeners, IPv4

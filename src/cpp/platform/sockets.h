@@ -15,6 +15,9 @@ inline constexpr const char* LOOPBACK = "127.0.0.1";
 /// A non-blocking listener; port 0 takes a free one. Tests false on failure, with errno set.
 Descriptor listenTcp(const std::string& address, std::uint16_t port);
 
+/// Whether a TCP socket can be bound to `address`, which is false, with errno set, when no interface has it.
+bool canBindTo(const std::string& address);
+
 /// A non-blocking local listener at one of the instrument's paths, in place of whatever an earlier run left there.
 Descriptor listenLocal(std::string_view path);
 

@@ -5,6 +5,7 @@
 #include "fgen/api/source/advance/advance_mode.h"
 #include "fgen/api/source/channel_services.h"
 #include "io/client/ui_report.h"
+#include "platform/settings.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 #include "utility/utility.h"
@@ -14,7 +15,6 @@ namespace {
 using Utility = CApiUtility;
 
 constexpr u8 PLAIN_BEEP = 10;
-constexpr size_t MAX_PASSWORD_LENGTH = 13;
 
 constexpr Keyword<u8> BEEP_MODES[] = {{"0", 0}, {"1", 1}, {"2", 2}};
 constexpr Keyword<bool> POWER_STATES[] = {{"OPEN", true}, {"DEFault", false}};
@@ -158,7 +158,7 @@ s32 SCPISystTriggerLevelQuery(const Command& command) {
 s32 SCPISystFactoryEnterQuery(const Command& command) {
     const std::string_view password = command[0].value_or("");
     // A text that no password can be is not checked, and the mode stays as it is; so a reply could only mislead.
-    if (password.size() > MAX_PASSWORD_LENGTH)
+    if (password.size() > platform::MAX_FACTORY_PASSWORD_LENGTH)
         return refuseWith(E150_STRING_DATA_ERROR);
     auto* utility = serviceOf<Utility>();
     if (!utility)
