@@ -5,7 +5,7 @@ namespace platform {
 
 /// The processors in the calling thread's affinity mask, which `taskset`, cpusets and the processors that are online
 /// narrow: at least 1. Read anew on each call, since a board may take processors off line for heat or power, so a
-/// caller that splits one piece of work asks once and keeps the answer for all of it.
+/// caller that splits one job asks once and keeps the answer for all of it.
 unsigned usableProcessors();
 
 /// A count that stands in for the mask, for tests. It is called on whichever thread asks, so it keeps any state of its
