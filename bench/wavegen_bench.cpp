@@ -1,6 +1,7 @@
 // The largest signals that the generator library has to make, on every core and on one.
 #include "fgen/api/source/advance/list_wave.h"
 #include "fgen/api/source/function/wavegenerate/wavegenerate.h"
+#include "platform/processors.h"
 
 #include "report.h"
 #include "support/temp_root.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -35,7 +35,7 @@ f64 peakMebibytes(auto work) {
 }
 
 unsigned everyCore() {
-    return std::max(std::thread::hardware_concurrency(), 1u);
+    return platform::usableProcessors();
 }
 
 /// The seconds of a build on every core and on one, and their ratio, which would be 1 / cores for a perfect split.

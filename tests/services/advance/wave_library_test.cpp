@@ -1,6 +1,7 @@
 #include "fgen/api/source/advance/list_wave.h"
 #include "fgen/api/source/advance/sequence/sequence_item.h"
 #include "fgen/api/source/function/wave_library.h"
+#include "support/processor_count.h"
 #include "support/temp_root.h"
 
 #include <gmock/gmock.h>
@@ -112,6 +113,23 @@ TEST(ListWave, ItemsAreThoseOfOneThread) {
                 ASSERT_EQ(split, alone) << type << ", " << length << " samples on " << threads;
             }
         }
+    }
+}
+
+TEST(ListWave, AnItemTakesTheProcessorsAsTheyAreCountedAtItsStart) {
+    support::TempRoot root;
+    root.adopt();
+    root.installWaveLibrary();
+    constexpr size_t LENGTH = 16 * MIN_SAMPLES_PER_THREAD;
+    for (const TBasicWaveTypeEnum type : {BASIC_WAVE_SIN, BASIC_WAVE_NOISE, BASIC_ARB_DUALTONE, BASIC_ARB_SINC}) {
+        std::vector<s16> alone(LENGTH);
+        std::srand(3);
+        ASSERT_TRUE(seqWaveGenerateWithLen(type, alone, 1));
+        std::vector<s16> split(LENGTH);
+        std::srand(3);
+        const support::ProcessorCount count(support::changingProcessorCount);
+        ASSERT_TRUE(seqWaveGenerateWithLen(type, split, EVERY_CORE));
+        EXPECT_EQ(split, alone) << type;
     }
 }
 

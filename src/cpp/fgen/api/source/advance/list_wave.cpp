@@ -64,6 +64,7 @@ bool builtInArbWaveGenerateWithSize(TBasicWaveTypeEnum type, std::span<u16> wave
 } // namespace
 
 bool seqWaveGenerateWithLen(TBasicWaveTypeEnum type, std::span<s16> wave, unsigned threads) {
+    threads = buildThreads(wave.size(), threads);
     const std::span<u16> offsetBinary = SampleTable(wave).words();
     if (!seqCtrlBasicWaveGenerateWithSize(type, offsetBinary, threads) &&
         !builtInArbWaveGenerateWithSize(type, offsetBinary, threads))
@@ -74,10 +75,12 @@ bool seqWaveGenerateWithLen(TBasicWaveTypeEnum type, std::span<s16> wave, unsign
 }
 
 void lineInsertWaveData(std::span<u16> target, std::span<const u16> source, unsigned threads) {
+    threads = buildThreads(target.size(), threads);
     interpolate(target, source, threads);
 }
 
 void lineSampleWaveData(std::span<u16> target, std::span<const u16> source, unsigned threads) {
+    threads = buildThreads(target.size(), threads);
     interpolate(target, source, threads);
     if (target.size() > 1)
         target.back() = source.back();

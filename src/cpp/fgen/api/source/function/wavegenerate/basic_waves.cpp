@@ -131,6 +131,7 @@ s64 harmonicWave(SampleTable table, s64 carrierAmp, std::span<const Harmonic> ha
 } // namespace
 
 void sineWaveGenerate(SampleTable table, unsigned threads) {
+    threads = buildThreads(table.size(), threads);
     const f32 step = angleStep(table.size());
     forEachRange(table.size(), threads, [&](SampleRange range) {
         for (size_t i = range.first; i < range.end; ++i) {
@@ -183,6 +184,7 @@ void rampWaveGenerate(SampleTable table, f64 symmetry) {
 }
 
 void noiseWaveGenerate(SampleTable table, unsigned threads) {
+    threads = buildThreads(table.size(), threads);
     // Until the extremes are known, each value waits in the four samples that it will fill: a sequence item is too
     // long for a scratch copy.
     static_assert(sizeof(f64) == NOISE_HOLD * sizeof(u16));
@@ -235,6 +237,7 @@ void dcWaveGenerate(SampleTable table) {
 }
 
 void dualWaveGenerate(SampleTable table, unsigned threads) {
+    threads = buildThreads(table.size(), threads);
     const f32 step = angleStep(table.size());
     const auto level = [step](size_t i) -> f64 {
         const f32 angle = step * static_cast<f32>(i);

@@ -85,6 +85,7 @@ void rFilterf64(std::span<f32> stream, std::span<const f64> taps, size_t overSam
         return;
     const size_t reach = std::max<size_t>(taps.size(), 1) - 1; // inputs that an output reads beyond its own
     const size_t outputs = stream.size() - reach;
+    threads = buildThreads(outputs, threads);
 
     // An output is written once the window that starts at it has been read, so a range may overwrite its own inputs,
     // but not those that the range before it reads beyond its end: each range keeps a copy of the inputs around its

@@ -98,7 +98,7 @@ IQImpulses generateModIQMapping(std::span<const s16> period, size_t overSample, 
     return impulses;
 }
 
-IQCodes runIQDataCoding(IQImpulses impulses, int rollOff, ModFilterTypeEnum filter) {
+IQCodes runIQDataCoding(IQImpulses impulses, int rollOff, ModFilterTypeEnum filter, unsigned threads) {
     const size_t overSample = impulses.overSample;
     const size_t prefix = IQ_FILTER_SYMBOLS * overSample;
     if (overSample == 0 || impulses.i.size() <= prefix || impulses.q.size() != impulses.i.size())
@@ -115,8 +115,9 @@ IQCodes runIQDataCoding(IQImpulses impulses, int rollOff, ModFilterTypeEnum filt
     if (filter != MOD_FILTER_RECTANGULAR) {
         std::vector<f64> taps(prefix + 1);
         calFilterCoef(taps, overSample, static_cast<f32>(rollOff) / 100.0f, filter);
-        rFilterf64(impulses.i, taps, overSample);
-        rFilterf64(impulses.q, taps, overSample);
+        threads = buildThreads(length, threads); // one split for both streams
+        rFilterf64(impulses.i, taps, overSample, threads);
+        rFilterf64(impulses.q, taps, overSample, threads);
     }
     impulses.i.resize(length);
     impulses.q.resize(length);

@@ -51,5 +51,5 @@ IQImpulses generateModIQMapping(std::span<const s16> period, size_t overSample, 
                                 ModCodeTypeEnum coding);
 
 /// Shapes both streams and scales them together to signed codes, as many as the period has samples. `rollOff` is in
-/// hundredths.
-IQCodes runIQDataCoding(IQImpulses impulses, int rollOff, ModFilterTypeEnum filter);
+/// hundredths. The filter is split over `threads` (sample_ranges.h).
+IQCodes runIQDataCoding(IQImpulses impulses, int rollOff, ModFilterTypeEnum filter, unsigned threads = EVERY_CORE);

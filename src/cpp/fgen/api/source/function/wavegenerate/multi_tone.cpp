@@ -170,6 +170,7 @@ std::optional<MToneWave> MToneGenrateWithNum(f64 sampleRate, std::span<const Ton
 
     MToneWave wave;
     wave.samples.resize(static_cast<size_t>(std::max(waveSize, MIN_WAVE_SIZE)));
+    threads = buildThreads(wave.samples.size(), threads);
     wave.voltRadio = std::max(render(wave.samples, sum, 1.0 / sampleRate, threads), 1.0);
     return wave;
 }

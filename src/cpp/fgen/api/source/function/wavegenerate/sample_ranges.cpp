@@ -1,14 +1,18 @@
 #include "fgen/api/source/function/wavegenerate/sample_ranges.h"
 
+#include "platform/processors.h"
+
 #include <algorithm>
 
+unsigned buildThreads(size_t samples, unsigned threads) {
+    if (threads != EVERY_CORE)
+        return threads;
+    const size_t worthwhile = std::max<size_t>(samples / MIN_SAMPLES_PER_THREAD, 1);
+    return static_cast<unsigned>(std::min<size_t>(platform::usableProcessors(), worthwhile));
+}
+
 unsigned rangeCount(size_t count, unsigned threads) {
-    if (threads == EVERY_CORE) {
-        const size_t worthwhile = std::max<size_t>(count / MIN_SAMPLES_PER_THREAD, 1);
-        threads =
-            static_cast<unsigned>(std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), worthwhile));
-    }
-    return static_cast<unsigned>(std::clamp<size_t>(count, 1, threads));
+    return static_cast<unsigned>(std::clamp<size_t>(count, 1, std::max(threads, 1u)));
 }
 
 SampleRange sampleRange(size_t count, unsigned ranges, unsigned index) {

@@ -17,6 +17,7 @@ void unsignedToSigned(std::span<s16> samples) {
 }
 
 void shiftWaveDatau32(SampleTable samples, unsigned threads) {
+    threads = buildThreads(samples.size(), threads);
     forEachRange(samples.size(), threads, [&](SampleRange range) {
         for (u16& word : samples.words().subspan(range.first, range.end - range.first))
             word ^= UNSIGNED_CODE_MID;
@@ -28,6 +29,7 @@ void signedToUnsigned(SampleTable samples) {
 }
 
 void compensateWaveData(SampleTable samples, f64 factor, unsigned threads) {
+    threads = buildThreads(samples.size(), threads);
     forEachRange(samples.size(), threads, [&](SampleRange range) {
         for (size_t i = range.first; i < range.end; ++i) {
             const u16 word = samples.words()[i];

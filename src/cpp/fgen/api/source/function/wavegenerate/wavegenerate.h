@@ -1,7 +1,8 @@
 // The waveform generator library: the sample tables that the hardware plays.
 //
 // The tables reach the hardware unchanged, so the precision and the order of every operation in this library are part
-// of its contract. It is mathematics only; the built-in waveform file is read through wave_library.h.
+// of its contract. It is mathematics only, split over the processors through the platform (sample_ranges.h); the
+// built-in waveform file is read through wave_library.h.
 #pragma once
 
 #include "fgen/api/source/function/wavegenerate/basic_waves.h"
