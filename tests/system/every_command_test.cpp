@@ -17,11 +17,16 @@ struct Row {
     std::string_view count;
     std::string_view channelRule;
     std::string_view adapter;
-    std::string_view keywords; ///< what the reference says the command takes in place of a value
-    std::string_view silence;  ///< when the reference says that the query answers nothing
+    std::string_view keywords;   ///< what the reference says the command takes in place of a value
+    std::string_view silence;    ///< when the reference says that the query answers nothing, or what a setting does
+                                 ///< outside its mode
+    std::string_view parameters; ///< their names in order, as the reference gives them
 
     bool isStub() const { return adapter == "Stub"; }
     bool isQuery() const { return path.ends_with('?'); }
+    /// As the reference says: a command whose first parameter may be left out.
+    bool takesNone() const { return parameters.empty() || parameters.starts_with('['); }
+    bool hasChannel() const { return channelRule != "NoChannel" && channelRule != "NoSuffix"; }
 
     /// Short forms, without the optional keywords: "FUNC:SQU:TRAN?".
     std::string shortHeader() const {
@@ -49,8 +54,8 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> reachable = [] {
         std::vector<Row> all{
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence)                                             \
-    {path, #count, #channel, #adapter, keywords, silence},
+#define COMMAND(handler, path, count, channel, adapter, keywords, silence, parameters, reply)                          \
+    {path, #count, #channel, #adapter, keywords, silence, parameters},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 #undef COMMAND
@@ -333,22 +338,89 @@ std::string nameOf(const testing::TestParamInfo<EveryCommandOn::ParamType>& info
 INSTANTIATE_TEST_SUITE_P(, EveryCommandOn, testing::Combine(testing::Values(SND, HBW, AMP), testing::Values(1, 2, 4)),
                          nameOf);
 
-/// What the reference says of each query that needs no parameter: a stub never answers, nor does one that it says needs
-/// a parameter or cannot answer on this host, one that it says a second channel of a card cannot ask answers on the
-/// first only, and every other one answers.
+/// What the reference says of each query that may be sent without a parameter: a stub never answers, nor does one
+/// whose parameter the reference says is needed or that it says cannot answer on this host, one that it says a second
+/// channel of a card cannot ask answers on the first only, and every other one answers. Asked of a channel that the
+/// model lacks, a query answers nothing: with -109, unless the reference says that it lets the channel through.
 TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
     RunningService service(optionsOf({SND, 2}, "3,4"));
     for (const Row& row : rows()) {
         if (!row.isQuery() || (row.count != "Ignored" && row.count != "ZeroOrOne"))
             continue;
         SCOPED_TRACE(row.path);
-        const bool silentHere = row.isStub() || row.silence.starts_with("without a") ||
+        const bool silentHere = row.isStub() || !row.takesNone() ||
                                 row.silence.find("always so on a host without a screen") != std::string_view::npos;
         EXPECT_EQ(service.client().run(row.fullHeader(1)).empty(), silentHere);
+        EXPECT_EQ(service.client().takeErrors().empty(), row.takesNone());
         if (row.silence.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
         }
         service.client().takeErrors();
+        if (row.hasChannel() && !row.isStub() && row.takesNone()) {
+            const bool letThrough = row.silence.find("for a channel beyond the model") != std::string_view::npos;
+            EXPECT_EQ(service.client().run(row.fullHeader(5)), Lines{}) << "asked of channel 5";
+            EXPECT_EQ(service.client().takeErrors(), letThrough ? std::vector<int>{} : std::vector{-109})
+                << "asked of channel 5";
+        }
+    }
+}
+
+/// The parameters of a row, split at the commas outside quotes: "<a>,[<b>[,<c>]]" gives "<a>", "[<b>[" and "<c>]]".
+std::vector<std::string_view> parametersOf(const Row& row) {
+    std::vector<std::string_view> parts;
+    std::string_view rest = row.parameters;
+    while (!rest.empty()) {
+        const size_t comma = std::min(rest.size(), rest.find(','));
+        parts.push_back(rest.substr(0, comma));
+        rest.remove_prefix(std::min(rest.size(), comma + 1));
+    }
+    return parts;
+}
+
+/// The names agree with the count rule that the engine applies: a command needs at least the rule's least number, takes
+/// no more than its most, and repeats its last one only where the rule has no upper bound.
+TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
+    struct Bounds {
+        size_t least, most;
+    };
+    constexpr size_t UNBOUNDED = SIZE_MAX;
+    const std::map<std::string_view, Bounds> RULES = {
+        {"Ignored", {0, 0}},
+        {"ZeroOrOne", {0, 1}},
+        {"One", {1, 1}},
+        {"OneOrTwo", {1, 2}},
+        {"Two", {2, 2}},
+        {"Three", {3, 3}},
+        {"Five", {5, 5}},
+        {"Seven", {7, 7}},
+        {"Eight", {8, 8}},
+        {"UpToFour", {0, 4}},
+        {"TwoOrFour", {2, 4}},
+        {"OneOrThree", {1, 3}},
+        {"ThreeOrMore", {3, UNBOUNDED}},
+        {"OneOrMore", {1, UNBOUNDED}},
+    };
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.path);
+        size_t needed = 0, named = 0;
+        bool repeats = false;
+        int depth = 0;
+        for (const std::string_view part : parametersOf(row)) {
+            if (part == "...") {
+                repeats = true;
+                continue;
+            }
+            needed += depth == 0 && !part.starts_with('[') ? 1 : 0;
+            ++named;
+            depth += static_cast<int>(std::ranges::count(part, '[') - std::ranges::count(part, ']'));
+        }
+        EXPECT_EQ(depth, 0) << "unbalanced brackets";
+        const Bounds bounds = RULES.at(row.count);
+        EXPECT_GE(needed, bounds.least);
+        EXPECT_EQ(repeats, bounds.most == UNBOUNDED);
+        if (!repeats) {
+            EXPECT_LE(named, bounds.most);
+        }
     }
 }
 
@@ -409,6 +481,9 @@ public:
             for (const std::string& keyword : unlisted(keywordsOf(row)))
                 EXPECT_FALSE(accepts(keyword)) << keyword << " is not listed";
         }
+        if (row.count == "ZeroOrOne") {
+            EXPECT_EQ(accepts(""), row.takesNone()) << "sent without a parameter";
+        }
     }
 
 private:
@@ -448,6 +523,69 @@ TEST(EveryCommand, TakesTheKeywordsThatTheReferenceLists) {
                 tries.ofQuery(*call.query);
         }
         service.takePanelLines();
+    }
+}
+
+/// In the default state, which lies outside the mode of each setting that the reference gives a note, such a setting
+/// queues -109 where the note says that it is refused, and no error where it says that it does nothing; either way its
+/// query reads back what it did before.
+TEST(EveryCommand, DoesOutsideItsModeWhatTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    for (const Group& group : GROUPS) {
+        for (const Use& use : group.uses) {
+            const Call call(group, use);
+            if (call.row == nullptr || call.row->isQuery() || call.row->silence.empty())
+                continue;
+            const std::string message = call.row->fullHeader(1) + call.parameters;
+            SCOPED_TRACE(message);
+            client.run("*RST");
+            const Row* query = findRow(call.header + "?");
+            const Lines before = query != nullptr ? client.run(query->fullHeader(1)) : Lines{};
+            client.takeErrors();
+            EXPECT_EQ(client.run(message), Lines{});
+            const bool refused = call.row->silence.starts_with("refused");
+            EXPECT_EQ(client.takeErrors(), refused ? std::vector{-109} : std::vector<int>{});
+            if (query != nullptr) {
+                EXPECT_EQ(client.run(query->fullHeader(1)), before);
+            }
+        }
+    }
+}
+
+/// A text sent in quotes loses them where the reference says that it is sent quoted, and keeps them, or is refused,
+/// where it says that it is sent bare. Each try sends a value of its own, so that it cannot read back the last one.
+TEST(EveryCommand, TakesEachTextQuotedOrBareAsTheReferenceSays) {
+    struct Text {
+        const char* context;
+        const char* header;
+        const char* query;
+        const char* quotedValue;
+        const char* bareValue;
+    };
+    const Text TEXTS[] = {
+        {"", "DISP:TEXT", "DISP:TEXT?", "Hello", "World"},
+        {"MMEM:MDIR INT:/texts", "MMEM:CDIR", "MMEM:CDIR?", "INT:/texts/", "INT:/"},
+        {"", "SYST:COMM:LAN:HOST", "SYST:COMM:LAN:HOST?", "bench", "lab"},
+        {"FUNC:ADV:PATT:STAT 1;:FUNC:ADV:PATT:SOUR FILE", "FUNC:ADV:PATT:FILE:PATH", "FUNC:ADV:PATT:FILE:PATH?",
+         "INT:/bits.txt", "INT:/more.txt"},
+    };
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    for (const Text& text : TEXTS) {
+        SCOPED_TRACE(text.header);
+        const Row* row = findRow(text.header);
+        ASSERT_NE(row, nullptr);
+        const bool quoted = row->parameters.starts_with('"') || row->parameters.find("|\"") != std::string_view::npos;
+        const bool bare = !row->parameters.starts_with('"');
+        const auto readsBack = [&](const std::string& value, bool inQuotes) {
+            client.run(text.context);
+            client.run(std::string(text.header) + " " + (inQuotes ? "\"" + value + "\"" : value));
+            client.takeErrors();
+            return saysTheSame(client.run(text.query), value);
+        };
+        EXPECT_EQ(readsBack(text.quotedValue, true), quoted);
+        EXPECT_EQ(readsBack(text.bareValue, false), bare);
     }
 }
 
