@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <set>
 
 namespace {
@@ -21,6 +22,7 @@ struct Row {
     std::string_view silence;    ///< when the reference says that the query answers nothing, or what a setting does
                                  ///< outside its mode
     std::string_view parameters; ///< their names in order, as the reference gives them
+    std::string_view reply;      ///< the fields of a reply of several values, as the reference gives them
 
     bool isStub() const { return adapter == "Stub"; }
     bool isQuery() const { return path.ends_with('?'); }
@@ -55,7 +57,7 @@ const std::vector<Row>& rows() {
     static const std::vector<Row> reachable = [] {
         std::vector<Row> all{
 #define COMMAND(handler, path, count, channel, adapter, keywords, silence, parameters, reply)                          \
-    {path, #count, #channel, #adapter, keywords, silence, parameters},
+    {path, #count, #channel, #adapter, keywords, silence, parameters, reply},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 #undef COMMAND
@@ -514,11 +516,13 @@ TEST(EveryCommand, TakesTheKeywordsThatTheReferenceLists) {
                 continue;
             const std::string message = call.row->fullHeader(1) + call.parameters;
             service.client().run(message);
-            service.client().takeErrors();
+            const bool accepted = service.client().takeErrors().empty();
             if (call.row->isQuery())
                 tries.ofQuery(*call.row);
             else if (!call.parameters.empty())
                 tries.ofSetting(*call.row, message);
+            else if (call.row->count == "ZeroOrOne")
+                EXPECT_EQ(accepted, call.row->takesNone()) << message << " is sent without a parameter";
             if (call.query != nullptr)
                 tries.ofQuery(*call.query);
         }
@@ -586,6 +590,69 @@ TEST(EveryCommand, TakesEachTextQuotedOrBareAsTheReferenceSays) {
         };
         EXPECT_EQ(readsBack(text.quotedValue, true), quoted);
         EXPECT_EQ(readsBack(text.bareValue, false), bare);
+    }
+}
+
+/// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
+/// quote, and ",..." lets the field before it come any number of times, none included. "ALL: " names the parameter to
+/// send.
+std::regex patternOf(std::string_view reply) {
+    std::vector<std::string> fields;
+    bool quoted = false;
+    int brackets = 0;
+    std::string field;
+    for (const char c : reply) {
+        quoted ^= c == '"';
+        brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+        if (c == ',' && !quoted && brackets == 0)
+            fields.push_back(std::exchange(field, ""));
+        else
+            field += c;
+    }
+    fields.push_back(field);
+    const auto asPattern = [](const std::string& text) {
+        static const std::regex NAME("<[^>]*>"), SPECIAL(R"([.^$|()\[\]{}*+?\\])");
+        std::string pattern;
+        for (std::sregex_token_iterator part(text.begin(), text.end(), NAME, {-1, 0}), end; part != end; ++part) {
+            const std::string piece = *part;
+            pattern += piece.starts_with('<') ? std::string(R"([^,"]*)") : std::regex_replace(piece, SPECIAL, R"(\$&)");
+        }
+        return pattern;
+    };
+    std::string pattern;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string field = asPattern(fields[i]);
+        if (i + 1 < fields.size() && fields[i + 1] == "...")
+            pattern += i == 0 ? "(" + field + "(," + field + ")*)?" : "(," + field + ")*";
+        else if (fields[i] != "...")
+            pattern += (i == 0 ? "" : ",") + field;
+    }
+    return std::regex(pattern);
+}
+
+/// Each query that the reference gives the fields of answers in that form, trailing blanks aside. One that needs a
+/// parameter is asked of the first slot or item.
+TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    client.run("SYST:KEY RAMP"); // so that the key query has a key to tell
+    for (const Row& row : rows()) {
+        if (row.reply.empty())
+            continue;
+        SCOPED_TRACE(row.path);
+        std::string_view fields = row.reply;
+        std::string message = row.fullHeader(1);
+        if (fields.starts_with("ALL: ")) {
+            fields.remove_prefix(5);
+            message += " ALL";
+        } else if (!row.takesNone()) {
+            message += " 1"; // the first slot, item or tone
+        }
+        const Lines replies = client.run(message);
+        ASSERT_EQ(replies.size(), 1U) << message;
+        const std::string reply = replies[0].substr(0, replies[0].find_last_not_of(' ') + 1);
+        EXPECT_TRUE(std::regex_match(reply, patternOf(fields))) << reply << " is not " << fields;
+        EXPECT_EQ(client.takeErrors(), std::vector<int>{});
     }
 }
 

@@ -53,8 +53,10 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   n* acts on all channels and refuses a number.
 - **Keywords** are those that the command takes in place of a value, each in its short form or in full. `MINimum`,
   `MAXimum` and `DEFault` stand for the limits and the default of the value, `CH<n>` for a channel.
-- **Reply** gives the fields of a reply of several values, in order. A query without one answers one value: a number,
-  a keyword in its short form, or `1` or `0` for a state.
+- **Reply** gives the fields of a reply of several values, in order, or the form of a reply that is not a plain value;
+  `,...` means that the field before it comes as often as there are values, which may be none. A query without one
+  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. A few
+  replies end in a blank.
 - **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and what a setting does
   outside its mode. Every query also answers nothing where it queues -109 as above, and one that answers with a
   keyword answers nothing for a stored value that has no keyword. *always answers* means that there is no other case.
@@ -113,6 +115,14 @@ std::string parametersOf(const Row& row) {
     return row.readsNone ? "none" : code(row.parameters);
 }
 
+/// The fields of a reply; a list that only a parameter of ALL asks for says so.
+std::string replyOf(const Row& row) {
+    constexpr std::string_view ALL = "ALL: ";
+    if (row.reply.starts_with(ALL))
+        return "for `ALL`: " + code(row.reply.substr(ALL.size()));
+    return row.reply.empty() ? "" : code(row.reply);
+}
+
 /// The last column: always for a stub, the row's own condition for another query, and what a setting does outside
 /// its mode.
 std::string notesOf(const Row& row) {
@@ -144,7 +154,7 @@ int main(int argc, char** argv) {
                 << "\n\n| Command | Parameters | Channel | Keywords | Reply | Notes |\n|---|---|---|---|---|---|\n";
         }
         out << "| `" << row.path << "` | " << parametersOf(row) << " | " << row.channel << " | " << quoted(row.keywords)
-            << " | " << (row.reply.empty() ? "" : code(row.reply)) << " | " << notesOf(row) << " |\n";
+            << " | " << replyOf(row) << " | " << notesOf(row) << " |\n";
     }
     return out.flush() ? 0 : 1;
 }
