@@ -367,6 +367,29 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
     }
 }
 
+/// A setting that lets a channel through which the model lacks does nothing for it, and tells neither the client nor
+/// the front panel; one that lets only channels 1 to 8 through refuses channel 9.
+TEST(EveryCommand, DoesNothingForAChannelThatItLetsThroughAndTheModelLacks) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    for (const Group& group : GROUPS) {
+        for (const Use& use : group.uses) {
+            const Call call(group, use);
+            if (call.row == nullptr || call.row->isQuery() ||
+                (call.row->channelRule != "AnySuffix" && call.row->channelRule != "Suffix1To8"))
+                continue;
+            SCOPED_TRACE(call.header + call.parameters);
+            service.takePanelLines();
+            const Outcome beyond = service.run(call.row->fullHeader(5) + call.parameters);
+            EXPECT_EQ(beyond.replies, Lines{});
+            EXPECT_EQ(beyond.errors, std::vector<int>{});
+            EXPECT_EQ(beyond.panel, Lines{});
+            if (call.row->channelRule == "Suffix1To8") {
+                EXPECT_EQ(service.run(call.row->fullHeader(9) + call.parameters).errors, std::vector{-109});
+            }
+        }
+    }
+}
+
 /// The parameters of a row, split at the commas outside quotes: "<a>,[<b>[,<c>]]" gives "<a>", "[<b>[" and "<c>]]".
 std::vector<std::string_view> parametersOf(const Row& row) {
     std::vector<std::string_view> parts;
