@@ -540,12 +540,13 @@ TEST(EveryCommand, TakesTheKeywordsThatTheReferenceLists) {
             const std::string message = call.row->fullHeader(1) + call.parameters;
             service.client().run(message);
             const bool accepted = service.client().takeErrors().empty();
-            if (call.row->isQuery())
+            if (call.row->isQuery()) {
                 tries.ofQuery(*call.row);
-            else if (!call.parameters.empty())
+            } else if (!call.parameters.empty()) {
                 tries.ofSetting(*call.row, message);
-            else if (call.row->count == "ZeroOrOne")
+            } else if (call.row->count == "ZeroOrOne") {
                 EXPECT_EQ(accepted, call.row->takesNone()) << message << " is sent without a parameter";
+            }
             if (call.query != nullptr)
                 tries.ofQuery(*call.query);
         }
