@@ -680,6 +680,49 @@ TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
     }
 }
 
+/// The sizes that the reference gives: a command's parameters, with their separators and the newline after them, up to
+/// 511,999 bytes, and a message up to 514,044 bytes with its newline. A command beyond the first is not carried out,
+/// and a message beyond the second not at all.
+TEST(EveryCommand, TakesAsManyBytesAsTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    const auto upload = [&](const std::string& file, size_t parameterBytes) {
+        std::string head = file + ",END,#6";
+        const size_t samples = parameterBytes - head.size() - 6 - 1; // the six digits of the count, and the newline
+        head += std::to_string(samples);
+        std::string data;
+        for (size_t i = 0; i < samples; ++i)
+            data += i % 2 == 0 ? '\0' : '\x08'; // little-endian samples of 2048
+        client.run("MMEM:ARB:DATA " + head + data);
+        return client.takeErrors();
+    };
+    EXPECT_EQ(upload("taken.arb", 511'999), std::vector<int>{});
+    EXPECT_EQ(upload("large.arb", 512'000), std::vector{-223});
+    const std::string catalogue = client.ask("MMEM:CAT:DATA:ARB?");
+    EXPECT_THAT(catalogue, testing::HasSubstr("\"taken.arb,"));
+    EXPECT_THAT(catalogue, testing::Not(testing::HasSubstr("large.arb")));
+
+    // Many short commands, so that no parameters come near their own limit; leading zeros of the frequency fill what
+    // the commands leave, and the newline makes the last byte.
+    const auto message = [](size_t bytes, const std::string& frequency) {
+        const std::string command = ";*WAI";
+        const size_t rest = bytes - 1 - std::string("FREQ ").size() - frequency.size();
+        std::string text = "FREQ " + std::string(rest % command.size(), '0') + frequency;
+        for (size_t i = 0; i < rest / command.size(); ++i)
+            text += command;
+        return text;
+    };
+    const std::string taken = message(514'044, "900");
+    ASSERT_EQ(taken.size() + 1, 514'044U);
+    client.run(taken);
+    EXPECT_EQ(client.takeErrors(), std::vector<int>{});
+    const std::string frequency = client.ask("FREQ?");
+    EXPECT_TRUE(saysTheSame({frequency}, "900")) << frequency;
+    client.run(message(514'045, "800"));
+    EXPECT_EQ(client.takeErrors(), std::vector{-363});
+    EXPECT_EQ(client.ask("FREQ?"), frequency);
+}
+
 /// A catalogue of a folder that is not there still answers, or does not, as the reference says: a client that waits
 /// for no line leaves one behind for its next query.
 TEST(EveryCommand, AnswersACatalogueOfAMissingFolderAsTheReferenceSays) {

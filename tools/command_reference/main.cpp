@@ -67,9 +67,9 @@ and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`. `*SAV` and `*RCL` take such
 
 The parameters of one command, with the commas between them and the `;` or newline after them, must stay below 512,000
 bytes, the header of a block included: at 512,000 the command queues -223 "Too much data" and is not carried out, so
-that no file is written. A message of more than 514,048 bytes queues -363 "Input buffer overrun", and none of it is
-carried out. A waveform larger than that is sent in chunks: `MMEMory:ARB:DATA <file>,HEADer,<block>`, then as many
-`CONTinue` chunks as it needs, and the last with `END`.
+that no file is written. A message of more than 514,044 bytes, its newline included, queues -363 "Input buffer overrun",
+and none of it is carried out. A larger waveform is sent in chunks: `MMEMory:ARB:DATA <file>,HEADer,<block>`, then as
+many `MMEMory:ARB:DATA <file>,CONTinue,<block>` as it needs, and the last with `END`.
 )";
 
 std::string_view takeKeyword(std::string_view& path) {
