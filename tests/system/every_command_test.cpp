@@ -402,6 +402,29 @@ std::vector<std::string_view> parametersOf(const Row& row) {
     return parts;
 }
 
+/// What the names of a row's parameters say of their number.
+struct Names {
+    size_t needed = 0; ///< that may not be left out
+    size_t named = 0;
+    bool repeats = false; ///< the last one may come again
+    bool balanced = true; ///< every [ is closed
+
+    explicit Names(const Row& row) {
+        int depth = 0;
+        for (const std::string_view part : parametersOf(row)) {
+            if (part.starts_with("...")) {
+                repeats = true;
+                depth -= static_cast<int>(std::ranges::count(part, ']'));
+                continue;
+            }
+            needed += depth == 0 && !part.starts_with('[') ? 1 : 0;
+            ++named;
+            depth += static_cast<int>(std::ranges::count(part, '[') - std::ranges::count(part, ']'));
+        }
+        balanced = depth == 0;
+    }
+};
+
 /// The names agree with the count rule that the engine applies: a command needs at least the rule's least number, takes
 /// no more than its most, and repeats its last one only where the rule has no upper bound.
 TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
@@ -427,24 +450,13 @@ TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
     };
     for (const Row& row : rows()) {
         SCOPED_TRACE(row.path);
-        size_t needed = 0, named = 0;
-        bool repeats = false;
-        int depth = 0;
-        for (const std::string_view part : parametersOf(row)) {
-            if (part == "...") {
-                repeats = true;
-                continue;
-            }
-            needed += depth == 0 && !part.starts_with('[') ? 1 : 0;
-            ++named;
-            depth += static_cast<int>(std::ranges::count(part, '[') - std::ranges::count(part, ']'));
-        }
-        EXPECT_EQ(depth, 0) << "unbalanced brackets";
+        const Names names(row);
+        EXPECT_TRUE(names.balanced);
         const Bounds bounds = RULES.at(row.count);
-        EXPECT_GE(needed, bounds.least);
-        EXPECT_EQ(repeats, bounds.most == UNBOUNDED);
-        if (!repeats) {
-            EXPECT_LE(named, bounds.most);
+        EXPECT_GE(names.needed, bounds.least);
+        EXPECT_EQ(names.repeats, bounds.most == UNBOUNDED);
+        if (!names.repeats) {
+            EXPECT_LE(names.named, bounds.most);
         }
     }
 }
@@ -506,8 +518,13 @@ public:
             for (const std::string& keyword : unlisted(keywordsOf(row)))
                 EXPECT_FALSE(accepts(keyword)) << keyword << " is not listed";
         }
-        if (row.count == "ZeroOrOne") {
-            EXPECT_EQ(accepts(""), row.takesNone()) << "sent without a parameter";
+        // A list that repeats its last parameter may have a length of its own; a use names no more than it needs.
+        if (const Names names(row); !names.repeats) {
+            const size_t sent = std::ranges::count(message, ',') + 1;
+            m_client.run(message.substr(0, message.find_last_of(" ,")));
+            EXPECT_EQ(m_client.takeErrors().empty(), names.needed < sent) << "sent without its last parameter";
+            m_client.run(message);
+            m_client.takeErrors();
         }
     }
 
@@ -563,7 +580,10 @@ TEST(EveryCommand, DoesOutsideItsModeWhatTheReferenceSays) {
     for (const Group& group : GROUPS) {
         for (const Use& use : group.uses) {
             const Call call(group, use);
-            if (call.row == nullptr || call.row->isQuery() || call.row->silence.empty())
+            if (call.row == nullptr || call.row->isQuery())
+                continue;
+            const bool refused = call.row->silence.starts_with("refused");
+            if (!refused && call.row->silence.find("does nothing") == std::string_view::npos)
                 continue;
             const std::string message = call.row->fullHeader(1) + call.parameters;
             SCOPED_TRACE(message);
@@ -572,7 +592,6 @@ TEST(EveryCommand, DoesOutsideItsModeWhatTheReferenceSays) {
             const Lines before = query != nullptr ? client.run(query->fullHeader(1)) : Lines{};
             client.takeErrors();
             EXPECT_EQ(client.run(message), Lines{});
-            const bool refused = call.row->silence.starts_with("refused");
             EXPECT_EQ(client.takeErrors(), refused ? std::vector{-109} : std::vector<int>{});
             if (query != nullptr) {
                 EXPECT_EQ(client.run(query->fullHeader(1)), before);
