@@ -636,23 +636,26 @@ TEST(EveryCommand, TakesEachTextQuotedOrBareAsTheReferenceSays) {
     }
 }
 
-/// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
-/// quote, and ",..." lets the field before it come any number of times, none included. "ALL: " names the parameter to
-/// send.
-std::regex patternOf(std::string_view reply) {
-    std::vector<std::string> fields;
+/// Splits `text` at each `separator` that stands outside quotes and square brackets.
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> parts(1);
     bool quoted = false;
     int brackets = 0;
-    std::string field;
-    for (const char c : reply) {
+    for (const char c : text) {
         quoted ^= c == '"';
         brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
-        if (c == ',' && !quoted && brackets == 0)
-            fields.push_back(std::exchange(field, ""));
+        if (c == separator && !quoted && brackets == 0)
+            parts.emplace_back();
         else
-            field += c;
+            parts.back() += c;
     }
-    fields.push_back(field);
+    return parts;
+}
+
+/// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
+/// quote, ",..." lets the field before it come any number of times, none included, and | separates whole forms.
+/// "ALL: " names the parameter to send.
+std::regex patternOf(std::string_view reply) {
     const auto asPattern = [](const std::string& text) {
         static const std::regex NAME("<[^>]*>"), SPECIAL(R"([.^$|()\[\]{}*+?\\])");
         std::string pattern;
@@ -663,12 +666,17 @@ std::regex patternOf(std::string_view reply) {
         return pattern;
     };
     std::string pattern;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const std::string field = asPattern(fields[i]);
-        if (i + 1 < fields.size() && fields[i + 1] == "...")
-            pattern += i == 0 ? "(" + field + "(," + field + ")*)?" : "(," + field + ")*";
-        else if (fields[i] != "...")
-            pattern += (i == 0 ? "" : ",") + field;
+    for (const std::string& form : split(reply, '|')) {
+        const std::vector<std::string> fields = split(form, ',');
+        pattern += pattern.empty() ? "(" : "|(";
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string field = asPattern(fields[i]);
+            if (i + 1 < fields.size() && fields[i + 1] == "...")
+                pattern += i == 0 ? "(" + field + "(," + field + ")*)?" : "(," + field + ")*";
+            else if (fields[i] != "...")
+                pattern += (i == 0 ? "" : ",") + field;
+        }
+        pattern += ")";
     }
     return std::regex(pattern);
 }
