@@ -671,10 +671,11 @@ std::regex patternOf(std::string_view reply) {
         pattern += pattern.empty() ? "(" : "|(";
         for (size_t i = 0; i < fields.size(); ++i) {
             const std::string field = asPattern(fields[i]);
-            if (i + 1 < fields.size() && fields[i + 1] == "...")
-                pattern += i == 0 ? "(" + field + "(," + field + ")*)?" : "(," + field + ")*";
-            else if (fields[i] != "...")
-                pattern += (i == 0 ? "" : ",") + field;
+            if (i + 1 < fields.size() && fields[i + 1] == "...") {
+                pattern.append(i == 0 ? "(" + field + "(," : "(,").append(field).append(i == 0 ? ")*)?" : ")*");
+            } else if (fields[i] != "...") {
+                pattern.append(i == 0 ? "" : ",").append(field);
+            }
         }
         pattern += ")";
     }
