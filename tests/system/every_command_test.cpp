@@ -19,7 +19,7 @@ struct Row {
     std::string_view channelRule;
     std::string_view adapter;
     std::string_view keywords;   ///< what the reference says the command takes in place of a value
-    std::string_view silence;    ///< when the reference says that the query answers nothing, or what a setting does
+    std::string_view note;       ///< when the reference says that the query answers nothing, or what a setting does
                                  ///< outside its mode
     std::string_view parameters; ///< their names in order, as the reference gives them
     std::string_view reply;      ///< the fields of a reply of several values, as the reference gives them
@@ -56,8 +56,8 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> reachable = [] {
         std::vector<Row> all{
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence, parameters, reply)                          \
-    {path, #count, #channel, #adapter, keywords, silence, parameters, reply},
+#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply)                             \
+    {path, #count, #channel, #adapter, keywords, note, parameters, reply},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 #undef COMMAND
@@ -351,15 +351,15 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
             continue;
         SCOPED_TRACE(row.path);
         const bool silentHere = row.isStub() || !row.takesNone() ||
-                                row.silence.find("always so on a host without a screen") != std::string_view::npos;
+                                row.note.find("always so on a host without a screen") != std::string_view::npos;
         EXPECT_EQ(service.client().run(row.fullHeader(1)).empty(), silentHere);
         EXPECT_EQ(service.client().takeErrors().empty(), row.takesNone());
-        if (row.silence.find("second channel of a card") != std::string_view::npos) {
+        if (row.note.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
         }
         service.client().takeErrors();
         if (row.hasChannel() && !row.isStub() && row.takesNone()) {
-            const bool letThrough = row.silence.find("for a channel beyond the model") != std::string_view::npos;
+            const bool letThrough = row.note.find("for a channel beyond the model") != std::string_view::npos;
             EXPECT_EQ(service.client().run(row.fullHeader(5)), Lines{}) << "asked of channel 5";
             EXPECT_EQ(service.client().takeErrors(), letThrough ? std::vector<int>{} : std::vector{-109})
                 << "asked of channel 5";
@@ -582,8 +582,8 @@ TEST(EveryCommand, DoesOutsideItsModeWhatTheReferenceSays) {
             const Call call(group, use);
             if (call.row == nullptr || call.row->isQuery())
                 continue;
-            const bool refused = call.row->silence.starts_with("refused");
-            if (!refused && call.row->silence.find("does nothing") == std::string_view::npos)
+            const bool refused = call.row->note.starts_with("refused");
+            if (!refused && call.row->note.find("does nothing") == std::string_view::npos)
                 continue;
             const std::string message = call.row->fullHeader(1) + call.parameters;
             SCOPED_TRACE(message);
@@ -759,7 +759,7 @@ TEST(EveryCommand, AnswersACatalogueOfAMissingFolderAsTheReferenceSays) {
         if (!row.isQuery() || !row.path.starts_with("MMEMory:CATalog"))
             continue;
         SCOPED_TRACE(row.path);
-        EXPECT_EQ(service.client().run(row.fullHeader(1) + " \"INT:/missing\"").empty(), !row.silence.empty());
+        EXPECT_EQ(service.client().run(row.fullHeader(1) + " \"INT:/missing\"").empty(), !row.note.empty());
         service.client().takeErrors();
     }
 }

@@ -22,8 +22,8 @@ constexpr struct Row {
     std::string_view parameters;
     std::string_view reply;
 } ROWS[] = {
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence, parameters, reply)                          \
-    {path, std::string_view(#count) == "Ignored", channel, #adapter, keywords, silence, parameters, reply},
+#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply)                             \
+    {path, std::string_view(#count) == "Ignored", channel, #adapter, keywords, note, parameters, reply},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 };
