@@ -687,7 +687,8 @@ std::regex patternOf(std::string_view reply) {
 TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
     RunningService service(optionsOf({SND, 2}, "3,4"));
     support::ScpiClient& client = service.client();
-    client.run("SYST:KEY RAMP"); // so that the key query has a key to tell
+    client.run("SYST:KEY RAMP");                         // so that the key query has a key to tell
+    client.run("FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD"); // and the sequence's lists more than one item
     for (const Row& row : rows()) {
         if (row.reply.empty())
             continue;
