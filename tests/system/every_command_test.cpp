@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <set>
 
 namespace {
@@ -17,11 +18,17 @@ struct Row {
     std::string_view count;
     std::string_view channelRule;
     std::string_view adapter;
-    std::string_view keywords; ///< what the reference says the command takes in place of a value
-    std::string_view silence;  ///< when the reference says that the query answers nothing
+    std::string_view keywords;   ///< what the reference says the command takes in place of a value
+    std::string_view note;       ///< when the reference says that the query answers nothing, or what a setting does
+                                 ///< outside its mode
+    std::string_view parameters; ///< their names in order, as the reference gives them
+    std::string_view reply;      ///< the fields of a reply of several values, as the reference gives them
 
     bool isStub() const { return adapter == "Stub"; }
     bool isQuery() const { return path.ends_with('?'); }
+    /// As the reference says: a command whose first parameter may be left out.
+    bool takesNone() const { return parameters.empty() || parameters.starts_with('['); }
+    bool hasChannel() const { return channelRule != "NoChannel" && channelRule != "NoSuffix"; }
 
     /// Short forms, without the optional keywords: "FUNC:SQU:TRAN?".
     std::string shortHeader() const {
@@ -49,8 +56,8 @@ struct Row {
 const std::vector<Row>& rows() {
     static const std::vector<Row> reachable = [] {
         std::vector<Row> all{
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence)                                             \
-    {path, #count, #channel, #adapter, keywords, silence},
+#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply)                             \
+    {path, #count, #channel, #adapter, keywords, note, parameters, reply},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 #undef COMMAND
@@ -333,22 +340,124 @@ std::string nameOf(const testing::TestParamInfo<EveryCommandOn::ParamType>& info
 INSTANTIATE_TEST_SUITE_P(, EveryCommandOn, testing::Combine(testing::Values(SND, HBW, AMP), testing::Values(1, 2, 4)),
                          nameOf);
 
-/// What the reference says of each query that needs no parameter: a stub never answers, nor does one that it says needs
-/// a parameter or cannot answer on this host, one that it says a second channel of a card cannot ask answers on the
-/// first only, and every other one answers.
+/// What the reference says of each query that may be sent without a parameter: a stub never answers, nor does one
+/// whose parameter the reference says is needed or that it says cannot answer on this host, one that it says a second
+/// channel of a card cannot ask answers on the first only, and every other one answers. Asked of a channel that the
+/// model lacks, a query answers nothing: with -109, unless the reference says that it lets the channel through.
 TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
     RunningService service(optionsOf({SND, 2}, "3,4"));
     for (const Row& row : rows()) {
         if (!row.isQuery() || (row.count != "Ignored" && row.count != "ZeroOrOne"))
             continue;
         SCOPED_TRACE(row.path);
-        const bool silentHere = row.isStub() || row.silence.starts_with("without a") ||
-                                row.silence.find("always so on a host without a screen") != std::string_view::npos;
+        const bool silentHere = row.isStub() || !row.takesNone() ||
+                                row.note.find("always so on a host without a screen") != std::string_view::npos;
         EXPECT_EQ(service.client().run(row.fullHeader(1)).empty(), silentHere);
-        if (row.silence.find("second channel of a card") != std::string_view::npos) {
+        EXPECT_EQ(service.client().takeErrors().empty(), row.takesNone());
+        if (row.note.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
         }
         service.client().takeErrors();
+        if (row.hasChannel() && !row.isStub() && row.takesNone()) {
+            const bool letThrough = row.note.find("for a channel beyond the model") != std::string_view::npos;
+            EXPECT_EQ(service.client().run(row.fullHeader(5)), Lines{}) << "asked of channel 5";
+            EXPECT_EQ(service.client().takeErrors(), letThrough ? std::vector<int>{} : std::vector{-109})
+                << "asked of channel 5";
+        }
+    }
+}
+
+/// A setting that lets a channel through which the model lacks does nothing for it, and tells neither the client nor
+/// the front panel; one that lets only channels 1 to 8 through refuses channel 9.
+TEST(EveryCommand, DoesNothingForAChannelThatItLetsThroughAndTheModelLacks) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    for (const Group& group : GROUPS) {
+        for (const Use& use : group.uses) {
+            const Call call(group, use);
+            if (call.row == nullptr || call.row->isQuery() ||
+                (call.row->channelRule != "AnySuffix" && call.row->channelRule != "Suffix1To8"))
+                continue;
+            SCOPED_TRACE(call.header + call.parameters);
+            service.takePanelLines();
+            const Outcome beyond = service.run(call.row->fullHeader(5) + call.parameters);
+            EXPECT_EQ(beyond.replies, Lines{});
+            EXPECT_EQ(beyond.errors, std::vector<int>{});
+            EXPECT_EQ(beyond.panel, Lines{});
+            if (call.row->channelRule == "Suffix1To8") {
+                EXPECT_EQ(service.run(call.row->fullHeader(9) + call.parameters).errors, std::vector{-109});
+            }
+        }
+    }
+}
+
+/// The parameters of a row, split at the commas outside quotes: "<a>,[<b>[,<c>]]" gives "<a>", "[<b>[" and "<c>]]".
+std::vector<std::string_view> parametersOf(const Row& row) {
+    std::vector<std::string_view> parts;
+    std::string_view rest = row.parameters;
+    while (!rest.empty()) {
+        const size_t comma = std::min(rest.size(), rest.find(','));
+        parts.push_back(rest.substr(0, comma));
+        rest.remove_prefix(std::min(rest.size(), comma + 1));
+    }
+    return parts;
+}
+
+/// What the names of a row's parameters say of their number.
+struct Names {
+    size_t needed = 0; ///< that may not be left out
+    size_t named = 0;
+    bool repeats = false; ///< the last one may come again
+    bool balanced = true; ///< every [ is closed
+
+    explicit Names(const Row& row) {
+        int depth = 0;
+        for (const std::string_view part : parametersOf(row)) {
+            if (part.starts_with("...")) {
+                repeats = true;
+                depth -= static_cast<int>(std::ranges::count(part, ']'));
+                continue;
+            }
+            needed += depth == 0 && !part.starts_with('[') ? 1 : 0;
+            ++named;
+            depth += static_cast<int>(std::ranges::count(part, '[') - std::ranges::count(part, ']'));
+        }
+        balanced = depth == 0;
+    }
+};
+
+/// The names agree with the count rule that the engine applies: a command needs at least the rule's least number, takes
+/// no more than its most, and repeats its last one only where the rule has no upper bound.
+TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
+    struct Bounds {
+        size_t least, most;
+    };
+    constexpr size_t UNBOUNDED = SIZE_MAX;
+    const std::map<std::string_view, Bounds> RULES = {
+        {"Ignored", {0, 0}},
+        {"ZeroOrOne", {0, 1}},
+        {"One", {1, 1}},
+        {"OneOrTwo", {1, 2}},
+        {"Two", {2, 2}},
+        {"Three", {3, 3}},
+        {"Five", {5, 5}},
+        {"Seven", {7, 7}},
+        {"Eight", {8, 8}},
+        {"UpToFour", {0, 4}},
+        {"TwoOrFour", {2, 4}},
+        {"OneOrThree", {1, 3}},
+        {"ThreeOrMore", {3, UNBOUNDED}},
+        {"OneOrMore", {1, UNBOUNDED}},
+    };
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.path);
+        const Names names(row);
+        EXPECT_TRUE(names.balanced);
+        const Bounds bounds = RULES.at(row.count);
+        EXPECT_GE(names.needed, bounds.least);
+        EXPECT_EQ(names.repeats, bounds.most == UNBOUNDED);
+        if (!names.repeats) {
+            EXPECT_LE(names.named, bounds.most);
+        }
     }
 }
 
@@ -409,6 +518,14 @@ public:
             for (const std::string& keyword : unlisted(keywordsOf(row)))
                 EXPECT_FALSE(accepts(keyword)) << keyword << " is not listed";
         }
+        // A list that repeats its last parameter may have a length of its own; a use names no more than it needs.
+        if (const Names names(row); !names.repeats) {
+            const size_t sent = std::ranges::count(message, ',') + 1;
+            m_client.run(message.substr(0, message.find_last_of(" ,")));
+            EXPECT_EQ(m_client.takeErrors().empty(), names.needed < sent) << "sent without its last parameter";
+            m_client.run(message);
+            m_client.takeErrors();
+        }
     }
 
 private:
@@ -439,16 +556,200 @@ TEST(EveryCommand, TakesTheKeywordsThatTheReferenceLists) {
                 continue;
             const std::string message = call.row->fullHeader(1) + call.parameters;
             service.client().run(message);
-            service.client().takeErrors();
-            if (call.row->isQuery())
+            const bool accepted = service.client().takeErrors().empty();
+            if (call.row->isQuery()) {
                 tries.ofQuery(*call.row);
-            else if (!call.parameters.empty())
+            } else if (!call.parameters.empty()) {
                 tries.ofSetting(*call.row, message);
+            } else if (call.row->count == "ZeroOrOne") {
+                EXPECT_EQ(accepted, call.row->takesNone()) << message << " is sent without a parameter";
+            }
             if (call.query != nullptr)
                 tries.ofQuery(*call.query);
         }
         service.takePanelLines();
     }
+}
+
+/// In the default state, which lies outside the mode of each setting that the reference gives a note, such a setting
+/// queues -109 where the note says that it is refused, and no error where it says that it does nothing; either way its
+/// query reads back what it did before.
+TEST(EveryCommand, DoesOutsideItsModeWhatTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    for (const Group& group : GROUPS) {
+        for (const Use& use : group.uses) {
+            const Call call(group, use);
+            if (call.row == nullptr || call.row->isQuery())
+                continue;
+            const bool refused = call.row->note.starts_with("refused");
+            if (!refused && call.row->note.find("does nothing") == std::string_view::npos)
+                continue;
+            const std::string message = call.row->fullHeader(1) + call.parameters;
+            SCOPED_TRACE(message);
+            client.run("*RST");
+            const Row* query = findRow(call.header + "?");
+            const Lines before = query != nullptr ? client.run(query->fullHeader(1)) : Lines{};
+            client.takeErrors();
+            EXPECT_EQ(client.run(message), Lines{});
+            EXPECT_EQ(client.takeErrors(), refused ? std::vector{-109} : std::vector<int>{});
+            if (query != nullptr) {
+                EXPECT_EQ(client.run(query->fullHeader(1)), before);
+            }
+        }
+    }
+}
+
+/// A text sent in quotes loses them where the reference says that it is sent quoted, and keeps them, or is refused,
+/// where it says that it is sent bare. Each try sends a value of its own, so that it cannot read back the last one.
+TEST(EveryCommand, TakesEachTextQuotedOrBareAsTheReferenceSays) {
+    struct Text {
+        const char* context;
+        const char* header;
+        const char* query;
+        const char* quotedValue;
+        const char* bareValue;
+    };
+    const Text TEXTS[] = {
+        {"", "DISP:TEXT", "DISP:TEXT?", "Hello", "World"},
+        {"MMEM:MDIR INT:/texts", "MMEM:CDIR", "MMEM:CDIR?", "INT:/texts/", "INT:/"},
+        {"", "SYST:COMM:LAN:HOST", "SYST:COMM:LAN:HOST?", "bench", "lab"},
+        {"FUNC:ADV:PATT:STAT 1;:FUNC:ADV:PATT:SOUR FILE", "FUNC:ADV:PATT:FILE:PATH", "FUNC:ADV:PATT:FILE:PATH?",
+         "INT:/bits.txt", "INT:/more.txt"},
+    };
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    for (const Text& text : TEXTS) {
+        SCOPED_TRACE(text.header);
+        const Row* row = findRow(text.header);
+        ASSERT_NE(row, nullptr);
+        const bool quoted = row->parameters.starts_with('"') || row->parameters.find("|\"") != std::string_view::npos;
+        const bool bare = !row->parameters.starts_with('"');
+        const auto readsBack = [&](const std::string& value, bool inQuotes) {
+            client.run(text.context);
+            client.run(std::string(text.header) + " " + (inQuotes ? "\"" + value + "\"" : value));
+            client.takeErrors();
+            return saysTheSame(client.run(text.query), value);
+        };
+        EXPECT_EQ(readsBack(text.quotedValue, true), quoted);
+        EXPECT_EQ(readsBack(text.bareValue, false), bare);
+    }
+}
+
+/// Splits `text` at each `separator` that stands outside quotes and square brackets.
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> parts(1);
+    bool quoted = false;
+    int brackets = 0;
+    for (const char c : text) {
+        quoted ^= c == '"';
+        brackets += c == '[' ? 1 : c == ']' ? -1 : 0;
+        if (c == separator && !quoted && brackets == 0)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+/// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
+/// quote, ",..." lets the field before it come any number of times, none included, and | separates whole forms.
+/// "ALL: " names the parameter to send.
+std::regex patternOf(std::string_view reply) {
+    const auto asPattern = [](const std::string& text) {
+        static const std::regex NAME("<[^>]*>"), SPECIAL(R"([.^$|()\[\]{}*+?\\])");
+        std::string pattern;
+        for (std::sregex_token_iterator part(text.begin(), text.end(), NAME, {-1, 0}), end; part != end; ++part) {
+            const std::string piece = *part;
+            pattern += piece.starts_with('<') ? std::string(R"([^,"]*)") : std::regex_replace(piece, SPECIAL, R"(\$&)");
+        }
+        return pattern;
+    };
+    std::string pattern;
+    for (const std::string& form : split(reply, '|')) {
+        const std::vector<std::string> fields = split(form, ',');
+        pattern += pattern.empty() ? "(" : "|(";
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string field = asPattern(fields[i]);
+            if (i + 1 < fields.size() && fields[i + 1] == "...") {
+                pattern.append(i == 0 ? "(" + field + "(," : "(,").append(field).append(i == 0 ? ")*)?" : ")*");
+            } else if (fields[i] != "...") {
+                pattern.append(i == 0 ? "" : ",").append(field);
+            }
+        }
+        pattern += ")";
+    }
+    return std::regex(pattern);
+}
+
+/// Each query that the reference gives the fields of answers in that form, trailing blanks aside. One that needs a
+/// parameter is asked of the first slot or item.
+TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    client.run("SYST:KEY RAMP");                         // so that the key query has a key to tell
+    client.run("FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD"); // and the sequence's lists more than one item
+    for (const Row& row : rows()) {
+        if (row.reply.empty())
+            continue;
+        SCOPED_TRACE(row.path);
+        std::string_view fields = row.reply;
+        std::string message = row.fullHeader(1);
+        if (fields.starts_with("ALL: ")) {
+            fields.remove_prefix(5);
+            message += " ALL";
+        } else if (!row.takesNone()) {
+            message += " 1"; // the first slot, item or tone
+        }
+        const Lines replies = client.run(message);
+        ASSERT_EQ(replies.size(), 1U) << message;
+        const std::string reply = replies[0].substr(0, replies[0].find_last_not_of(' ') + 1);
+        EXPECT_TRUE(std::regex_match(reply, patternOf(fields))) << reply << " is not " << fields;
+        EXPECT_EQ(client.takeErrors(), std::vector<int>{});
+    }
+}
+
+/// The sizes that the reference gives: a command's parameters, with their separators and the newline after them, up to
+/// 511,999 bytes, and a message up to 514,044 bytes with its newline. A command beyond the first is not carried out,
+/// and a message beyond the second not at all.
+TEST(EveryCommand, TakesAsManyBytesAsTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    const auto upload = [&](const std::string& file, size_t parameterBytes) {
+        std::string head = file + ",END,#6";
+        const size_t samples = parameterBytes - head.size() - 6 - 1; // the six digits of the count, and the newline
+        head += std::to_string(samples);
+        std::string data;
+        for (size_t i = 0; i < samples; ++i)
+            data += i % 2 == 0 ? '\0' : '\x08'; // little-endian samples of 2048
+        client.run("MMEM:ARB:DATA " + head + data);
+        return client.takeErrors();
+    };
+    EXPECT_EQ(upload("taken.arb", 511'999), std::vector<int>{});
+    EXPECT_EQ(upload("large.arb", 512'000), std::vector{-223});
+    const std::string catalogue = client.ask("MMEM:CAT:DATA:ARB?");
+    EXPECT_THAT(catalogue, testing::HasSubstr("\"taken.arb,"));
+    EXPECT_THAT(catalogue, testing::Not(testing::HasSubstr("large.arb")));
+
+    // Many short commands, so that no parameters come near their own limit; leading zeros of the frequency fill what
+    // the commands leave, and the newline makes the last byte.
+    const auto message = [](size_t bytes, const std::string& frequency) {
+        const std::string command = ";*WAI";
+        const size_t rest = bytes - 1 - std::string("FREQ ").size() - frequency.size();
+        std::string text = "FREQ " + std::string(rest % command.size(), '0') + frequency;
+        for (size_t i = 0; i < rest / command.size(); ++i)
+            text += command;
+        return text;
+    };
+    const std::string taken = message(514'044, "900");
+    ASSERT_EQ(taken.size() + 1, 514'044U);
+    client.run(taken);
+    EXPECT_EQ(client.takeErrors(), std::vector<int>{});
+    const std::string frequency = client.ask("FREQ?");
+    EXPECT_TRUE(saysTheSame({frequency}, "900")) << frequency;
+    client.run(message(514'045, "800"));
+    EXPECT_EQ(client.takeErrors(), std::vector{-363});
+    EXPECT_EQ(client.ask("FREQ?"), frequency);
 }
 
 /// A catalogue of a folder that is not there still answers, or does not, as the reference says: a client that waits
@@ -459,7 +760,7 @@ TEST(EveryCommand, AnswersACatalogueOfAMissingFolderAsTheReferenceSays) {
         if (!row.isQuery() || !row.path.starts_with("MMEMory:CATalog"))
             continue;
         SCOPED_TRACE(row.path);
-        EXPECT_EQ(service.client().run(row.fullHeader(1) + " \"INT:/missing\"").empty(), !row.silence.empty());
+        EXPECT_EQ(service.client().run(row.fullHeader(1) + " \"INT:/missing\"").empty(), !row.note.empty());
         service.client().takeErrors();
     }
 }

@@ -8,23 +8,22 @@
 
 namespace {
 
-// What each rule of the table means to a user.
-constexpr std::string_view Ignored = "none", ZeroOrOne = "0 or 1", One = "1", OneOrTwo = "1 or 2", Two = "2",
-                           Three = "3", Five = "5", Seven = "7", Eight = "8", UpToFour = "0 to 4", TwoOrFour = "2 or 4",
-                           OneOrThree = "1 or 3", ThreeOrMore = "3 or more", OneOrMore = "1 or more";
+// What each channel rule of the table means to a user. The parameter count is told by the row's parameter names.
 constexpr std::string_view NoChannel = "", Suffix = "n", SuffixOfSeveralCards = "n; needs two cards",
                            Suffix1To8 = "n, 1 to 8", AnySuffix = "n, unchecked", NoSuffix = "all; takes no n";
 
 constexpr struct Row {
     std::string_view path;
-    std::string_view count;
+    bool readsNone; ///< whatever is sent
     std::string_view channel;
     std::string_view adapter;
     std::string_view keywords;
-    std::string_view silence;
+    std::string_view note;
+    std::string_view parameters;
+    std::string_view reply;
 } ROWS[] = {
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence)                                             \
-    {path, count, channel, #adapter, keywords, silence},
+#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply)                             \
+    {path, std::string_view(#count) == "Ignored", channel, #adapter, keywords, note, parameters, reply},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 };
@@ -37,16 +36,40 @@ Generated from [`commands.def`](../src/cpp/scpi/scpifunc/commands.def). After a 
 A keyword is sent in its short form (the capitals) or in full, in any case. `[ ]` marks what may be left out, and `<n>`
 is the channel, 1 when left out. A value out of range is set to the nearest limit.
 
-- **Parameters** is the number of parameters that the command accepts; one with *none* ignores any that are sent. Any
-  other number queues error -109, and so do a value that cannot be read and a channel that does not exist.
+- **Parameters** names the parameters in the order in which they are sent, separated by commas. `[ ]` marks those that
+  may be left out, `|` separates the forms of one parameter, and `,...` means that the last one may be repeated. A
+  keyword in capitals stands for itself; the short and the full form are both taken. *none* means that the command
+  reads no parameter and ignores any that are sent. A command sent fewer parameters than it needs, or more than it
+  takes, queues error -109 "Missing parameter", and so do a value that cannot be read and a channel that does not
+  exist. A `<limit>` is one of the keywords that the row lists.
+- **Texts**: a name such as `<file>` is sent bare, as it stands; quotes sent with it become part of it. `"<text>"` is
+  sent in double or single quotes, which the command takes away. `<file>|"<file>"` is taken either way, and the
+  quotes are taken away.
+- **Channel**: an empty cell means that the command takes no channel and ignores a number after its root keyword. *n*
+  is a channel of the model (channels 1 to 4 of the default model): a number beyond them, or 0, queues -109, except
+  on the front panel's channel, which lets any number from 1 through. *needs two cards* refuses the command on a model
+  with one card. *1 to 8* lets channels 1 to 8 through on every model, and *unchecked* any number from 0; such a
+  command does nothing, and such a query answers nothing, for a channel that the model lacks, without queuing an
+  error. *takes no n* acts on all channels and refuses a number.
 - **Keywords** are those that the command takes in place of a value, each in its short form or in full. `MINimum`,
   `MAXimum` and `DEFault` stand for the limits and the default of the value, `CH<n>` for a channel.
-- **Answers nothing** says when a query sends no reply, so that a client knows not to wait for one. Every query also
-  answers nothing where it queues -109 as above, and one that answers with a keyword answers nothing for a stored value
-  that has no keyword. *no* means that there is no other case. A *stub* is accepted, does nothing and never answers.
+- **Reply** gives the fields of a reply of several values, in order, or the form of a reply that is not a plain value;
+  `,...` means that the field before it comes as often as there are values, which may be none. A query without one
+  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. A few
+  replies end in a blank.
+- **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and what a setting does
+  outside its mode. Every query also answers nothing where it queues -109 as above, and one that answers with a
+  keyword answers nothing for a stored value that has no keyword. *always answers* means that there is no other case.
+  A *stub* is accepted, does nothing and never answers.
 
 Five commands read a text that is no number as 0, and so set their minimum: the sequence's `ITEM:PERiod`, `ITEM:JUMP`
 and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`. `*SAV` and `*RCL` take such a text for state slot 0.
+
+The parameters of one command, with the commas between them and the `;` or newline after them, must stay below 512,000
+bytes, the header of a block included: at 512,000 the command queues -223 "Too much data" and is not carried out, so
+that no file is written. A message of more than 514,044 bytes, its newline included, queues -363 "Input buffer overrun",
+and none of it is carried out. A larger waveform is sent in chunks: `MMEMory:ARB:DATA <file>,HEADer,<block>`, then as
+many `MMEMory:ARB:DATA <file>,CONTinue,<block>` as it needs, and the last with `END`.
 )";
 
 std::string_view takeKeyword(std::string_view& path) {
@@ -79,13 +102,35 @@ bool isQuery(const Row& row) {
     return row.path.ends_with('?');
 }
 
-/// The last column: always for a stub, the row's own condition for another query, and nothing for a setting.
-std::string answersNothing(const Row& row) {
+/// Text as code in a cell of a table, whose column separator it may hold.
+std::string code(std::string_view text) {
+    std::string cell = "`";
+    for (const char c : text)
+        cell += c == '|' ? std::string("\\|") : std::string(1, c);
+    return cell + "`";
+}
+
+/// A row's parameters as code, or none.
+std::string parametersOf(const Row& row) {
+    return row.readsNone ? "none" : code(row.parameters);
+}
+
+/// The fields of a reply; a list that only a parameter of ALL asks for says so.
+std::string replyOf(const Row& row) {
+    constexpr std::string_view ALL = "ALL: ";
+    if (row.reply.starts_with(ALL))
+        return "for `ALL`: " + code(row.reply.substr(ALL.size()));
+    return row.reply.empty() ? "" : code(row.reply);
+}
+
+/// The last column: always for a stub, the row's own condition for another query, and what a setting does outside
+/// its mode.
+std::string notesOf(const Row& row) {
     if (row.adapter == "Stub")
-        return isQuery(row) ? "always: *stub*" : "*stub*";
+        return isQuery(row) ? "*stub*: never answers" : "*stub*";
     if (!isQuery(row))
-        return "";
-    return row.silence.empty() ? "no" : std::string(row.silence);
+        return std::string(row.note);
+    return row.note.empty() ? "always answers" : "answers nothing " + std::string(row.note);
 }
 
 } // namespace
@@ -106,10 +151,10 @@ int main(int argc, char** argv) {
         if (sectionOf(row.path) != section) {
             section = sectionOf(row.path);
             out << "\n## " << section
-                << "\n\n| Command | Parameters | Channel | Keywords | Answers nothing |\n|---|---|---|---|---|\n";
+                << "\n\n| Command | Parameters | Channel | Keywords | Reply | Notes |\n|---|---|---|---|---|---|\n";
         }
-        out << "| `" << row.path << "` | " << row.count << " | " << row.channel << " | " << quoted(row.keywords)
-            << " | " << answersNothing(row) << " |\n";
+        out << "| `" << row.path << "` | " << parametersOf(row) << " | " << row.channel << " | " << quoted(row.keywords)
+            << " | " << replyOf(row) << " | " << notesOf(row) << " |\n";
     }
     return out.flush() ? 0 : 1;
 }

@@ -21,7 +21,7 @@ constexpr struct Row {
     Counts counts;
     std::string_view adapter;
 } ROWS[] = {
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence) {path, count, #adapter},
+#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply) {path, count, #adapter},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
 };

@@ -35,8 +35,8 @@ inline constexpr s32 ADAPTER_FAILED = -1;
 /// Carries one command to the services and writes the reply of a query. It runs under the instrument lock.
 using Adapter = s32(const Command&);
 
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence) Adapter adapter;
-#define SPECIAL(handler, path, count, channel, function, keywords, silence)
+#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply) Adapter adapter;
+#define SPECIAL(handler, path, count, channel, function, keywords, note, parameters, reply)
 #include "scpi/scpifunc/commands.def"
 #undef COMMAND
 #undef SPECIAL

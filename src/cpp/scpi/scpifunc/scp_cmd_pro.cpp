@@ -35,7 +35,7 @@ s32 setBothEdges(const Command& command) {
 }
 
 constexpr CommandRow ROWS[] = {
-#define COMMAND(handler, path, count, channel, adapter, keywords, silence)                                             \
+#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply)                             \
     {#handler, path, ParamCount::count, ChannelRule::channel, adapter},
 #define SPECIAL COMMAND
 #include "scpi/scpifunc/commands.def"
