@@ -1,5 +1,6 @@
 #include "support/temp_root.h"
 
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "support/build_paths.h"
 
@@ -30,6 +31,7 @@ void TempRoot::adopt(unsigned slots) const {
     settings.delayScale = 0;
     settings.bindAddress = "127.0.0.1";
     platform::replaceSettings(settings);
+    platform::failFileOperation(0);
 }
 
 void TempRoot::installWaveLibrary() const {
