@@ -13,6 +13,18 @@
 namespace fs = std::filesystem;
 
 namespace support {
+namespace {
+
+/// Until a test adopts a root, the instrument's paths of this process lead below a file, where nothing can be made: a
+/// test that forgets to adopt one fails instead of writing into the machine's "/".
+const bool unadopted = [] {
+    platform::Settings settings = platform::settings();
+    settings.root = "/dev/null";
+    platform::replaceSettings(settings);
+    return true;
+}();
+
+} // namespace
 
 TempRoot::TempRoot() : m_path(fs::temp_directory_path() / "harrowmere-XXXXXX") {
     if (::mkdtemp(m_path.data()) == nullptr)
