@@ -71,7 +71,8 @@ TEST_F(Reply, RendersBlocks) {
 }
 
 TEST_F(Reply, CopiesBlocksWhenTheQueryRunsAndKeepsTheirPlace) {
-    static char next = 'a';
+    static char next;
+    next = 'a';
     SCPI_MODULE_CFG_STRU config = instrument.config();
     config.stCallback.pfunUserDefFmtFun = [](DATA_BLOCK_FMT_TYPE_EN, std::span<char> bytes) {
         bytes[0] = next++;

@@ -1,6 +1,7 @@
 #include "support/port_mapper.h"
 
 #include "platform/sockets.h"
+#include "support/own_network.h"
 #include "support/vxi_calls.h"
 
 #include <cerrno>
@@ -8,10 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <net/if.h>
 #include <sched.h>
 #include <stdexcept>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -30,17 +29,6 @@ constexpr std::uint32_t UNSET = 2;
 constexpr std::uint32_t GETPORT = 3;
 /// How long a test waits for the port mapper, which answers at once when it runs.
 constexpr int PATIENCE_MS = 5000;
-
-void bringUpLoopback() {
-    const platform::Descriptor socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    ifreq request{};
-    std::strcpy(request.ifr_name, "lo");
-    if (::ioctl(socket.get(), SIOCGIFFLAGS, &request) != 0)
-        throw std::runtime_error("no loopback interface");
-    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-    if (::ioctl(socket.get(), SIOCSIFFLAGS, &request) != 0)
-        throw std::runtime_error("cannot bring the loopback interface up");
-}
 
 std::string failure(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
@@ -77,12 +65,13 @@ std::uint32_t callPortMapper(std::uint32_t procedure, std::uint32_t program, std
 } // namespace
 
 PrivatePortMapper::PrivatePortMapper(Kind kind)
-    : m_machineNetwork(::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC)),
-      m_machineMounts(::open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC)) {
+    : m_formerNetwork(::open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC)),
+      m_formerMounts(::open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC)) {
     if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0) {
         m_unavailable = failure("no network namespace of its own for the port mapper");
         return;
     }
+    m_entered = true;
     // rpcbind keeps its lock and its local socket in /run. A folder of our own there keeps them from the machine's.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", "/run", "tmpfs", 0, "mode=0755") != 0)
@@ -105,7 +94,14 @@ PrivatePortMapper::PrivatePortMapper(Kind kind)
     }
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!platform::connectLoopback(PORT_MAPPER_PORT, 1000)) {
-        if (std::chrono::steady_clock::now() > deadline || ::waitpid(m_rpcbind, nullptr, WNOHANG) != 0)
+        const bool ended = ::waitpid(m_rpcbind, nullptr, WNOHANG) != 0;
+        if (ended && runsInOwnUserNamespace()) {
+            // It gives up its rights to a user that the namespace does not know.
+            m_rpcbind = 0;
+            m_unavailable = "rpcbind does not run in the user namespace of a process that may make no other";
+            return;
+        }
+        if (ended || std::chrono::steady_clock::now() > deadline)
             throw std::runtime_error("rpcbind does not start");
         std::this_thread::sleep_for(5ms);
     }
@@ -117,9 +113,9 @@ PrivatePortMapper::~PrivatePortMapper() {
         ::waitpid(m_rpcbind, nullptr, 0);
     }
     m_silentListener.reset();
-    if (m_unavailable.empty()) {
-        ::setns(m_machineNetwork.get(), CLONE_NEWNET);
-        ::setns(m_machineMounts.get(), CLONE_NEWNS);
+    if (m_entered) {
+        ::setns(m_formerNetwork.get(), CLONE_NEWNET);
+        ::setns(m_formerMounts.get(), CLONE_NEWNS);
     }
 }
 

@@ -14,8 +14,10 @@ inline constexpr std::uint32_t VXI11_CORE = 0x0607AF;
 
 /// Moves this process into a network and a mount namespace of its own, with only a loopback interface, and runs
 /// Debian's rpcbind on its port 111 there, or a listener that never answers. Nothing of it reaches the machine's port
-/// mapper or other tests. Build it before anything that opens a socket or starts a thread: before the service, whose
-/// processes then share the namespaces. A process that may not make namespaces gets none, and unavailable() says so.
+/// mapper, the network that the process had (see own_network.h) or other tests. Build it before anything that opens a
+/// socket or starts a thread: before the service, whose processes then share the namespaces. A process that may not
+/// make namespaces gets none, and unavailable() says so; so does one in whose user namespace (own_network.h) rpcbind
+/// cannot run.
 class PrivatePortMapper {
 public:
     enum class Kind { Rpcbind, Silent };
@@ -23,7 +25,8 @@ public:
     explicit PrivatePortMapper(Kind kind = Kind::Rpcbind);
     PrivatePortMapper(const PrivatePortMapper&) = delete;
     PrivatePortMapper& operator=(const PrivatePortMapper&) = delete;
-    /// Stops rpcbind and goes back to the machine's namespaces, which needs the threads of the test to have ended.
+    /// Stops rpcbind and goes back to the namespaces that the process had, which needs the threads of the test to have
+    /// ended.
     ~PrivatePortMapper();
 
     /// Why there is none; empty when it runs.
@@ -37,10 +40,11 @@ public:
 
 private:
     std::string m_unavailable;
-    platform::Descriptor m_machineNetwork;
-    platform::Descriptor m_machineMounts;
+    platform::Descriptor m_formerNetwork;
+    platform::Descriptor m_formerMounts;
     platform::Descriptor m_silentListener;
     pid_t m_rpcbind = 0;
+    bool m_entered = false; ///< into the namespaces of its own
 };
 
 /// Withdraws the registration that a killed server of `program` `version` on `port` has left with the port mapper of

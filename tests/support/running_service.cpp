@@ -2,6 +2,7 @@
 
 #include "platform/sockets.h"
 #include "support/build_paths.h"
+#include "support/own_network.h"
 #include "support/port_mapper.h"
 
 #include <arpa/inet.h>
@@ -87,6 +88,8 @@ RunningService::~RunningService() {
 }
 
 void RunningService::spawn() {
+    if (const std::string reason = reasonNotToStartAService(); !reason.empty())
+        throw std::runtime_error("no service is started: " + reason);
     std::vector<std::string> environment;
     for (const auto& [name, value] : m_settings)
         environment.push_back(std::string(name).append("=").append(value));
@@ -159,7 +162,7 @@ void RunningService::kill() {
     ::waitpid(std::exchange(m_pid, 0), nullptr, 0);
     m_remote.reset();
     m_local.reset();
-    // Keeps a port mapper that the machine runs free of services that no longer run.
+    // Keeps the port mapper of a test free of services that no longer run.
     withdrawLeftRegistration(VXI11_CORE, 1, vxiPort());
 }
 

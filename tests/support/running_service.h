@@ -31,6 +31,7 @@ struct ServiceOptions {
 
 /// The real service on a temporary root and free ports, with simulated cards in slots 3 and 4 and no pauses. Channels 1
 /// and 3 are then on bus 3, channels 2 and 4 on bus 4. If the service dies by itself, the test aborts with its log.
+/// It runs in the process's own network (own_network.h); a start that would reach the machine's port mapper throws.
 ///
 /// HARROWMERE_TEST_SERVICE gives the command line of another build to test, such as the instrument's own under qemu.
 class RunningService {
@@ -49,8 +50,8 @@ public:
     void launch() { spawn(); }
     /// Waits for the process to end by itself, and gives its exit status.
     int awaitExit();
-    /// As abruptly as a power cut. Then withdraws the VXI-11 registration that it left with a port mapper, which a
-    /// developer's machine may run, so that no test leaves one to a port that nothing serves.
+    /// As abruptly as a power cut. Then withdraws the VXI-11 registration that it left with the port mapper that a test
+    /// runs, so that none is left to a port that nothing serves.
     void kill();
     /// As Ctrl-C does with SIGINT, and waits for the end. Gives the signal that ended the process, or -1 for an exit.
     int stop(int signal);

@@ -1,5 +1,6 @@
 #include "support/temp_root.h"
 
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "support/build_paths.h"
 
@@ -12,6 +13,18 @@
 namespace fs = std::filesystem;
 
 namespace support {
+namespace {
+
+/// Until a test adopts a root, the instrument's paths of this process lead below a file, where nothing can be made: a
+/// test that forgets to adopt one fails instead of writing into the machine's "/".
+const bool unadopted = [] {
+    platform::Settings settings = platform::settings();
+    settings.root = "/dev/null";
+    platform::replaceSettings(settings);
+    return true;
+}();
+
+} // namespace
 
 TempRoot::TempRoot() : m_path(fs::temp_directory_path() / "harrowmere-XXXXXX") {
     if (::mkdtemp(m_path.data()) == nullptr)
@@ -32,6 +45,7 @@ void TempRoot::adopt(unsigned slots) const {
     settings.delayScale = 0;
     settings.bindAddress = "127.0.0.1";
     platform::replaceSettings(settings);
+    platform::failFileOperation(0);
 }
 
 void TempRoot::installWaveLibrary() const {

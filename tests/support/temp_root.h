@@ -14,7 +14,8 @@ public:
     TempRoot& operator=(const TempRoot&) = delete;
     ~TempRoot();
 
-    /// Makes it the root of this process, with no pauses and simulated cards in `slots` (bit s for slot s).
+    /// Makes it the root of this process, with no pauses and simulated cards in `slots` (bit s for slot s). A file
+    /// failure that an earlier test asked for and never met is dropped: it belongs to that test's root.
     void adopt(unsigned slots = 0b11000) const;
 
     /// Puts the build's waveform file where the service looks for it, unless one is there.
@@ -31,6 +32,13 @@ public:
 
 private:
     std::string m_path;
+};
+
+/// A root that is adopted as it is made, so that members declared after it, such as a service that makes its folders
+/// when it is built, see it and never the machine's "/".
+class AdoptedRoot : public TempRoot {
+public:
+    explicit AdoptedRoot(unsigned slots = 0b11000) { adopt(slots); }
 };
 
 } // namespace support

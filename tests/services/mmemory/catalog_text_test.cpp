@@ -16,13 +16,12 @@ const std::string HEADER = "[0-9]+,[0-9]+,";
 class CatalogText : public testing::Test {
 protected:
     CatalogText() {
-        root.adopt();
         for (const char* file : {"a.seq", "b.arb", "c.sta", "d.seq/in.seq", "e.SEQ", ".f.seq", "g"})
             root.write(USER + file, "12345");
     }
 
     const std::string USER = "/data/UserData/";
-    support::TempRoot root;
+    support::AdoptedRoot root; // before the service, which makes its folders under the root as it is built
     CApiMMemory files{"MMemory", SERV_ID_MMEMORY};
 };
 

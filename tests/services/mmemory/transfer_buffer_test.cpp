@@ -1,8 +1,10 @@
 #include "fgen/api/mmemory/mmemory.h"
+#include "support/temp_root.h"
 
 #include <gmock/gmock.h>
 
 TEST(TransferBuffer, HandsOutNoMoreThanItHasAndClearsWhatWasUsed) {
+    const support::AdoptedRoot root;
     CApiMMemory files("mmemory", SERV_ID_MMEMORY);
     EXPECT_TRUE(files.ApiMMemory_getDataTransBuf(8).empty());
 
