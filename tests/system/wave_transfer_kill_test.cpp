@@ -150,12 +150,12 @@ TEST_F(OpenTransfer, TheNextStartLeavesAFileThatIsWholeOrNotItsOwn) {
           "MMEM:ARB:DATA:DAC c.arb,HEAD" + codes(100, 2), "MMEM:ARB:DATA:DAC c.arb,END" + codes(100, 2)},
          [] {},
          {{"c.arb", support::bytesOf(std::vector<std::int16_t>(200, 2))}}},
-        {"one kind left open, the other finished",
-         {"MMEM:ARB:DATA d.arb,HEAD" + values32, "MMEM:ARB:DATA d.arb,CONT" + values32,
-          "MMEM:ARB:DATA:DAC e.arb,HEAD" + codes(32, 3), "MMEM:ARB:DATA:DAC e.arb,CONT" + codes(32, 3),
-          "MMEM:ARB:DATA:DAC e.arb,END" + codes(32, 3)},
+        {"one kind left open, the other finished on the same file",
+         {"MMEM:ARB:DATA:DAC d.arb,HEAD" + codes(32, 3), "MMEM:ARB:DATA d.arb,HEAD" + values32,
+          "MMEM:ARB:DATA d.arb,CONT" + values32, "MMEM:ARB:DATA:DAC d.arb,CONT" + codes(32, 3),
+          "MMEM:ARB:DATA:DAC d.arb,END" + codes(32, 3)},
          [] {},
-         {{"d.arb", half + half}, {"e.arb", support::bytesOf(std::vector<std::int16_t>(96, 3))}}},
+         {{"d.arb", half + half + support::bytesOf(std::vector<std::int16_t>(64, 3))}}},
     };
     for (const Case& row : cases) {
         for (const std::string& message : row.messages)
