@@ -1,4 +1,4 @@
-// A waveform that arrives in chunks, and a service that is killed while it writes one.
+// A waveform that arrives in chunks or a file that is copied, and a service that is killed while it writes.
 #include "support/bytes.h"
 #include "system/service_test.h"
 
@@ -150,12 +150,12 @@ TEST_F(OpenTransfer, TheNextStartLeavesAFileThatIsWholeOrNotItsOwn) {
           "MMEM:ARB:DATA:DAC c.arb,HEAD" + codes(100, 2), "MMEM:ARB:DATA:DAC c.arb,END" + codes(100, 2)},
          [] {},
          {{"c.arb", support::bytesOf(std::vector<std::int16_t>(200, 2))}}},
-        {"one kind left open, the other finished",
-         {"MMEM:ARB:DATA d.arb,HEAD" + values32, "MMEM:ARB:DATA d.arb,CONT" + values32,
-          "MMEM:ARB:DATA:DAC e.arb,HEAD" + codes(32, 3), "MMEM:ARB:DATA:DAC e.arb,CONT" + codes(32, 3),
-          "MMEM:ARB:DATA:DAC e.arb,END" + codes(32, 3)},
+        {"one kind left open, the other finished on the same file",
+         {"MMEM:ARB:DATA:DAC d.arb,HEAD" + codes(32, 3), "MMEM:ARB:DATA d.arb,HEAD" + values32,
+          "MMEM:ARB:DATA d.arb,CONT" + values32, "MMEM:ARB:DATA:DAC d.arb,CONT" + codes(32, 3),
+          "MMEM:ARB:DATA:DAC d.arb,END" + codes(32, 3)},
          [] {},
-         {{"d.arb", half + half}, {"e.arb", support::bytesOf(std::vector<std::int16_t>(96, 3))}}},
+         {{"d.arb", half + half + support::bytesOf(std::vector<std::int16_t>(64, 3))}}},
     };
     for (const Case& row : cases) {
         for (const std::string& message : row.messages)
@@ -166,6 +166,29 @@ TEST_F(OpenTransfer, TheNextStartLeavesAFileThatIsWholeOrNotItsOwn) {
         for (const auto& [name, content] : row.files)
             EXPECT_TRUE(service.root().read("/data/UserData/" + name) == content) << row.name << ": " << name;
     }
+}
+
+using KilledCopy = ServiceTest;
+
+TEST_F(KilledCopy, LeavesNothingBehindAfterTheNextStart) {
+    const std::string source(64 << 20, 'c');
+    service.root().write("/data/UserData/big.arb", source);
+    ASSERT_EQ(service.run("MMEM:MDIR \"INT:/sub\"").errors, std::vector<int>{});
+    // Killed once the copy has begun to write, which a file of this size leaves ample time to see.
+    const std::string temporary = service.root().onHost("/data/UserData/sub/.replace-0");
+    service.client().send("MMEM:COPY \"INT:/big.arb\",\"INT:/sub\"\n*OPC?");
+    const auto deadline = Clock::now() + 10s;
+    std::error_code missing;
+    while (Clock::now() < deadline && !(fs::file_size(temporary, missing) > 0 && !missing)) {
+    }
+    service.kill();
+    ASSERT_TRUE(fs::exists(temporary)) << "the copy ended before the kill";
+
+    service.start();
+    EXPECT_EQ(service.root().list("/data/UserData/sub"), Lines{});
+    EXPECT_TRUE(service.root().read("/data/UserData/big.arb") == source);
+    EXPECT_EQ(service.run("MMEM:RDIR \"INT:/sub\"").errors, std::vector<int>{});
+    EXPECT_FALSE(service.root().has("/data/UserData/sub"));
 }
 
 } // namespace
