@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "support/temp_root.h"
 
 #include <gmock/gmock.h>
 
@@ -30,9 +31,8 @@ TEST(Settings, ReadsSlotsAndRoot) {
 
 TEST(Settings, TakesTheRootAsTheKernelFindsIt) {
     namespace fs = std::filesystem;
-    std::string top = fs::temp_directory_path() / "harrowmere-XXXXXX";
-    ASSERT_NE(::mkdtemp(top.data()), nullptr);
-    top = fs::canonical(top);
+    const support::TempRoot folder;
+    const std::string& top = folder.path();
     fs::create_directory(top + "/real");
     fs::create_directory_symlink(top + "/real", top + "/link");
     const std::string relative = fs::relative(top + "/real", fs::current_path());
@@ -44,7 +44,6 @@ TEST(Settings, TakesTheRootAsTheKernelFindsIt) {
     };
     for (const auto& [given, root] : cases)
         EXPECT_EQ(parse({{"HARROWMERE_ROOT", given}}).root, root) << given;
-    fs::remove_all(top);
 }
 
 TEST(Settings, AnUnusableValueNamesItsVariable) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -185,6 +186,9 @@ std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const support::
     return files;
 }
 
+/// Where a service names itself the holder of its root.
+constexpr std::string_view PID_FILE = "/tarvo/run/harrowmere_service.pid";
+
 std::string alreadyRuns(const std::string& root, pid_t holder) {
     return "harrowmere_service: a service already runs on " + root + " (process " + std::to_string(holder) + ")\n";
 }
@@ -225,12 +229,11 @@ pid_t endedProcess() {
 TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
     constexpr size_t STARTS = 6;
     constexpr int ROUNDS = 3;
-    const std::string pidFile = "/tarvo/run/harrowmere_service.pid";
     for (int round = 0; round < ROUNDS; ++round) {
         std::vector<std::unique_ptr<RunningService>> services;
         // A file left by a service that has ended: the number in it is no one's now.
         services.push_back(std::make_unique<RunningService>(support::ServiceOptions{
-            .prepare = [&](const auto& root) { root.write(pidFile, std::to_string(endedProcess()) + "\n"); },
+            .prepare = [&](const auto& root) { root.write(PID_FILE, std::to_string(endedProcess()) + "\n"); },
             .startNow = false}));
         const std::string root = services.front()->root().path();
         while (services.size() < STARTS)
@@ -265,7 +268,7 @@ TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
         }
 
         // As cp does: the same file, another text.
-        services.front()->root().write(pidFile, std::to_string(endedProcess()) + "\n");
+        services.front()->root().write(PID_FILE, std::to_string(endedProcess()) + "\n");
         RunningService late({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
         EXPECT_EQ(late.startAndAwaitExit(), 1);
         EXPECT_EQ(late.log(), alreadyRuns(root, winner)) << "round " << round;
@@ -275,7 +278,6 @@ TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
 /// A file or folder at the pid file's place, which the start must leave as it is.
 TEST(StartUp, APidFileThatIsNoPlainFileOfItsOwnEndsTheStartAndStaysAsItIs) {
     namespace fs = std::filesystem;
-    const std::string pidFile = "/tarvo/run/harrowmere_service.pid";
     const support::TempRoot elsewhere;
     elsewhere.write("/precious", "the user's\n");
     const std::string precious = elsewhere.onHost("/precious");
@@ -301,14 +303,14 @@ TEST(StartUp, APidFileThatIsNoPlainFileOfItsOwnEndsTheStartAndStaysAsItIs) {
         RunningService service({.prepare =
                                     [&](const support::TempRoot& root) {
                                         fs::create_directories(root.onHost("/tarvo/run"));
-                                        c.place(root.onHost(pidFile));
+                                        c.place(root.onHost(PID_FILE));
                                     },
                                 .startNow = false});
         EXPECT_EQ(service.startAndAwaitExit(), 1) << c.what;
         std::string log = service.log();
         EXPECT_THAT(support::takeLinesOf(log), testing::ElementsAre(testing::AllOf(
                                                    StartsWith("harrowmere_service: "),
-                                                   HasSubstr(service.root().onHost(pidFile)), HasSubstr(c.reason))))
+                                                   HasSubstr(service.root().onHost(PID_FILE)), HasSubstr(c.reason))))
             << c.what;
         EXPECT_EQ(elsewhere.read("/precious"), "the user's\n") << c.what;
         fs::permissions(service.root().onHost("/tarvo/run"), fs::perms::owner_all);

@@ -146,7 +146,7 @@ Settings parseSettings(const std::function<const char*(const char*)>& lookup) {
     read("HARROWMERE_BEEPER_PORT", result.beeperPort, parsePort, port);
     read("HARROWMERE_FACTORY_PASSWORD", result.factoryPassword, parsePassword,
          "a text of at most " + std::to_string(MAX_FACTORY_PASSWORD_LENGTH) +
-             " characters, as SYSTem:FACTory:ENTer? takes no longer one");
+             " characters, as SYSTem:FACTory:ENTer? takes none longer");
     read("HARROWMERE_TRACE", result.traceFile, parseText, "a file");
     return result;
 }
