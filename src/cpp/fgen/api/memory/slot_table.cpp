@@ -69,11 +69,22 @@ struct SlotLine {
     std::optional<bool> valid;
 };
 
+constexpr std::string_view NAME_LABEL = "StateName";
+constexpr std::string_view FLAG_LABEL = "State Valid";
+
+/// Whether a line is a slot line, whole or spoilt: an edit that spoils one of its labels leaves the other, and the line
+/// still stands for its slot. A comment never is one.
+bool isSlotLine(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    return !text.starts_with('#') && !text.starts_with(';') &&
+           (text.find(NAME_LABEL) != std::string_view::npos || text.find(FLAG_LABEL) != std::string_view::npos);
+}
+
 /// The name is all that stands before the comma of the flag, so that a name with a blank is a malformed name of its
 /// slot. A line whose flag cannot be read still gives the name before its first comma; one without a name gives
-/// nothing, not even its flag, which may belong to a name that is lost.
+/// nothing, not even its flag, which may belong to a name that is lost. What stands before the label is passed over.
 SlotLine slotLine(const std::string& line) {
-    std::istringstream in(line);
+    std::istringstream in(line.substr(std::min(line.find(NAME_LABEL), line.size())));
     expect(in, "StateName =");
     std::string rest;
     if (!std::getline(in >> std::ws, rest))
@@ -107,9 +118,7 @@ TableText parseTable(const std::string& text) {
     for (std::string line; std::getline(in, line);) {
         if (line.ends_with('\r'))
             line.pop_back();
-        std::string firstWord;
-        std::istringstream(line) >> firstWord;
-        if (firstWord.starts_with("StateName")) {
+        if (isSlotLine(line)) {
             table.slots.push_back(slotLine(line));
         } else if (const auto count = valueOf(line, "Max State File Num =")) {
             if (!table.count)
