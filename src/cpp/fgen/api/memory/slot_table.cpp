@@ -132,6 +132,25 @@ TableText parseTable(const std::string& text) {
     return table;
 }
 
+/// The slot lines in the places of their slots. Where the table lacks lines that its count has, a line that carries the
+/// default name of a later slot, within as many places, stands for that slot, so that a line taken out moves no later
+/// one up. The places that it passes stay empty.
+std::vector<SlotLine> placedLines(const std::vector<SlotLine>& lines, int count) {
+    std::vector<SlotLine> placed;
+    int missing = count - static_cast<int>(lines.size());
+    for (const SlotLine& line : lines) {
+        for (int skip = 1; line.name && skip <= missing; ++skip) {
+            if (*line.name == CApiMemory::defaultSlotName(static_cast<int>(placed.size()) + skip)) {
+                placed.resize(placed.size() + static_cast<size_t>(skip));
+                missing -= skip;
+                break;
+            }
+        }
+        placed.push_back(line);
+    }
+    return placed;
+}
+
 /// The table's text up to MAX_INI_SIZE, less a line that the limit cuts; nothing when it cannot be read.
 std::optional<std::string> readTable() {
     const platform::InputFile file(platform::dataFile(INI_FILE));
@@ -212,9 +231,10 @@ int CApiMemory::LoadIniFile() {
     // default name; it is valid when that name's file holds a state that no other line claims. A line without a
     // readable flag leaves it to the slot's file too.
     const int counted = table.count.value_or(0) >= 1 ? std::min(*table.count, SLOT_COUNT) : SLOT_COUNT;
+    const std::vector<SlotLine> lines = placedLines(table.slots, counted);
     std::vector<StateSlot> slots;
-    for (int slot = 0; slot < std::max(counted, static_cast<int>(table.slots.size())); ++slot) {
-        const SlotLine line = slot < std::ssize(table.slots) ? table.slots[static_cast<size_t>(slot)] : SlotLine{};
+    for (int slot = 0; slot < std::max(counted, static_cast<int>(lines.size())); ++slot) {
+        const SlotLine line = slot < std::ssize(lines) ? lines[static_cast<size_t>(slot)] : SlotLine{};
         const RString name = line.name.value_or(defaultSlotName(slot));
         const bool claimed = !line.name && std::ranges::find(stored, name) != stored.end();
         slots.push_back({name, line.valid.value_or(!claimed && holdsState(name))});
