@@ -134,19 +134,24 @@ TableText parseTable(const std::string& text) {
 
 /// The slot lines in the places of their slots. Where the table lacks lines that its count has, a line that carries the
 /// default name of a later slot, within as many places, stands for that slot, so that a line taken out moves no later
-/// one up. The places that it passes stay empty.
+/// one up; the places that it passes stay empty. Only the lines before the first that carries its own slot's default
+/// name keep to the later line, with the empty places before them: a line of another slot never takes slot 0's place,
+/// whose repair would copy that state over slot 0's own.
 std::vector<SlotLine> placedLines(const std::vector<SlotLine>& lines, int count) {
     std::vector<SlotLine> placed;
+    size_t gap = 0; ///< where the empty places go
     int missing = count - static_cast<int>(lines.size());
     for (const SlotLine& line : lines) {
         for (int skip = 1; line.name && skip <= missing; ++skip) {
             if (*line.name == CApiMemory::defaultSlotName(static_cast<int>(placed.size()) + skip)) {
-                placed.resize(placed.size() + static_cast<size_t>(skip));
+                placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(gap), static_cast<size_t>(skip), {});
                 missing -= skip;
                 break;
             }
         }
         placed.push_back(line);
+        if (gap != 0 || (line.name && *line.name == CApiMemory::defaultSlotName(static_cast<int>(placed.size()) - 1)))
+            gap = placed.size();
     }
     return placed;
 }
