@@ -231,10 +231,10 @@ int CApiMemory::LoadIniFile() {
         if (line.name)
             stored.emplace_back(*line.name);
     }
-    // The slot lines that stand in the table are its slots, whatever the count says, so that a line taken out or added
-    // by hand changes no other slot. A slot that the count has and no line names, or whose line names none, takes its
-    // default name; it is valid when that name's file holds a state that no other line claims. A line without a
-    // readable flag leaves it to the slot's file too.
+    // The slot lines that stand in the table are its slots, also beyond the count, each in its place, so that a line
+    // taken out or added at the end by hand changes no other slot. A slot that the count has and no line names, or
+    // whose line names none, takes its default name; it is valid when that name's file holds a state that no other line
+    // claims. A line without a readable flag leaves it to the slot's file too.
     const int counted = table.count.value_or(0) >= 1 ? std::min(*table.count, SLOT_COUNT) : SLOT_COUNT;
     const std::vector<SlotLine> lines = placedLines(table.slots, counted);
     std::vector<StateSlot> slots;
