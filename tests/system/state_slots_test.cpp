@@ -321,6 +321,14 @@ TEST_F(StateSlots, AHandEditLosesNoSlotWhoseLineCanBeRead) {
         {"a cut after the slot lines", saved.substr(0, saved.find("STATE_4"))},
         {"a long comment", longComment},
         {"slot 0 misspelt", replaced("AUTO_RECALL ,", "AUTO-RECALL ,")},
+        {"slot 0's label misspelt", replaced("StateName = AUTO_RECALL", "StateNam = AUTO_RECALL")},
+        {"a character before a label", replaced("StateName = STATE_1", "<StateName = STATE_1")},
+        {"slot 0's line taken out", replaced("StateName = AUTO_RECALL , State Valid = true\n", "")},
+        {"the first two slot lines taken out",
+         replaced("StateName = AUTO_RECALL , State Valid = true\nStateName = STATE_1 , State Valid = true\n", "")},
+        {"slot 3's line taken out", replaced("StateName = STATE_3 , State Valid = false\n", "")},
+        {"a comment that quotes a slot line",
+         replaced("StateName = STATE_3", "# StateName = X , State Valid = true\nStateName = STATE_3")},
     };
     for (const auto& [edit, table] : edits) {
         SCOPED_TRACE(edit);

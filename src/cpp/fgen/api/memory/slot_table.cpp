@@ -69,11 +69,22 @@ struct SlotLine {
     std::optional<bool> valid;
 };
 
+constexpr std::string_view NAME_LABEL = "StateName";
+constexpr std::string_view FLAG_LABEL = "State Valid";
+
+/// Whether a line is a slot line, whole or spoilt: an edit that spoils one of its labels leaves the other, and the line
+/// still stands for its slot. A comment never is one.
+bool isSlotLine(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    return !text.starts_with('#') && !text.starts_with(';') &&
+           (text.find(NAME_LABEL) != std::string_view::npos || text.find(FLAG_LABEL) != std::string_view::npos);
+}
+
 /// The name is all that stands before the comma of the flag, so that a name with a blank is a malformed name of its
 /// slot. A line whose flag cannot be read still gives the name before its first comma; one without a name gives
-/// nothing, not even its flag, which may belong to a name that is lost.
+/// nothing, not even its flag, which may belong to a name that is lost. What stands before the label is passed over.
 SlotLine slotLine(const std::string& line) {
-    std::istringstream in(line);
+    std::istringstream in(line.substr(std::min(line.find(NAME_LABEL), line.size())));
     expect(in, "StateName =");
     std::string rest;
     if (!std::getline(in >> std::ws, rest))
@@ -107,9 +118,7 @@ TableText parseTable(const std::string& text) {
     for (std::string line; std::getline(in, line);) {
         if (line.ends_with('\r'))
             line.pop_back();
-        std::string firstWord;
-        std::istringstream(line) >> firstWord;
-        if (firstWord.starts_with("StateName")) {
+        if (isSlotLine(line)) {
             table.slots.push_back(slotLine(line));
         } else if (const auto count = valueOf(line, "Max State File Num =")) {
             if (!table.count)
@@ -121,6 +130,30 @@ TableText parseTable(const std::string& text) {
         }
     }
     return table;
+}
+
+/// The slot lines in the places of their slots. Where the table lacks lines that its count has, a line that carries the
+/// default name of a later slot, within as many places, stands for that slot, so that a line taken out moves no later
+/// one up; the places that it passes stay empty. Only the lines before the first that carries its own slot's default
+/// name keep to the later line, with the empty places before them: a line of another slot never takes slot 0's place,
+/// whose repair would copy that state over slot 0's own.
+std::vector<SlotLine> placedLines(const std::vector<SlotLine>& lines, int count) {
+    std::vector<SlotLine> placed;
+    size_t gap = 0; ///< where the empty places go
+    int missing = count - static_cast<int>(lines.size());
+    for (const SlotLine& line : lines) {
+        for (int skip = 1; line.name && skip <= missing; ++skip) {
+            if (*line.name == CApiMemory::defaultSlotName(static_cast<int>(placed.size()) + skip)) {
+                placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(gap), static_cast<size_t>(skip), {});
+                missing -= skip;
+                break;
+            }
+        }
+        placed.push_back(line);
+        if (gap != 0 || (line.name && *line.name == CApiMemory::defaultSlotName(static_cast<int>(placed.size()) - 1)))
+            gap = placed.size();
+    }
+    return placed;
 }
 
 /// The table's text up to MAX_INI_SIZE, less a line that the limit cuts; nothing when it cannot be read.
@@ -198,14 +231,15 @@ int CApiMemory::LoadIniFile() {
         if (line.name)
             stored.emplace_back(*line.name);
     }
-    // The slot lines that stand in the table are its slots, whatever the count says, so that a line taken out or added
-    // by hand changes no other slot. A slot that the count has and no line names, or whose line names none, takes its
-    // default name; it is valid when that name's file holds a state that no other line claims. A line without a
-    // readable flag leaves it to the slot's file too.
+    // The slot lines that stand in the table are its slots, also beyond the count, each in its place, so that a line
+    // taken out or added at the end by hand changes no other slot. A slot that the count has and no line names, or
+    // whose line names none, takes its default name; it is valid when that name's file holds a state that no other line
+    // claims. A line without a readable flag leaves it to the slot's file too.
     const int counted = table.count.value_or(0) >= 1 ? std::min(*table.count, SLOT_COUNT) : SLOT_COUNT;
+    const std::vector<SlotLine> lines = placedLines(table.slots, counted);
     std::vector<StateSlot> slots;
-    for (int slot = 0; slot < std::max(counted, static_cast<int>(table.slots.size())); ++slot) {
-        const SlotLine line = slot < std::ssize(table.slots) ? table.slots[static_cast<size_t>(slot)] : SlotLine{};
+    for (int slot = 0; slot < std::max(counted, static_cast<int>(lines.size())); ++slot) {
+        const SlotLine line = slot < std::ssize(lines) ? lines[static_cast<size_t>(slot)] : SlotLine{};
         const RString name = line.name.value_or(defaultSlotName(slot));
         const bool claimed = !line.name && std::ranges::find(stored, name) != stored.end();
         slots.push_back({name, line.valid.value_or(!claimed && holdsState(name))});
