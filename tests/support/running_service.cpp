@@ -5,6 +5,7 @@
 #include "support/own_network.h"
 #include "support/port_mapper.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <fcntl.h>
@@ -53,7 +54,8 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 
 } // namespace
 
-RunningService::RunningService(ServiceOptions options) : m_settings(std::move(options.settings)) {
+RunningService::RunningService(ServiceOptions options)
+    : m_settings(std::move(options.settings)), m_launcher(std::move(options.launcher)) {
     if (options.frontPanel)
         m_settings.emplace("HARROWMERE_UI_PORT", std::to_string(m_panel.emplace().port()));
     for (const std::string name : {"SCPI", "LOCAL", "VXI", "UI", "BEEPER"}) {
@@ -97,7 +99,8 @@ void RunningService::spawn() {
         if (!std::string_view(*variable).starts_with("HARROWMERE_"))
             environment.emplace_back(*variable);
     }
-    std::vector<std::string> command = serviceCommand();
+    std::vector<std::string> command = m_launcher;
+    std::ranges::copy(serviceCommand(), std::back_inserter(command));
     const std::vector<char*> argv = pointersTo(command);
     const std::vector<char*> envp = pointersTo(environment);
     const platform::Descriptor log(

@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace support {
 
@@ -27,6 +29,8 @@ struct ServiceOptions {
     bool startNow = true;
     /// Starts the service in the folder that holds the root and the trace, and names both relative to it.
     bool relativePaths = false;
+    /// A command that starts the service, with the service's own command line after its words.
+    std::vector<std::string> launcher = {};
 };
 
 /// The real service on a temporary root and free ports, with simulated cards in slots 3 and 4 and no pauses. Channels 1
@@ -87,6 +91,7 @@ private:
     TempRoot m_root;
     TempRoot m_files; ///< the log and the trace, which are none of the instrument's files
     std::map<std::string, std::string> m_settings;
+    std::vector<std::string> m_launcher;
     std::string m_folder; ///< where the service starts; empty for the folder of the test
     std::vector<platform::Descriptor> m_reservedPorts;
     std::optional<FrontPanel> m_panel;

@@ -4,7 +4,9 @@
 #include "support/setup_record.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -189,8 +191,13 @@ std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const support::
 /// Where a service names itself the holder of its root.
 constexpr std::string_view PID_FILE = "/tarvo/run/harrowmere_service.pid";
 
+/// The line of a start that finds the root taken, naming the holder as the parenthesis has it, if at all.
+std::string alreadyRuns(const std::string& root, const std::string& holder) {
+    return "harrowmere_service: a service already runs on " + root + (holder.empty() ? "" : " (" + holder + ")") + "\n";
+}
+
 std::string alreadyRuns(const std::string& root, pid_t holder) {
-    return "harrowmere_service: a service already runs on " + root + " (process " + std::to_string(holder) + ")\n";
+    return alreadyRuns(root, "process " + std::to_string(holder));
 }
 
 TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
@@ -213,6 +220,63 @@ TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
     first.kill();
     second.start();
     EXPECT_EQ(second.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+/// Whether a service that has been launched ends with its one line, rather than starting: the winner says that it
+/// starts once it holds the root.
+bool hasLost(const RunningService& service) {
+    for (;;) {
+        const std::string log = service.log();
+        if (log.find("Business is Starting") != std::string::npos)
+            return false;
+        if (log.find("harrowmere_service: ") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+/// As users treat a pid file that they take for a stale one. The root stays taken, and no process is named that does
+/// not hold it: the file's text names the test itself, which is alive and no service.
+TEST(StartUp, ARootStaysTakenWhenItsPidFileIsDeletedOrReplaced) {
+    namespace fs = std::filesystem;
+    RunningService first;
+    const std::string root = first.root().path();
+    const std::string pidFile = first.root().onHost(PID_FILE);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"deleted", [&] { fs::remove(pidFile); }},
+        {"replaced",
+         [&] {
+             first.root().write("/moved", std::to_string(::getpid()) + "\n");
+             fs::rename(first.root().onHost("/moved"), pidFile);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const auto files = filesBelow(first.root());
+        RunningService second({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
+        second.launch();
+        ASSERT_TRUE(hasLost(second)) << c.what << ": a second service runs";
+        EXPECT_EQ(second.awaitExit(), 1) << c.what;
+        EXPECT_EQ(second.log(), alreadyRuns(root, "")) << c.what;
+        EXPECT_EQ(filesBelow(first.root()), files) << c.what << ": the USBTMC socket and the rest left alone";
+    }
+    EXPECT_EQ(first.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+/// A root shared between containers: the kernel numbers the holder 0 for a start that cannot see it.
+TEST(StartUp, AHolderInAnotherPidNamespaceIsSaidToBeThereAndNotNumbered) {
+    const std::vector<std::string> ownNamespace = {"unshare", "--pid", "--fork", "--kill-child"};
+    if (std::system("unshare --pid --fork true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "this machine lets the tests make no pid namespace: that takes the superuser, or a user "
+                        "namespace";
+    RunningService first;
+    const std::string root = first.root().path();
+    RunningService second({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false, .launcher = ownNamespace});
+    EXPECT_EQ(second.startAndAwaitExit(), 1);
+    EXPECT_EQ(second.log(), alreadyRuns(root, "a process of another pid namespace"));
 }
 
 /// The number of a process that has ended.
@@ -242,17 +306,6 @@ TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
         for (const auto& service : services)
             service->launch();
 
-        // The winner says that it starts once it holds the root; each of the others ends with its one line.
-        const auto hasLost = [](const RunningService& service) {
-            for (;;) {
-                const std::string log = service.log();
-                if (log.find("Business is Starting") != std::string::npos)
-                    return false;
-                if (log.find("harrowmere_service: ") != std::string::npos)
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        };
         std::vector<RunningService*> losers;
         pid_t winner = 0;
         for (const auto& service : services) {
