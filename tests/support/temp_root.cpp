@@ -15,14 +15,17 @@ namespace fs = std::filesystem;
 namespace support {
 namespace {
 
-/// Until a test adopts a root, the instrument's paths of this process lead below a file, where nothing can be made: a
-/// test that forgets to adopt one fails instead of writing into the machine's "/".
-const bool unadopted = [] {
+/// Leads the instrument's paths of this process below a file, where nothing can be made: a test that adopts no root
+/// fails instead of writing into the machine's "/" or into the folder of a root that has ended.
+bool leadNowhere() {
     platform::Settings settings = platform::settings();
     settings.root = "/dev/null";
     platform::replaceSettings(settings);
     return true;
-}();
+}
+
+/// Until a test adopts a root.
+const bool unadopted = leadNowhere();
 
 } // namespace
 
@@ -34,6 +37,8 @@ TempRoot::TempRoot() : m_path(fs::temp_directory_path() / "harrowmere-XXXXXX") {
 }
 
 TempRoot::~TempRoot() {
+    if (platform::settings().root == m_path)
+        leadNowhere();
     std::error_code ignored;
     fs::remove_all(m_path, ignored);
 }

@@ -6,7 +6,8 @@
 
 namespace support {
 
-/// A temporary folder that stands for the instrument's "/". It is removed with the object.
+/// A temporary folder that stands for the instrument's "/". It is removed with the object; if it was the root of this
+/// process, the instrument's paths then lead nowhere until another root is adopted.
 class TempRoot {
 public:
     TempRoot();
