@@ -406,12 +406,19 @@ std::vector<std::string_view> parametersOf(const Row& row) {
 struct Names {
     size_t needed = 0; ///< that may not be left out
     size_t named = 0;
-    bool repeats = false; ///< the last one may come again
-    bool balanced = true; ///< every [ is closed
+    bool repeats = false;    ///< the last one may come again
+    bool balanced = true;    ///< every [ is closed
+    std::set<size_t> counts; ///< the numbers of parameters that may be sent, unless the last one repeats
 
     explicit Names(const Row& row) {
         int depth = 0;
-        for (const std::string_view part : parametersOf(row)) {
+        const std::vector<std::string_view> parts = parametersOf(row);
+        for (size_t sent = 0; sent <= parts.size(); ++sent) {
+            // A list may end where what follows is left out: before a [, or after the last name.
+            if (sent == parts.size() || parts[sent].starts_with('[') || (sent > 0 && parts[sent - 1].ends_with('[')))
+                counts.insert(sent);
+        }
+        for (const std::string_view part : parts) {
             if (part.starts_with("...")) {
                 repeats = true;
                 depth -= static_cast<int>(std::ranges::count(part, ']'));
@@ -426,10 +433,12 @@ struct Names {
 };
 
 /// The names agree with the count rule that the engine applies: a command needs at least the rule's least number, takes
-/// no more than its most, and repeats its last one only where the rule has no upper bound.
+/// no more than its most, repeats its last one only where the rule has no upper bound, and may be sent only numbers of
+/// parameters that the rule takes.
 TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
     struct Bounds {
         size_t least, most;
+        size_t step = 1; ///< between the numbers that the rule takes
     };
     constexpr size_t UNBOUNDED = SIZE_MAX;
     const std::map<std::string_view, Bounds> RULES = {
@@ -443,8 +452,8 @@ TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
         {"Seven", {7, 7}},
         {"Eight", {8, 8}},
         {"UpToFour", {0, 4}},
-        {"TwoOrFour", {2, 4}},
-        {"OneOrThree", {1, 3}},
+        {"TwoOrFour", {2, 4, 2}},
+        {"OneOrThree", {1, 3, 2}},
         {"ThreeOrMore", {3, UNBOUNDED}},
         {"OneOrMore", {1, UNBOUNDED}},
     };
@@ -457,6 +466,10 @@ TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
         EXPECT_EQ(names.repeats, bounds.most == UNBOUNDED);
         if (!names.repeats) {
             EXPECT_LE(names.named, bounds.most);
+            for (const size_t count : names.counts) {
+                EXPECT_TRUE(count >= bounds.least && count <= bounds.most && (count - bounds.least) % bounds.step == 0)
+                    << "may be sent " << count << " parameters";
+            }
         }
     }
 }
@@ -650,6 +663,78 @@ std::vector<std::string> split(std::string_view text, char separator) {
             parts.back() += c;
     }
     return parts;
+}
+
+/// Each command that loads a wave file in text takes every keyword that the reference names for its separator and the
+/// kind of its values, in the short form and in full, each with the first of the other kind.
+TEST(EveryCommand, TakesTheKeywordsOfAWaveFileThatTheReferenceNames) {
+    struct Loader {
+        const char* context;
+        const char* header;
+        const char* before; ///< the parameters before the file's name
+    };
+    const Loader LOADERS[] = {
+        {"*WAI", "MMEM:LOAD:DATA", "1,"},
+        {"FUNC:ADV:ARB:STAT 1", "FUNC:ADV:ARB:LOAD", ""},
+        {"FUNC:ADV:SEQ:STAT 1", "FUNC:ADV:SEQ:ITEM:WAVE", "1,"},
+    };
+    const std::map<std::string, std::string> FILES = {
+        {"ENTER", "lines.txt"}, {"COMMA", "commas.txt"}, {"SEMICOLON", "semicolons.txt"}};
+    support::ServiceOptions options = optionsOf({SND, 2}, "3,4");
+    options.prepare = [prepare = options.prepare](const support::TempRoot& root) {
+        prepare(root);
+        for (const auto& [file, separator] :
+             {std::pair{"lines.txt", '\n'}, {"commas.txt", ','}, {"semicolons.txt", ';'}}) {
+            std::string values = "0.5";
+            for (int i = 1; i < 16384; ++i) // the shortest that a channel plays
+                values.append(1, separator).append(i % 2 == 0 ? "0.5" : "-0.5");
+            root.write(std::string("/data/UserData/") + file, values);
+        }
+    };
+    RunningService service(options);
+    support::ScpiClient& client = service.client();
+    const auto keywordsIn = [](std::string part) {
+        std::erase_if(part, [](char c) { return c == '[' || c == ']'; });
+        return split(part, '|');
+    };
+    const auto shortForm = [](std::string keyword) {
+        std::erase_if(keyword, [](char c) { return c >= 'a' && c <= 'z'; });
+        return keyword;
+    };
+    const auto fullForm = [](std::string keyword) {
+        std::ranges::transform(keyword, keyword.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+        return keyword;
+    };
+    for (const Loader& loader : LOADERS) {
+        const Row* row = findRow(loader.header);
+        ASSERT_NE(row, nullptr);
+        const std::vector<std::string_view> parts = parametersOf(*row);
+        ASSERT_GE(parts.size(), 2U);
+        const std::vector<std::string> separators = keywordsIn(std::string(parts[parts.size() - 2]));
+        const std::vector<std::string> kinds = keywordsIn(std::string(parts.back()));
+        /// The file is the one whose values stand between the separator that is named.
+        const auto loads = [&](const std::string& separator, const std::string& sentSeparator,
+                               const std::string& kind) {
+            const auto file = FILES.find(fullForm(separator));
+            if (file == FILES.end())
+                return std::vector{0};
+            const std::string message = std::string(loader.header) + " " + loader.before + "INT:/" + file->second +
+                                        "," + sentSeparator + "," + kind;
+            SCOPED_TRACE(message);
+            client.run(loader.context);
+            client.run(message);
+            return client.takeErrors();
+        };
+        for (const std::string& separator : separators) {
+            for (const std::string& form : {shortForm(separator), fullForm(separator)})
+                EXPECT_EQ(loads(separator, form, kinds[0]), std::vector<int>{}) << loader.header << " " << form;
+        }
+        for (const std::string& kind : kinds) {
+            for (const std::string& form : {shortForm(kind), fullForm(kind)})
+                EXPECT_EQ(loads(separators[0], separators[0], form), std::vector<int>{})
+                    << loader.header << " " << form;
+        }
+    }
 }
 
 /// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
