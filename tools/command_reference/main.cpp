@@ -42,11 +42,11 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   reads no parameter and ignores any that are sent. A command sent fewer parameters than it needs, or more than it
   takes, queues error -109 "Missing parameter", and so do a value that cannot be read and a channel that does not
   exist. A `<limit>` is one of the keywords that the row lists.
-- **Texts**: a name such as `<file>` is sent bare, as it stands; quotes sent with it become part of it. `"<text>"` is
-  sent in double or single quotes, which the command takes away. `<file>|"<file>"` is taken either way, and the
-  quotes are taken away.
-- **Channel**: an empty cell means that the command takes no channel and ignores a number after its root keyword. *n*
-  is a channel of the model (channels 1 to 4 of the default model): a number beyond them, or 0, queues -109, except
+- **Texts**: a name such as `<file>` is sent bare, as it stands; quotes sent with it become part of it, or have it
+  refused. `"<text>"` is sent in double or single quotes, which the command takes away. `<file>|"<file>"` is taken
+  either way, and the quotes are taken away.
+- **Channel**: an empty cell means that the command takes no channel: a number where its path shows `<n>` is ignored.
+  *n* is a channel of the model (channels 1 to 4 of the default model): a number beyond them, or 0, queues -109, except
   on the front panel's channel, which lets any number from 1 through. *needs two cards* refuses the command on a model
   with one card. *1 to 8* lets channels 1 to 8 through on every model, and *unchecked* any number from 0; such a
   command does nothing, and such a query answers nothing, for a channel that the model lacks, without queuing an
