@@ -837,6 +837,30 @@ TEST(EveryCommand, TakesAsManyBytesAsTheReferenceSays) {
     EXPECT_EQ(client.ask("FREQ?"), frequency);
 }
 
+/// A query of one member of a list, whose note gives the numbers of the members, answers for the first and the last
+/// of them and for none beyond, whatever the length that the list is set to.
+TEST(EveryCommand, AnswersForTheMembersThatTheReferenceNumbers) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    static const std::regex RANGE(R"(outside (-?\d+) to (\d+))");
+    int checked = 0;
+    for (const Row& row : rows()) {
+        std::cmatch range;
+        if (!row.isQuery() || !std::regex_search(row.note.begin(), row.note.end(), range, RANGE))
+            continue;
+        SCOPED_TRACE(row.path);
+        ++checked;
+        const int first = std::stoi(range[1]), last = std::stoi(range[2]);
+        for (const auto& [number, answers] :
+             {std::pair{first, true}, {last, true}, {first - 1, false}, {last + 1, false}}) {
+            EXPECT_EQ(client.run(row.fullHeader(1) + " " + std::to_string(number)).size(), answers ? 1U : 0U)
+                << "asked of " << number;
+            client.takeErrors();
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 /// A catalogue of a folder that is not there still answers, or does not, as the reference says: a client that waits
 /// for no line leaves one behind for its next query.
 TEST(EveryCommand, AnswersACatalogueOfAMissingFolderAsTheReferenceSays) {
