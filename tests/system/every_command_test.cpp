@@ -367,10 +367,13 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
     }
 }
 
-/// A setting that lets a channel through which the model lacks does nothing for it, and tells neither the client nor
-/// the front panel; one that lets only channels 1 to 8 through refuses channel 9.
+/// A setting that lets a channel through which the model lacks does nothing for it, writes nothing to the cards, and
+/// tells neither the client nor the front panel, unless the reference says that it acts whatever the channel: then it
+/// writes what it writes for channel 1. One that lets only channels 1 to 8 through refuses channel 9.
 TEST(EveryCommand, DoesNothingForAChannelThatItLetsThroughAndTheModelLacks) {
-    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ServiceOptions options = optionsOf({SND, 2}, "3,4");
+    options.settings.erase("HARROWMERE_TRACE"); // so that a write to the cards would show
+    RunningService service(options);
     for (const Group& group : GROUPS) {
         for (const Use& use : group.uses) {
             const Call call(group, use);
@@ -379,10 +382,13 @@ TEST(EveryCommand, DoesNothingForAChannelThatItLetsThroughAndTheModelLacks) {
                 continue;
             SCOPED_TRACE(call.header + call.parameters);
             service.takePanelLines();
+            const bool anyChannel = call.row->note.find("whatever the channel") != std::string_view::npos;
+            const Lines written = anyChannel ? service.run(call.row->fullHeader(1) + call.parameters).trace : Lines{};
             const Outcome beyond = service.run(call.row->fullHeader(5) + call.parameters);
             EXPECT_EQ(beyond.replies, Lines{});
             EXPECT_EQ(beyond.errors, std::vector<int>{});
             EXPECT_EQ(beyond.panel, Lines{});
+            EXPECT_EQ(beyond.trace, written);
             if (call.row->channelRule == "Suffix1To8") {
                 EXPECT_EQ(service.run(call.row->fullHeader(9) + call.parameters).errors, std::vector{-109});
             }
@@ -718,8 +724,8 @@ TEST(EveryCommand, TakesTheKeywordsOfAWaveFileThatTheReferenceNames) {
             const auto file = FILES.find(fullForm(separator));
             if (file == FILES.end())
                 return std::vector{0};
-            const std::string message = std::string(loader.header) + " " + loader.before + "INT:/" + file->second +
-                                        "," + sentSeparator + "," + kind;
+            std::string message = std::string(loader.header) + " " + loader.before + "INT:/" + file->second;
+            message.append(",").append(sentSeparator).append(",").append(kind);
             SCOPED_TRACE(message);
             client.run(loader.context);
             client.run(message);
