@@ -537,6 +537,14 @@ public:
             for (const std::string& keyword : unlisted(keywordsOf(row)))
                 EXPECT_FALSE(accepts(keyword)) << keyword << " is not listed";
         }
+        // Where the command has one parameter, the keywords are all for it. A range such as "N0 to N9" is left aside,
+        // and so is a keyword that the note names, since it says when that one is refused.
+        if (Names(row).named == 1) {
+            for (const std::string& keyword : keywordsOf(row)) {
+                if (keyword.find(' ') == std::string::npos && row.note.find(keyword) == std::string_view::npos)
+                    EXPECT_TRUE(accepts(keyword)) << keyword << " is listed";
+            }
+        }
         // A list that repeats its last parameter may have a length of its own; a use names no more than it needs.
         if (const Names names(row); !names.repeats) {
             const size_t sent = std::ranges::count(message, ',') + 1;
