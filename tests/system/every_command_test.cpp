@@ -513,8 +513,10 @@ public:
             return answered;
         };
         if (row.count == "One" || row.count == "ZeroOrOne") {
-            for (const std::string& keyword : listed)
+            for (const std::string& keyword : listed) {
                 EXPECT_TRUE(answers(keyword)) << keyword << " is listed";
+                EXPECT_EQ(answers(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
+            }
         }
         if (!answers(noKeyword())) {
             for (const std::string& keyword : unlisted(listed))
@@ -541,8 +543,11 @@ public:
         // and so is a keyword that the note names, since it says when that one is refused.
         if (Names(row).named == 1) {
             for (const std::string& keyword : keywordsOf(row)) {
-                if (keyword.find(' ') == std::string::npos && row.note.find(keyword) == std::string_view::npos)
-                    EXPECT_TRUE(accepts(keyword)) << keyword << " is listed";
+                if (keyword.find(' ') != std::string::npos ||
+                    (!capitalsOnly(row) && row.note.find(keyword) != std::string_view::npos))
+                    continue;
+                EXPECT_TRUE(accepts(keyword)) << keyword << " is listed";
+                EXPECT_EQ(accepts(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
             }
         }
         // A list that repeats its last parameter may have a length of its own; a use names no more than it needs.
@@ -556,6 +561,14 @@ public:
     }
 
 private:
+    /// As the reference says: keywords are taken in any case unless the note says otherwise.
+    static bool capitalsOnly(const Row& row) { return row.note.find("in capitals only") != std::string_view::npos; }
+
+    static std::string lowerCase(std::string text) {
+        std::ranges::transform(text, text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    }
+
     /// A new name each time, for a command that makes what it names; and hexadecimal digits, for one that reads them.
     std::string noKeyword() { return "BAD" + std::to_string(++m_tries); }
 
