@@ -367,10 +367,13 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
     }
 }
 
-/// A setting that lets a channel through which the model lacks does nothing for it, and tells neither the client nor
-/// the front panel; one that lets only channels 1 to 8 through refuses channel 9.
+/// A setting that lets a channel through which the model lacks does nothing for it, writes nothing to the cards, and
+/// tells neither the client nor the front panel, unless the reference says that it acts whatever the channel: then it
+/// writes what it writes for channel 1. One that lets only channels 1 to 8 through refuses channel 9.
 TEST(EveryCommand, DoesNothingForAChannelThatItLetsThroughAndTheModelLacks) {
-    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ServiceOptions options = optionsOf({SND, 2}, "3,4");
+    options.settings.erase("HARROWMERE_TRACE"); // so that a write to the cards would show
+    RunningService service(options);
     for (const Group& group : GROUPS) {
         for (const Use& use : group.uses) {
             const Call call(group, use);
@@ -379,10 +382,13 @@ TEST(EveryCommand, DoesNothingForAChannelThatItLetsThroughAndTheModelLacks) {
                 continue;
             SCOPED_TRACE(call.header + call.parameters);
             service.takePanelLines();
+            const bool anyChannel = call.row->note.find("whatever the channel") != std::string_view::npos;
+            const Lines written = anyChannel ? service.run(call.row->fullHeader(1) + call.parameters).trace : Lines{};
             const Outcome beyond = service.run(call.row->fullHeader(5) + call.parameters);
             EXPECT_EQ(beyond.replies, Lines{});
             EXPECT_EQ(beyond.errors, std::vector<int>{});
             EXPECT_EQ(beyond.panel, Lines{});
+            EXPECT_EQ(beyond.trace, written);
             if (call.row->channelRule == "Suffix1To8") {
                 EXPECT_EQ(service.run(call.row->fullHeader(9) + call.parameters).errors, std::vector{-109});
             }
@@ -406,12 +412,19 @@ std::vector<std::string_view> parametersOf(const Row& row) {
 struct Names {
     size_t needed = 0; ///< that may not be left out
     size_t named = 0;
-    bool repeats = false; ///< the last one may come again
-    bool balanced = true; ///< every [ is closed
+    bool repeats = false;    ///< the last one may come again
+    bool balanced = true;    ///< every [ is closed
+    std::set<size_t> counts; ///< the numbers of parameters that may be sent, unless the last one repeats
 
     explicit Names(const Row& row) {
         int depth = 0;
-        for (const std::string_view part : parametersOf(row)) {
+        const std::vector<std::string_view> parts = parametersOf(row);
+        for (size_t sent = 0; sent <= parts.size(); ++sent) {
+            // A list may end where what follows is left out: before a [, or after the last name.
+            if (sent == parts.size() || parts[sent].starts_with('[') || (sent > 0 && parts[sent - 1].ends_with('[')))
+                counts.insert(sent);
+        }
+        for (const std::string_view part : parts) {
             if (part.starts_with("...")) {
                 repeats = true;
                 depth -= static_cast<int>(std::ranges::count(part, ']'));
@@ -426,10 +439,12 @@ struct Names {
 };
 
 /// The names agree with the count rule that the engine applies: a command needs at least the rule's least number, takes
-/// no more than its most, and repeats its last one only where the rule has no upper bound.
+/// no more than its most, repeats its last one only where the rule has no upper bound, and may be sent only numbers of
+/// parameters that the rule takes.
 TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
     struct Bounds {
         size_t least, most;
+        size_t step = 1; ///< between the numbers that the rule takes
     };
     constexpr size_t UNBOUNDED = SIZE_MAX;
     const std::map<std::string_view, Bounds> RULES = {
@@ -443,8 +458,8 @@ TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
         {"Seven", {7, 7}},
         {"Eight", {8, 8}},
         {"UpToFour", {0, 4}},
-        {"TwoOrFour", {2, 4}},
-        {"OneOrThree", {1, 3}},
+        {"TwoOrFour", {2, 4, 2}},
+        {"OneOrThree", {1, 3, 2}},
         {"ThreeOrMore", {3, UNBOUNDED}},
         {"OneOrMore", {1, UNBOUNDED}},
     };
@@ -457,6 +472,10 @@ TEST(EveryCommand, NamesTheParametersThatItsCountRuleTakes) {
         EXPECT_EQ(names.repeats, bounds.most == UNBOUNDED);
         if (!names.repeats) {
             EXPECT_LE(names.named, bounds.most);
+            for (const size_t count : names.counts) {
+                EXPECT_TRUE(count >= bounds.least && count <= bounds.most && (count - bounds.least) % bounds.step == 0)
+                    << "may be sent " << count << " parameters";
+            }
         }
     }
 }
@@ -494,8 +513,10 @@ public:
             return answered;
         };
         if (row.count == "One" || row.count == "ZeroOrOne") {
-            for (const std::string& keyword : listed)
+            for (const std::string& keyword : listed) {
                 EXPECT_TRUE(answers(keyword)) << keyword << " is listed";
+                EXPECT_EQ(answers(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
+            }
         }
         if (!answers(noKeyword())) {
             for (const std::string& keyword : unlisted(listed))
@@ -518,6 +539,17 @@ public:
             for (const std::string& keyword : unlisted(keywordsOf(row)))
                 EXPECT_FALSE(accepts(keyword)) << keyword << " is not listed";
         }
+        // Where the command has one parameter, the keywords are all for it. A range such as "N0 to N9" is left aside,
+        // and so is a keyword that the note names, since it says when that one is refused.
+        if (Names(row).named == 1) {
+            for (const std::string& keyword : keywordsOf(row)) {
+                if (keyword.find(' ') != std::string::npos ||
+                    (!capitalsOnly(row) && row.note.find(keyword) != std::string_view::npos))
+                    continue;
+                EXPECT_TRUE(accepts(keyword)) << keyword << " is listed";
+                EXPECT_EQ(accepts(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
+            }
+        }
         // A list that repeats its last parameter may have a length of its own; a use names no more than it needs.
         if (const Names names(row); !names.repeats) {
             const size_t sent = std::ranges::count(message, ',') + 1;
@@ -529,6 +561,14 @@ public:
     }
 
 private:
+    /// As the reference says: keywords are taken in any case unless the note says otherwise.
+    static bool capitalsOnly(const Row& row) { return row.note.find("in capitals only") != std::string_view::npos; }
+
+    static std::string lowerCase(std::string text) {
+        std::ranges::transform(text, text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    }
+
     /// A new name each time, for a command that makes what it names; and hexadecimal digits, for one that reads them.
     std::string noKeyword() { return "BAD" + std::to_string(++m_tries); }
 
@@ -652,6 +692,78 @@ std::vector<std::string> split(std::string_view text, char separator) {
     return parts;
 }
 
+/// Each command that loads a wave file in text takes every keyword that the reference names for its separator and the
+/// kind of its values, in the short form and in full, each with the first of the other kind.
+TEST(EveryCommand, TakesTheKeywordsOfAWaveFileThatTheReferenceNames) {
+    struct Loader {
+        const char* context;
+        const char* header;
+        const char* before; ///< the parameters before the file's name
+    };
+    const Loader LOADERS[] = {
+        {"*WAI", "MMEM:LOAD:DATA", "1,"},
+        {"FUNC:ADV:ARB:STAT 1", "FUNC:ADV:ARB:LOAD", ""},
+        {"FUNC:ADV:SEQ:STAT 1", "FUNC:ADV:SEQ:ITEM:WAVE", "1,"},
+    };
+    const std::map<std::string, std::string> FILES = {
+        {"ENTER", "lines.txt"}, {"COMMA", "commas.txt"}, {"SEMICOLON", "semicolons.txt"}};
+    support::ServiceOptions options = optionsOf({SND, 2}, "3,4");
+    options.prepare = [prepare = options.prepare](const support::TempRoot& root) {
+        prepare(root);
+        for (const auto& [file, separator] :
+             {std::pair{"lines.txt", '\n'}, {"commas.txt", ','}, {"semicolons.txt", ';'}}) {
+            std::string values = "0.5";
+            for (int i = 1; i < 16384; ++i) // the shortest that a channel plays
+                values.append(1, separator).append(i % 2 == 0 ? "0.5" : "-0.5");
+            root.write(std::string("/data/UserData/") + file, values);
+        }
+    };
+    RunningService service(options);
+    support::ScpiClient& client = service.client();
+    const auto keywordsIn = [](std::string part) {
+        std::erase_if(part, [](char c) { return c == '[' || c == ']'; });
+        return split(part, '|');
+    };
+    const auto shortForm = [](std::string keyword) {
+        std::erase_if(keyword, [](char c) { return c >= 'a' && c <= 'z'; });
+        return keyword;
+    };
+    const auto fullForm = [](std::string keyword) {
+        std::ranges::transform(keyword, keyword.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+        return keyword;
+    };
+    for (const Loader& loader : LOADERS) {
+        const Row* row = findRow(loader.header);
+        ASSERT_NE(row, nullptr);
+        const std::vector<std::string_view> parts = parametersOf(*row);
+        ASSERT_GE(parts.size(), 2U);
+        const std::vector<std::string> separators = keywordsIn(std::string(parts[parts.size() - 2]));
+        const std::vector<std::string> kinds = keywordsIn(std::string(parts.back()));
+        /// The file is the one whose values stand between the separator that is named.
+        const auto loads = [&](const std::string& separator, const std::string& sentSeparator,
+                               const std::string& kind) {
+            const auto file = FILES.find(fullForm(separator));
+            if (file == FILES.end())
+                return std::vector{0};
+            std::string message = std::string(loader.header) + " " + loader.before + "INT:/" + file->second;
+            message.append(",").append(sentSeparator).append(",").append(kind);
+            SCOPED_TRACE(message);
+            client.run(loader.context);
+            client.run(message);
+            return client.takeErrors();
+        };
+        for (const std::string& separator : separators) {
+            for (const std::string& form : {shortForm(separator), fullForm(separator)})
+                EXPECT_EQ(loads(separator, form, kinds[0]), std::vector<int>{}) << loader.header << " " << form;
+        }
+        for (const std::string& kind : kinds) {
+            for (const std::string& form : {shortForm(kind), fullForm(kind)})
+                EXPECT_EQ(loads(separators[0], separators[0], form), std::vector<int>{})
+                    << loader.header << " " << form;
+        }
+    }
+}
+
 /// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
 /// quote, ",..." lets the field before it come any number of times, none included, and | separates whole forms.
 /// "ALL: " names the parameter to send.
@@ -750,6 +862,30 @@ TEST(EveryCommand, TakesAsManyBytesAsTheReferenceSays) {
     client.run(message(514'045, "800"));
     EXPECT_EQ(client.takeErrors(), std::vector{-363});
     EXPECT_EQ(client.ask("FREQ?"), frequency);
+}
+
+/// A query of one member of a list, whose note gives the numbers of the members, answers for the first and the last
+/// of them and for none beyond, whatever the length that the list is set to.
+TEST(EveryCommand, AnswersForTheMembersThatTheReferenceNumbers) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    static const std::regex RANGE(R"(outside (-?\d+) to (\d+))");
+    int checked = 0;
+    for (const Row& row : rows()) {
+        std::cmatch range;
+        if (!row.isQuery() || !std::regex_search(row.note.begin(), row.note.end(), range, RANGE))
+            continue;
+        SCOPED_TRACE(row.path);
+        ++checked;
+        const int first = std::stoi(range[1]), last = std::stoi(range[2]);
+        for (const auto& [number, answers] :
+             {std::pair{first, true}, {last, true}, {first - 1, false}, {last + 1, false}}) {
+            EXPECT_EQ(client.run(row.fullHeader(1) + " " + std::to_string(number)).size(), answers ? 1U : 0U)
+                << "asked of " << number;
+            client.takeErrors();
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 /// A catalogue of a folder that is not there still answers, or does not, as the reference says: a client that waits

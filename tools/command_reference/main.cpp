@@ -42,15 +42,15 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   reads no parameter and ignores any that are sent. A command sent fewer parameters than it needs, or more than it
   takes, queues error -109 "Missing parameter", and so do a value that cannot be read and a channel that does not
   exist. A `<limit>` is one of the keywords that the row lists.
-- **Texts**: a name such as `<file>` is sent bare, as it stands; quotes sent with it become part of it. `"<text>"` is
-  sent in double or single quotes, which the command takes away. `<file>|"<file>"` is taken either way, and the
-  quotes are taken away.
-- **Channel**: an empty cell means that the command takes no channel and ignores a number after its root keyword. *n*
-  is a channel of the model (channels 1 to 4 of the default model): a number beyond them, or 0, queues -109, except
+- **Texts**: a name such as `<file>` is sent bare, as it stands; quotes sent with it become part of it, or have it
+  refused. `"<text>"` is sent in double or single quotes, which the command takes away. `<file>|"<file>"` is taken
+  either way, and the quotes are taken away.
+- **Channel**: an empty cell means that the command takes no channel: a number where its path shows `<n>` is ignored.
+  *n* is a channel of the model (channels 1 to 4 of the default model): a number beyond them, or 0, queues -109, except
   on the front panel's channel, which lets any number from 1 through. *needs two cards* refuses the command on a model
   with one card. *1 to 8* lets channels 1 to 8 through on every model, and *unchecked* any number from 0; such a
-  command does nothing, and such a query answers nothing, for a channel that the model lacks, without queuing an
-  error. *takes no n* acts on all channels and refuses a number.
+  command does nothing, unless its note says otherwise, and such a query answers nothing, for a channel that the model
+  lacks, without queuing an error. *takes no n* acts on all channels and refuses a number.
 - **Keywords** are those that the command takes in place of a value, each in its short form or in full. `MINimum`,
   `MAXimum` and `DEFault` stand for the limits and the default of the value, `CH<n>` for a channel.
 - **Reply** gives the fields of a reply of several values, in order, or the form of a reply that is not a plain value;
@@ -58,9 +58,9 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. A few
   replies end in a blank.
 - **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and what a setting does
-  outside its mode. Every query also answers nothing where it queues -109 as above, and one that answers with a
-  keyword answers nothing for a stored value that has no keyword. *always answers* means that there is no other case.
-  A *stub* is accepted, does nothing and never answers.
+  outside its mode or whatever its channel. Every query also answers nothing where it queues -109 as above, and one
+  that answers with a keyword answers nothing for a stored value that has no keyword. *always answers* means that
+  there is no other case. A *stub* is accepted, does nothing and never answers.
 
 Five commands read a text that is no number as 0, and so set their minimum: the sequence's `ITEM:PERiod`, `ITEM:JUMP`
 and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`. `*SAV` and `*RCL` take such a text for state slot 0.
