@@ -645,6 +645,22 @@ TEST_F(MassMemory, ATransferKeepsItsRecordOnlyWhileNothingElseTakesItsFile) {
     EXPECT_FALSE(recorded());
 }
 
+TEST_F(MassMemory, NoFileIsWrittenUnderANameThatAStartRemoves) {
+    const std::string codes = repeated(",1", 32);
+    put("src.arb");
+    put("sub/kept");
+    perform({
+        {"MMEM:ARB:DATA:DAC .replace-3,HEAD" + codes, {"301 2444"}, {-257}},
+        {"MMEM:ARB:DATA .replace-3,CONT" + codes, {"301 2444"}, {-257}},
+        {"MMEM:ARB:DATA:DAC sub/.replace-0,END" + codes, {"301 2444"}, {-257}},
+        {"MMEM:COPY \"INT:/src.arb\",\"INT:/.replace-7\"", copying(), {-250}},
+        {"MMEM:ARB:DATA:DAC .replace-3.arb,HEAD" + codes, {}},
+    });
+    service.restart();
+    EXPECT_THAT(namesIn(), ElementsAre(".replace-3.arb", "src.arb", "sub"));
+    EXPECT_THAT(namesIn("sub"), ElementsAre("kept"));
+}
+
 TEST_F(MassMemory, AStartRemovesOnlyWhatReplacementsLeftUnfinished) {
     const std::string left[] = {"/data/UserData/big/.replace-0",
                                 "/data/UserData/a/b/c/.replace-63",

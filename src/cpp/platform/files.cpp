@@ -70,7 +70,8 @@ bool claim(const Descriptor& file, const std::string& name) {
            ::lstat(name.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
 }
 
-/// One of the names that FileReplacement takes: ".replace-0" to ".replace-63", without leading zeros.
+} // namespace
+
 bool isTemporary(std::string_view name) {
     const std::string_view prefix = TEMPORARY_PREFIX;
     if (!name.starts_with(prefix) || (name.size() > prefix.size() + 1 && name[prefix.size()] == '0'))
@@ -80,6 +81,8 @@ bool isTemporary(std::string_view name) {
     const auto [stop, error] = std::from_chars(name.data() + prefix.size(), end, number);
     return error == std::errc{} && stop == end && number < MAX_TEMPORARIES;
 }
+
+namespace {
 
 /// Every name in the host's `folder` but "." and "..".
 std::optional<std::vector<std::string>> entriesOf(const std::string& folder) {
@@ -293,6 +296,9 @@ std::optional<std::string> readFile(std::string_view path, size_t maxSize) {
 }
 
 FileReplacement::FileReplacement(std::string_view path) : m_target(hostPath(path)) {
+    // A file under one of these names would be taken for a leftover and removed at the next start.
+    if (isTemporary(m_target.substr(m_target.rfind('/') + 1)))
+        return;
     // The names in use at one moment differ, and the few that there are recur: what a power cut leaves behind is
     // taken over by a later replacement in that folder instead of piling up.
     for (unsigned number = 0; number < MAX_TEMPORARIES && !m_file; ++number) {
@@ -465,7 +471,7 @@ bool cutBack(const AppendJournal::Entry& entry) {
 Descriptor openForAppending(const std::string& path, bool& created) {
     constexpr int FLAGS = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     created = false;
-    if (!mayOperate())
+    if (isTemporary(path.substr(path.rfind('/') + 1)) || !mayOperate())
         return Descriptor();
     Descriptor file(::open(path.c_str(), FLAGS));
     if (!file && errno == ENOENT) {

@@ -95,6 +95,11 @@ private:
 /// The whole file; nothing when it cannot be read or is longer than `maxSize`.
 std::optional<std::string> readFile(std::string_view path, size_t maxSize);
 
+/// One of the names that FileReplacement takes for its temporary files: ".replace-0" to ".replace-63", without leading
+/// zeros. They are the service's own: no catalogue lists them, each start removes those left behind, and no file of the
+/// user's is written under one.
+bool isTemporary(std::string_view name);
+
 /// Replaces a file so that, whatever happens, it is afterwards the old or the new one, whole.
 /// The bytes go to a temporary file beside it, which is removed unless commit() succeeds.
 class FileReplacement {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "include/type/rstring.h"
+#include "platform/files.h"
 
 inline constexpr std::string_view SEQUENCE_EXTENSION = ".seq";
 inline constexpr std::string_view STATE_EXTENSION = ".sta";
@@ -29,7 +30,7 @@ bool isValidName(std::string_view name);
 
 /// The same for the file of a mapped path, up to its last '.'. False for the empty path of a refused mapping.
 inline bool hasValidName(std::string_view path) {
-    return !path.empty() && isValidName(parseFileInfoByFilePath(path).name);
+    return !path.empty() && isValidName(parseFileInfoByFilePath(path).name) && !platform::isTemporary(fileNameOf(path));
 }
 
 /// The name as a catalogue shows it: "??" for each ideograph and each stray byte of UTF-8.
