@@ -661,6 +661,17 @@ TEST_F(MassMemory, NoFileIsWrittenUnderANameThatAStartRemoves) {
     EXPECT_THAT(namesIn("sub"), ElementsAre("kept"));
 }
 
+TEST_F(MassMemory, AReplacementTakesOverNoNameOfAnotherFile) {
+    const std::string theUsers(5000, 'u');
+    put("mine.arb", theUsers);
+    fs::create_hard_link(onHost("mine.arb"), onHost(".replace-0"));
+    perform({{"MMEM:ARB:DATA:DAC new.arb,HEAD" + repeated(",5", 32), {}}});
+    EXPECT_EQ(contentOf("new.arb"), bytesOf(std::vector<std::int16_t>(32, 5)));
+    service.restart();
+    EXPECT_TRUE(contentOf("mine.arb") == theUsers);
+    EXPECT_TRUE(contentOf(".replace-0") == theUsers);
+}
+
 TEST_F(MassMemory, AStartRemovesOnlyWhatReplacementsLeftUnfinished) {
     const std::string left[] = {"/data/UserData/big/.replace-0",
                                 "/data/UserData/a/b/c/.replace-63",

@@ -62,11 +62,12 @@ std::optional<std::string> resolved(std::string_view path) {
 }
 
 /// Takes the temporary file `name` for this writer alone, until it closes `file`. False when another one has it, or
-/// has renamed it since we opened it.
+/// has renamed it since we opened it, or when the file has another name too: that one is someone's file, which the
+/// writer would cut.
 bool claim(const Descriptor& file, const std::string& name) {
     struct stat opened {};
     struct stat named {};
-    return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 &&
+    return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 && opened.st_nlink == 1 &&
            ::lstat(name.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
 }
 
