@@ -84,9 +84,12 @@ TEST_F(Vxi11, ConnectionsWithoutALinkAreClosedSoThatANewcomerIsServed) {
     std::vector<std::uint32_t> links(MAX_LINKS - 1);
     for (std::uint32_t& link : links)
         link = openLink(holder);
+    support::ScpiClient former(service.vxiPort()); // its count starts when its link ends
+    const std::string destroyed = vxi::reply(vxi::encode({0}));
+    EXPECT_EQ(answer(former, vxi::call(vxi::DESTROY_LINK, vxi::encode({openLink(former)})), destroyed), destroyed);
     std::vector<support::ScpiClient> linkless;
-    linkless.reserve(MAX_CONNECTIONS - 1);
-    while (linkless.size() < MAX_CONNECTIONS - 1)
+    linkless.reserve(MAX_CONNECTIONS - 2);
+    while (linkless.size() < MAX_CONNECTIONS - 2)
         linkless.emplace_back(service.vxiPort());
 
     support::ScpiClient newcomer(service.vxiPort());
@@ -99,7 +102,9 @@ TEST_F(Vxi11, ConnectionsWithoutALinkAreClosedSoThatANewcomerIsServed) {
     const std::string outOfResources = vxi::reply(vxi::encode({9, 0, 0, 1024}));
     EXPECT_EQ(answer(seventh, vxi::createLink(), outOfResources), outOfResources);
 
-    EXPECT_THROW(linkless.front().readBytes(1), std::runtime_error) << "closed";
+    const auto closed = testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("closed"));
+    EXPECT_THAT([&] { linkless.front().readBytes(1); }, closed);
+    EXPECT_THAT([&] { former.readBytes(1); }, closed);
     const std::string done = vxi::reply(vxi::encode({0, 5})) + vxi::readReply(4, "1\n");
     EXPECT_EQ(answer(holder, vxi::write(links.front(), "*OPC?") + vxi::read(links.front(), 100), done), done)
         << "a connection that holds links is kept however long it is idle";
@@ -147,13 +152,14 @@ TEST_F(Connections, OfAPeerThatVanishesEndAfterAMinuteWhetherIdleOrWithRepliesUn
         const char* name;
         std::uint16_t port;
         bool isVxi;
+        int unacknowledgedMs; ///< 0: a receive window that the peer keeps shut never ends the connection
     };
     const Transport transports[] = {
-        {"raw socket", service.scpiPort(), false},
-        {"front panel's channel", service.localPort(), false},
-        {"VXI-11", service.vxiPort(), true},
+        {"raw socket", service.scpiPort(), false, 60'000},
+        {"front panel's channel, whose clients are on this host", service.localPort(), false, 0},
+        {"VXI-11", service.vxiPort(), true, 60'000},
     };
-    for (const auto& [name, port, isVxi] : transports) {
+    for (const auto& [name, port, isVxi, unacknowledgedMs] : transports) {
         support::ScpiClient client(port);
         if (isVxi) // once answered, the connection has been accepted
             openLink(client);
@@ -161,7 +167,7 @@ TEST_F(Connections, OfAPeerThatVanishesEndAfterAMinuteWhetherIdleOrWithRepliesUn
             client.ask("*OPC?");
         const platform::Descriptor end = serviceEndOf(service, client.socket());
         ASSERT_TRUE(end) << name;
-        EXPECT_EQ(optionOf(end, IPPROTO_TCP, TCP_USER_TIMEOUT), 60'000) << name << ", with replies unacknowledged";
+        EXPECT_EQ(optionOf(end, IPPROTO_TCP, TCP_USER_TIMEOUT), unacknowledgedMs) << name << ", replies unacknowledged";
         EXPECT_EQ(optionOf(end, SOL_SOCKET, SO_KEEPALIVE), 1) << name << ", idle";
         EXPECT_LT(optionOf(end, IPPROTO_TCP, TCP_KEEPIDLE), 60) << name << ": probed before the minute is over";
     }

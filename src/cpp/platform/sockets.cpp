@@ -69,7 +69,7 @@ Descriptor listenLocal(std::string_view path) {
     return listenOn(createsocket(AF_UNIX), local);
 }
 
-Descriptor acceptPeer(const Descriptor& listener) {
+Descriptor acceptPeer(const Descriptor& listener, PeersOn peers) {
     constexpr int IDLE_SECONDS = 30;
     constexpr int PROBE_SECONDS = 10;
     constexpr int PROBES = 3;
@@ -82,7 +82,8 @@ Descriptor acceptPeer(const Descriptor& listener) {
         setOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, IDLE_SECONDS);
         setOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, PROBE_SECONDS);
         setOption(socket, IPPROTO_TCP, TCP_KEEPCNT, PROBES);
-        setOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, PEER_SILENCE_MS);
+        if (peers == PeersOn::Network)
+            setOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, PEER_SILENCE_MS);
     }
     return socket;
 }
