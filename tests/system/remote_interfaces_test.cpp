@@ -2,7 +2,14 @@
 #include "support/vxi_calls.h"
 #include "system/service_test.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::EndsWith;
@@ -14,6 +21,7 @@ namespace {
 namespace vxi = support::vxi;
 using CommonCommands = ServiceTest;
 using Vxi11 = ServiceTest;
+using Connections = ServiceTest;
 
 TEST_F(CommonCommands, IdentifyAndReportFailedRecalls) {
     EXPECT_THAT(service.ask("*IDN?"), MatchesRegex("[^,]+,[^,]+,[^,]*,00\\.01\\.00"));
@@ -67,6 +75,102 @@ TEST_F(Vxi11, AnswersBesideAWaitingReadAndFreesTheLinksOfAClientThatVanishes) {
     }
     support::ScpiClient next(service.vxiPort());
     EXPECT_NE(openLink(next), 0U);
+}
+
+TEST_F(Vxi11, ConnectionsWithoutALinkAreClosedSoThatANewcomerIsServed) {
+    constexpr size_t MAX_LINKS = 6;
+    constexpr size_t MAX_CONNECTIONS = 32;
+    support::ScpiClient holder(service.vxiPort());
+    std::vector<std::uint32_t> links(MAX_LINKS - 1);
+    for (std::uint32_t& link : links)
+        link = openLink(holder);
+    support::ScpiClient former(service.vxiPort()); // its count starts when its link ends
+    const std::string destroyed = vxi::reply(vxi::encode({0}));
+    EXPECT_EQ(answer(former, vxi::call(vxi::DESTROY_LINK, vxi::encode({openLink(former)})), destroyed), destroyed);
+    std::vector<support::ScpiClient> linkless;
+    linkless.reserve(MAX_CONNECTIONS - 2);
+    while (linkless.size() < MAX_CONNECTIONS - 2)
+        linkless.emplace_back(service.vxiPort());
+
+    support::ScpiClient newcomer(service.vxiPort());
+    links.push_back(openLink(newcomer));
+    ASSERT_NE(links.back(), 0U);
+    const std::string identity = vxi::reply(vxi::encode({0, 5})) + vxi::readReply(4, service.ask("*IDN?") + "\n");
+    EXPECT_EQ(answer(newcomer, vxi::write(links.back(), "*IDN?") + vxi::read(links.back(), 100), identity), identity);
+
+    support::ScpiClient seventh(service.vxiPort());
+    const std::string outOfResources = vxi::reply(vxi::encode({9, 0, 0, 1024}));
+    EXPECT_EQ(answer(seventh, vxi::createLink(), outOfResources), outOfResources);
+
+    const auto closed = testing::ThrowsMessage<std::runtime_error>(testing::HasSubstr("closed"));
+    EXPECT_THAT([&] { linkless.front().readBytes(1); }, closed);
+    EXPECT_THAT([&] { former.readBytes(1); }, closed);
+    const std::string done = vxi::reply(vxi::encode({0, 5})) + vxi::readReply(4, "1\n");
+    EXPECT_EQ(answer(holder, vxi::write(links.front(), "*OPC?") + vxi::read(links.front(), 100), done), done)
+        << "a connection that holds links is kept however long it is idle";
+}
+
+/// By number, as not every C library declares them.
+int pidfdOpen(pid_t process) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
+}
+
+int pidfdGetfd(int process, int descriptor) {
+    return static_cast<int>(::syscall(SYS_pidfd_getfd, process, descriptor, 0));
+}
+
+/// The service's own end of a connection, copied out of its process as a debugger would.
+platform::Descriptor serviceEndOf(const RunningService& service, const platform::Descriptor& connection) {
+    sockaddr_in client{};
+    socklen_t size = sizeof client;
+    ::getsockname(connection.get(), reinterpret_cast<sockaddr*>(&client), &size);
+    const platform::Descriptor process(pidfdOpen(service.pid()));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(service.pid()) + "/fd")) {
+        platform::Descriptor copy(pidfdGetfd(process.get(), std::stoi(entry.path().filename())));
+        sockaddr_in peer{};
+        size = sizeof peer;
+        if (copy && ::getpeername(copy.get(), reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+            peer.sin_family == AF_INET && peer.sin_port == client.sin_port &&
+            peer.sin_addr.s_addr == client.sin_addr.s_addr)
+            return copy;
+    }
+    return {};
+}
+
+int optionOf(const platform::Descriptor& socket, int level, int option) {
+    int value = -1;
+    socklen_t size = sizeof value;
+    ::getsockopt(socket.get(), level, option, &value, &size);
+    return value;
+}
+
+// A peer that vanishes leaves nothing to see for a minute, so what ends its connection is read off the service's end.
+TEST_F(Connections, OfAPeerThatVanishesEndAfterAMinuteWhetherIdleOrWithRepliesUnread) {
+    if (pidfdGetfd(-1, 0) < 0 && errno == ENOSYS)
+        GTEST_SKIP() << "this kernel cannot copy a descriptor out of another process";
+    struct Transport {
+        const char* name;
+        std::uint16_t port;
+        bool isVxi;
+        int unacknowledgedMs; ///< 0: a receive window that the peer keeps shut never ends the connection
+    };
+    const Transport transports[] = {
+        {"raw socket", service.scpiPort(), false, 60'000},
+        {"front panel's channel, whose clients are on this host", service.localPort(), false, 0},
+        {"VXI-11", service.vxiPort(), true, 60'000},
+    };
+    for (const auto& [name, port, isVxi, unacknowledgedMs] : transports) {
+        support::ScpiClient client(port);
+        if (isVxi) // once answered, the connection has been accepted
+            openLink(client);
+        else
+            client.ask("*OPC?");
+        const platform::Descriptor end = serviceEndOf(service, client.socket());
+        ASSERT_TRUE(end) << name;
+        EXPECT_EQ(optionOf(end, IPPROTO_TCP, TCP_USER_TIMEOUT), unacknowledgedMs) << name << ", replies unacknowledged";
+        EXPECT_EQ(optionOf(end, SOL_SOCKET, SO_KEEPALIVE), 1) << name << ", idle";
+        EXPECT_LT(optionOf(end, IPPROTO_TCP, TCP_KEEPIDLE), 60) << name << ": probed before the minute is over";
+    }
 }
 
 } // namespace

@@ -69,17 +69,21 @@ Descriptor listenLocal(std::string_view path) {
     return listenOn(createsocket(AF_UNIX), local);
 }
 
-Descriptor acceptPeer(const Descriptor& listener) {
+Descriptor acceptPeer(const Descriptor& listener, PeersOn peers) {
     constexpr int IDLE_SECONDS = 30;
     constexpr int PROBE_SECONDS = 10;
     constexpr int PROBES = 3;
     Descriptor socket(::accept4(listener.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (socket) {
         setOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
+        // An idle connection is probed, and one with data to deliver retransmits it. Without a timeout of their own,
+        // retransmissions would keep a vanished peer's connection for more than a quarter of an hour.
         setOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1);
         setOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, IDLE_SECONDS);
         setOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, PROBE_SECONDS);
         setOption(socket, IPPROTO_TCP, TCP_KEEPCNT, PROBES);
+        if (peers == PeersOn::Network)
+            setOption(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, PEER_SILENCE_MS);
     }
     return socket;
 }

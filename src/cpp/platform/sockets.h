@@ -21,9 +21,18 @@ bool canBindTo(const std::string& address);
 /// A non-blocking local listener at one of the instrument's paths, in place of whatever an earlier run left there.
 Descriptor listenLocal(std::string_view path);
 
-/// The next connection of a listener, non-blocking. Over TCP it has TCP_NODELAY, and fails within a minute when the
-/// peer has gone without a word. Tests false when none waits.
-Descriptor acceptPeer(const Descriptor& listener);
+/// How long a TCP connection of acceptPeer() outlasts a peer that has gone without a word: this much silence on an idle
+/// connection ends it, as does sent data that stays unacknowledged this long. So does a peer from the network that
+/// keeps its receive window shut this long, although it is there.
+inline constexpr int PEER_SILENCE_MS = 60'000;
+
+/// Where the peers of a listener are. A peer on this host cannot vanish, as its end closes with it, so a receive window
+/// that it keeps shut does not end its connection.
+enum class PeersOn { Network, ThisHost };
+
+/// The next connection of a listener, non-blocking. Over TCP it has TCP_NODELAY and fails as PEER_SILENCE_MS says.
+/// Tests false when none waits.
+Descriptor acceptPeer(const Descriptor& listener, PeersOn peers = PeersOn::Network);
 
 std::uint16_t localPort(const Descriptor& socket);
 

@@ -29,6 +29,8 @@ public:
     /// Posted when that may be worth it; null when only time will tell.
     const platform::Wakeup* awaitedSemaphore() const { return m_awaited; }
 
+    bool holdsLinks() const { return !m_links.empty(); }
+
     /// The client does not speak the protocol, and its connection should be closed.
     bool isBroken() const { return m_isBroken || m_records.isOversized(); }
 

@@ -10,24 +10,37 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <list>
+#include <optional>
 #include <poll.h>
 #include <thread>
 
 namespace {
 
+/// Beyond it, further connections wait to be accepted.
 constexpr size_t MAX_CLIENTS = 32;
+/// A connection that holds no link for this long is closed. It takes no engine slot, but without this limit
+/// MAX_CLIENTS connections that never make a link would keep every other client out.
+constexpr auto LINKLESS_LIMIT = std::chrono::seconds(5);
 bool isRegistered = false; ///< written before the thread starts
 /// How often a call that waits is tried again, and so how exact its timeout is.
 constexpr int RETRY_MS = 10;
 
+using Clock = std::chrono::steady_clock;
+
 class Client {
 public:
-    explicit Client(platform::Descriptor socket) : m_peer(std::move(socket)) {}
+    explicit Client(platform::Descriptor socket) : m_peer(std::move(socket)), m_linklessSince(Clock::now()) {}
 
     bool isWaiting() const { return m_channel.isWaiting(); }
+
+    /// When the connection is closed unless it makes a link by then; nothing while it holds one.
+    std::optional<Clock::time_point> closesAt() const {
+        return m_linklessSince ? std::optional(*m_linklessSince + LINKLESS_LIMIT) : std::nullopt;
+    }
 
     /// Nothing is read while a call or a reply is outstanding, which bounds what a client can pile up.
     pollfd socketWatch() const {
@@ -41,7 +54,7 @@ public:
     }
 
     /// False when the connection is over.
-    bool attend(short events, std::span<char> buffer) {
+    bool attend(short events, std::span<char> buffer, Clock::time_point now) {
         if (isWaiting() && events != 0)
             return false;
         m_peer.flush();
@@ -55,32 +68,50 @@ public:
                 break;
             m_peer.send(*reply);
         }
-        return !m_peer.atEnd() && !m_channel.isBroken();
+        if (m_channel.holdsLinks())
+            m_linklessSince.reset();
+        else if (!m_linklessSince)
+            m_linklessSince = now;
+        return !m_peer.atEnd() && !m_channel.isBroken() && now < closesAt().value_or(Clock::time_point::max());
     }
 
 private:
     platform::Peer m_peer;
     VxiCoreChannel m_channel;
+    std::optional<Clock::time_point> m_linklessSince;
 };
+
+/// Until a call that waits is tried again, or a connection without a link is closed.
+int pollTimeoutMs(const std::list<Client>& clients) {
+    if (std::any_of(clients.begin(), clients.end(), std::mem_fn(&Client::isWaiting)))
+        return RETRY_MS;
+    std::optional<Clock::time_point> next;
+    for (const Client& client : clients)
+        if (const auto closing = client.closesAt(); closing && (!next || *closing < *next))
+            next = closing;
+    if (!next)
+        return -1;
+    return static_cast<int>(
+        std::max<Clock::rep>(0, std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count()));
+}
 
 [[noreturn]] void serve(const platform::Descriptor& listener) {
     std::list<Client> clients;
     std::vector<char> buffer(65'536);
     for (;;) {
-        std::vector<pollfd> watches{{listener.get(), POLLIN, 0}};
+        // While MAX_CLIENTS are open, newcomers wait in the listener's backlog, in the order they came.
+        std::vector<pollfd> watches{{clients.size() < MAX_CLIENTS ? listener.get() : -1, POLLIN, 0}};
         for (const Client& client : clients)
             watches.insert(watches.end(), {client.socketWatch(), client.semaphoreWatch()});
-        const bool anyWaits = std::any_of(clients.begin(), clients.end(), std::mem_fn(&Client::isWaiting));
-        ::poll(watches.data(), watches.size(), anyWaits ? RETRY_MS : -1);
+        ::poll(watches.data(), watches.size(), pollTimeoutMs(clients));
 
+        const Clock::time_point now = Clock::now();
         size_t watch = 1;
         for (auto client = clients.begin(); client != clients.end(); watch += 2)
-            client = client->attend(watches[watch].revents, buffer) ? std::next(client) : clients.erase(client);
-        if (watches.front().revents != 0) {
-            platform::Descriptor socket = platform::acceptPeer(listener);
-            if (socket && clients.size() < MAX_CLIENTS)
+            client = client->attend(watches[watch].revents, buffer, now) ? std::next(client) : clients.erase(client);
+        if (watches.front().revents != 0)
+            if (platform::Descriptor socket = platform::acceptPeer(listener))
                 clients.emplace_back(std::move(socket));
-        }
     }
 }
 

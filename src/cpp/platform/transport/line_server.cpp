@@ -85,7 +85,7 @@ void LineServer::serve() {
         }
         removeFinished();
         if (watches[LISTENER].revents != 0)
-            m_newcomer = platform::acceptPeer(m_listener);
+            m_newcomer = platform::acceptPeer(m_listener, m_options.peers);
         if (m_newcomer)
             admitNewcomer();
     }

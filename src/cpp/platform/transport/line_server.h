@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sockets.h"
 #include "platform/transport/message_framer.h"
 #include "platform/transport/peer.h"
 #include "platform/transport/tellaro.h"
@@ -40,6 +41,7 @@ protected:
         bool sharesOneSlot = false;
         size_t rxSize = 65'536;    ///< bytes read at a time
         size_t txSize = 4'194'304; ///< unsent bytes at which a client's further messages wait
+        platform::PeersOn peers = platform::PeersOn::Network;
     };
 
     LineServer(std::unique_ptr<Tellaro> callback, Options options);

@@ -8,6 +8,9 @@
 class Mirrow : public LineServer {
 public:
     Mirrow(std::unique_ptr<Tellaro> callback, unsigned bufferSize, std::uint16_t port)
-        : LineServer(std::move(callback),
-                     {.address = platform::LOOPBACK, .port = port, .sharesOneSlot = true, .rxSize = bufferSize}) {}
+        : LineServer(std::move(callback), {.address = platform::LOOPBACK,
+                                           .port = port,
+                                           .sharesOneSlot = true,
+                                           .rxSize = bufferSize,
+                                           .peers = platform::PeersOn::ThisHost}) {}
 };
