@@ -15,8 +15,8 @@ using testing::HasSubstr;
 
 constexpr f64 INFINITE = std::numeric_limits<f64>::infinity();
 
-std::string acNode(f64 k) {
-    return packed(7, 1, 5e6, 15e6, k, 0.5, 2, 3, 1, 0);
+std::string acNode(f64 k, f64 low = 5e6) {
+    return packed(7, 1, low, 15e6, k, 0.5, 2, 3, 1, 0);
 }
 
 class CalStore : public testing::Test {
@@ -48,8 +48,8 @@ TEST_F(CalStore, DamagedTableIsNamedIgnoredAndLeftAlone) {
         packed(1),
         packed(3, u8{1}) + acNode(2) + acNode(2),
         packed(0x7FFFFFFF, u8{1}) + acNode(2),
-        packed(1, u8{1}) + acNode(2) + "x",
         packed(1, u8{1}) + acNode(INFINITE),
+        packed(1, u8{1}) + acNode(std::numeric_limits<f64>::quiet_NaN()),
     };
     for (const std::string& content : damaged) {
         SCOPED_TRACE(&content - damaged);
@@ -64,6 +64,26 @@ TEST_F(CalStore, DamagedTableIsNamedIgnoredAndLeftAlone) {
     root.write(file("cal_ac"), packed(-4, u8{1}));
     EXPECT_TRUE(store.load(calfile::AC));
     EXPECT_TRUE(store.m_CalAC.getCalState());
+}
+
+TEST_F(CalStore, TableIsReadAsFarAsItsCountAndARangeWithoutFiniteBoundsHoldsNoValue) {
+    const CalKeys ac{VPEAK_INCLUDE};
+    root.write(file("cal_ac"), packed(1, u8{1}) + acNode(2) + "more");
+    ASSERT_TRUE(store.load(calfile::AC));
+    const TCalDataNode* node = store.m_CalAC.getCalResult(CalLookup::Ac, 1e7, ac);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->f64CalK, 2);
+
+    for (const f64 low : {std::numeric_limits<f64>::quiet_NaN(), -INFINITE}) {
+        root.write(file("cal_ac"), packed(2, u8{1}) + acNode(2, low) + acNode(3));
+        ASSERT_TRUE(store.load(calfile::AC));
+        EXPECT_TRUE(store.m_CalAC.getCalState());
+        EXPECT_EQ(store.m_CalAC.getIndexResult(0), 2);
+        node = store.m_CalAC.getCalResult(CalLookup::Ac, 1e7, ac);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->f64CalK, 3);
+        EXPECT_EQ(store.m_CalAC.getCalStartEnd(CalLookup::Ac, 1e7, ac), node);
+    }
 }
 
 TEST_F(CalStore, FailedSaveIsReportedAndLeavesAWholeFile) {
@@ -100,12 +120,12 @@ TEST_F(CalStore, MissingRecordsAreCreatedWithTheirDefaults) {
         EXPECT_EQ(root.read(path), content);
         EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::LOADED);
 
-        for (const std::string& damaged :
-             {std::string(content.size() - 1, 'x'), std::string(content.size() + 1, 'x')}) {
-            root.write(path, damaged);
-            EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::UNUSABLE);
-            EXPECT_EQ(root.read(path), damaged);
-        }
+        const std::string shorter(content.size() - 1, 'x');
+        root.write(path, shorter);
+        EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::UNUSABLE);
+        EXPECT_EQ(root.read(path), shorter);
+        root.write(path, content + "x");
+        EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::LOADED);
         ASSERT_TRUE(store.save(*kind));
         EXPECT_EQ(root.read(path), content);
     }
