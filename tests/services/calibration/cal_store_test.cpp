@@ -113,6 +113,7 @@ TEST_F(CalStore, MissingRecordsAreCreatedWithTheirDefaults) {
         {&calfile::PERIPHERAL, file("cal_peri"), packed(20.F, 100.F) + std::string(32, '\0')},
         {&calfile::DDR, "/tarvo/data/cal_ddr_card_2.hex", std::string(192, '\0')},
         {&calfile::FREQUENCY, "/tarvo/data/cal_freq_val.hex", packed(511)},
+        {&calfile::PHASE, "/tarvo/data/cal_phase_val.hex", packed(0, 0, 0)},
     };
     for (const auto& [kind, path, content] : cases) {
         SCOPED_TRACE(path);

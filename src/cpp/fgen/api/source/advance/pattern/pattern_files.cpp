@@ -174,7 +174,9 @@ std::optional<DataFileKinds> kindsOfDataFile(const platform::InputFile& file, si
     });
     if (!firstNamed || named.empty())
         return std::nullopt;
-    return DataFileKinds{.first = named.front(), .last = named.back(), .named = std::move(named)};
+    const PatternDataTypeEnum first = named.front();
+    const PatternDataTypeEnum last = named.back();
+    return DataFileKinds{.first = first, .last = last, .named = std::move(named)};
 }
 
 u64 countBinaryDigitsInFile(const platform::InputFile& file) {
