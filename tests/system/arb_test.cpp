@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 
 using support::repeated;
 using testing::Contains;
@@ -163,16 +162,18 @@ TEST(WorkingFolder, OneThatCannotTakeTheSampleFileIsSaidOnTheFrontPanelAndNothin
         Lines warnings;
         bool loads = false;
     } conversation[] = {
-        {ARB + "STAT ON", {"301 2523"}, true}, // its first wave is built in, and silence plays in its place
-        {ARB + "LOAD SINC", {"301 2523"}},     {ARB + "LOAD INT:/short.arb", {"301 2523"}}, // played from a longer copy
-        {SEQ + "STAT ON", {"301 2523"}},       {SEQ + "APPL", {"301 2523"}},
+        // clang-format off
+        {ARB + "STAT ON",             {"301 2523"}, true}, // its first wave is built in: silence plays in its place
+        {ARB + "LOAD SINC",           {"301 2523"}},
+        {ARB + "LOAD INT:/short.arb", {"301 2523"}},       // played from a longer copy
+        {SEQ + "STAT ON",             {"301 2523"}},
+        {SEQ + "APPL",                {"301 2523"}},
+        // clang-format on
     };
     for (const auto& [what, options] : folders) {
         SCOPED_TRACE(what);
-        if (options.launcher == fullFolder && std::system("unshare -rm true >/dev/null 2>&1") != 0) {
-            std::cout << "Not shown with a full folder: this machine lets the tests make no mount namespace\n";
-            continue;
-        }
+        if (options.launcher == fullFolder && std::system("unshare -rm true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "shown only with a file in the way: this machine lets the tests make no mount namespace";
         RunningService service(options);
         for (const auto& [message, warnings, loads] : conversation) {
             const Outcome outcome = service.run(message);
