@@ -172,7 +172,7 @@ TEST_F(Calibration, StoredFilesAreReadByTheirRecordsAndRangesThatHoldNoValueMatc
          squareAmplitudeTable(0, 1e8, 0x1p-10) + TAIL,
          {{SQUARE_2}, {"SOUR2:REG? 0xFE2E", "1024"}}},
         {fileOf("squAmpl"), squareAmplitudeTable(NAN, 1e8, 0x1p-10), {{SQUARE}, {"REG? 0xFE2E", "1"}}},
-        {fileOf("squAmpl"), squareAmplitudeTable(0, INFINITY, 0x1p-10), {{SQUARE}, {"REG? 0xFE2E", "1"}}},
+        {fileOf("squAmpl"), squareAmplitudeTable(0, INFINITY, 0x1p-10), {{SQUARE}, {"REG? 0xFE2E", "1024"}}},
         {fileOf("squAmpl"), squareAmplitudeTable(0, 1e8, NAN), {{SQUARE}, {"REG? 0xFE2E", "0"}}},
         {fileOf("squAmpl"), squareAmplitudeTable(0, 1e8, 0x1p-10, INFINITY), {{SQUARE}, {"REG? 0xFE2E", "0"}}},
         // Word 22 of the front-end set goes to the first input buffer, whose register keeps 9 bits.

@@ -66,7 +66,7 @@ TEST_F(CalStore, DamagedTableIsNamedIgnoredAndLeftAlone) {
     EXPECT_TRUE(store.m_CalAC.getCalState());
 }
 
-TEST_F(CalStore, TableIsReadAsFarAsItsCountAndARangeWithoutFiniteBoundsHoldsNoValue) {
+TEST_F(CalStore, TableIsReadAsFarAsItsCountAndARangeThatIsNoNumberHoldsNoValue) {
     const CalKeys ac{VPEAK_INCLUDE};
     root.write(file("cal_ac"), packed(1, u8{1}) + acNode(2) + "more");
     ASSERT_TRUE(store.load(calfile::AC));
@@ -74,15 +74,37 @@ TEST_F(CalStore, TableIsReadAsFarAsItsCountAndARangeWithoutFiniteBoundsHoldsNoVa
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->f64CalK, 2);
 
-    for (const f64 low : {std::numeric_limits<f64>::quiet_NaN(), -INFINITE}) {
+    const struct {
+        f64 low;
+        f64 found; ///< K of the range that holds 1e7
+    } cases[] = {{std::numeric_limits<f64>::quiet_NaN(), 3}, {-INFINITE, 2}};
+    for (const auto& [low, found] : cases) {
+        SCOPED_TRACE(low);
         root.write(file("cal_ac"), packed(2, u8{1}) + acNode(2, low) + acNode(3));
         ASSERT_TRUE(store.load(calfile::AC));
         EXPECT_TRUE(store.m_CalAC.getCalState());
         EXPECT_EQ(store.m_CalAC.getIndexResult(0), 2);
         node = store.m_CalAC.getCalResult(CalLookup::Ac, 1e7, ac);
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->f64CalK, 3);
+        EXPECT_EQ(node->f64CalK, found);
         EXPECT_EQ(store.m_CalAC.getCalStartEnd(CalLookup::Ac, 1e7, ac), node);
+    }
+}
+
+/// A range that reaches down without end leaves nothing to interpolate from: the coefficient is as without it.
+TEST_F(CalStore, RangeWithoutALowerEndInterpolatesToTheDefault) {
+    const struct {
+        f64 low;
+        f64 coefficient, flatness; ///< at 1 V, and the flatness of 123 at 1 MHz
+    } cases[] = {{5e6, 2 * (0.566 + 0.065 / 2) * 100'000, 123 * 1.5}, {-INFINITE, 63'100, 123}};
+    for (const auto& [low, coefficient, flatness] : cases) {
+        SCOPED_TRACE(low);
+        root.write(file("cal_ac"), packed(1, u8{1}) + packed(1, 1, low, 15e6, 2.0, 0.0, 0, 0, 0, 0));
+        root.write(file("cal_lfflat"), packed(1, u8{1}) + packed(1, 1, low * 2e4, 3e11, 2.0, 0.0, 0, 3, 1, 0));
+        ASSERT_TRUE(store.load(calfile::AC));
+        ASSERT_TRUE(store.load(calfile::LOW_FLAT));
+        EXPECT_NEAR(store.acCalVal(10'000'000, 1e7), coefficient, 1e-6);
+        EXPECT_NEAR(store.faltCalVal(1'000'000'000'000, 1e7, 50, 123, 10'000'000), flatness, 1e-6);
     }
 }
 

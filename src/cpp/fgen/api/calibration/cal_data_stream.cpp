@@ -56,11 +56,9 @@ LookupRule ruleOf(CalLookup kind) {
     return rule != std::end(LOOKUP_RULES) ? *rule : LookupRule{kind, NO_NODE, NO_NODE};
 }
 
-/// A range excludes its start and includes its end. One whose bounds are not both finite holds no value: its
-/// interpolations would have no finite result.
+/// A range excludes its start and includes its end. A bound that is not a number holds no value.
 bool holds(const TCalDataNode& node, f64 value) {
-    return std::isfinite(node.f64CalLowVal) && std::isfinite(node.f64CalHighVal) && value <= node.f64CalHighVal &&
-           value > node.f64CalLowVal;
+    return value <= node.f64CalHighVal && value > node.f64CalLowVal;
 }
 
 const TCalDataNode* findNode(std::span<const TCalDataNode> nodes, unsigned tests, f64 value, CalKeys keys) {
