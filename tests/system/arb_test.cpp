@@ -1,6 +1,7 @@
 #include "support/bytes.h"
 #include "system/service_test.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 using support::repeated;
@@ -127,6 +128,60 @@ TEST_F(Arb, TheLongestCsvFileLoadsInPieces) {
     const Outcome outcome = service.run(ARB + "LOAD INT:/longest.csv");
     EXPECT_THAT(outcome.panel, Contains("301 2844"));
     EXPECT_THAT(startingWith(outcome.trace, "D 3 80000000 "), SizeIs(10));
+}
+
+/// Full, or a file where the folder should be: ahead of the load or the apply the generators write the samples there.
+TEST(WorkingFolder, OneThatCannotTakeTheSampleFileIsSaidOnTheFrontPanelAndNothingIsLoaded) {
+    const std::string SEQ = ":FUNC:ADV:SEQ:";
+    const auto withShortFile = [](const support::TempRoot& root) {
+        root.write("/data/UserData/short.arb", std::string(2 * 100, 'x'));
+    };
+    // One page of storage, taken by another file, in a mount namespace of the service's own.
+    const std::vector<std::string> fullFolder = {
+        "unshare",
+        "-rm",
+        "sh",
+        "-c",
+        R"(folder="$HARROWMERE_ROOT/data/SeqArb" && mkdir -p "$folder" && mount -t tmpfs -o size=4k tmpfs "$folder" &&
+           head -c 4096 /dev/zero >"$folder/other" 2>/dev/null; exec "$@")",
+        "sh"};
+    const struct {
+        const char* what;
+        support::ServiceOptions options;
+    } folders[] = {
+        {"a file in the way",
+         {.prepare =
+              [&](const support::TempRoot& root) {
+                  withShortFile(root);
+                  root.write("/data/SeqArb", "in the way");
+              }}},
+        {"full", {.prepare = withShortFile, .launcher = fullFolder}},
+    };
+    const struct {
+        std::string message;
+        Lines warnings;
+        bool loads = false;
+    } conversation[] = {
+        // clang-format off
+        {ARB + "STAT ON",             {"301 2523"}, true}, // its first wave is built in: silence plays in its place
+        {ARB + "LOAD SINC",           {"301 2523"}},
+        {ARB + "LOAD INT:/short.arb", {"301 2523"}},       // played from a longer copy
+        {SEQ + "STAT ON",             {"301 2523"}},
+        {SEQ + "APPL",                {"301 2523"}},
+        // clang-format on
+    };
+    for (const auto& [what, options] : folders) {
+        SCOPED_TRACE(what);
+        if (options.launcher == fullFolder && std::system("unshare -rm true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "shown only with a file in the way: this machine lets the tests make no mount namespace";
+        RunningService service(options);
+        for (const auto& [message, warnings, loads] : conversation) {
+            const Outcome outcome = service.run(message);
+            EXPECT_EQ(startingWith(outcome.panel, "301"), warnings) << message;
+            EXPECT_EQ(startingWith(outcome.trace, "D ").empty(), !loads) << message;
+        }
+        EXPECT_EQ(service.ask(SEQ + "APPL?"), "0");
+    }
 }
 
 } // namespace

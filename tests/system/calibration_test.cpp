@@ -2,7 +2,10 @@
 #include "support/bytes.h"
 #include "system/channel_checks.h"
 
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <numeric>
 
 using support::packed;
 using testing::Contains;
@@ -139,11 +142,95 @@ TEST_F(Calibration, StimulusAndSetValueAreTheChannelsOwnSettings) {
     });
 }
 
+/// One range of a square's amplitude, (low, high], below 2 V of peak voltage.
+std::string squareAmplitudeTable(double low, double high, double k, double b = 0) {
+    return packed(1, '\1', 1, 1, low, high, k, b, 0, 0, 0, 0);
+}
+
+std::string frontEndWords(unsigned word22) {
+    std::vector<unsigned> words = {0xEA0, 0xCA0, 0xAA0, 0xE20, 0xC20, 0xA20, 0x7A0, 0x6A0, 0x760, 0x660, 0x720,
+                                   0x620, 0x5A0, 0x560, 0x520, 0xC40, 0xCC0, 0x840, 0xD40, 0x8C0, 0x940, 0xC0};
+    words.push_back(word22);
+    words.resize(37, 0x8000);
+    return support::bytesOf(words);
+}
+
+TEST_F(Calibration, StoredFilesAreReadByTheirRecordsAndRangesThatHoldNoValueMatchNothing) {
+    const std::string TAIL(4, '\0');
+    const std::string SQUARE = "FUNC SQU;:FUNC:SQU:TRAN ON;:VOLT 1";
+    const std::string SQUARE_2 = "SOUR2:FUNC SQU;:SOUR2:FUNC:SQU:TRAN ON;:SOUR2:VOLT 1";
+    const struct {
+        std::string path;
+        std::string content;
+        std::vector<Step> conversation;
+    } CASES[] = {
+        // A fast square's amplitude trim is (1 V - B) / K; without a calibrated table it is not written.
+        {"/tarvo/data/cal_squAmpl_card_3_chan0.hex",
+         squareAmplitudeTable(0, 1e8, 0x1p-10),
+         {{SQUARE_2}, {"SOUR2:REG? 0xFE2E", "1024"}}},
+        {"/tarvo/data/cal_squAmpl_card_3_chan0.hex",
+         squareAmplitudeTable(0, 1e8, 0x1p-10) + TAIL,
+         {{SQUARE_2}, {"SOUR2:REG? 0xFE2E", "1024"}}},
+        {fileOf("squAmpl"), squareAmplitudeTable(NAN, 1e8, 0x1p-10), {{SQUARE}, {"REG? 0xFE2E", "1"}}},
+        {fileOf("squAmpl"), squareAmplitudeTable(0, INFINITY, 0x1p-10), {{SQUARE}, {"REG? 0xFE2E", "1024"}}},
+        {fileOf("squAmpl"), squareAmplitudeTable(0, 1e8, NAN), {{SQUARE}, {"REG? 0xFE2E", "0"}}},
+        {fileOf("squAmpl"), squareAmplitudeTable(0, 1e8, 0x1p-10, INFINITY), {{SQUARE}, {"REG? 0xFE2E", "0"}}},
+        // Word 22 of the front-end set goes to the first input buffer, whose register keeps 9 bits.
+        {"/tarvo/data/cal_Kavel_card_3_chan0.hex", frontEndWords(0xFFC5) + TAIL, {{"SOUR2:REG? 0xFE27", "453"}}},
+        {"/tarvo/data/cal_Kavel_card_3_chan0.hex", frontEndWords(0xFFC5).substr(1), {{"SOUR2:REG? 0xFE27", "448"}}},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::PrintToString(c.content));
+        root.write(c.path, c.content);
+        restart();
+        converse(c.conversation);
+    }
+}
+
+TEST_F(Calibration, BytesAfterAFileRecordChangeNothing) {
+    std::vector<unsigned> words(96);
+    std::iota(words.begin(), words.end(), 0x100);
+    const struct {
+        std::string path;
+        std::string content;
+        std::string message; ///< that uses the file
+    } FILES[] = {
+        {fileOf("peri"), packed(33.F, 44.F, 1e-9, 40.F, 0, 0.0, 0.F, 0), "FUNC SQU;:FUNC:SQU:TRAN ON;:FREQ 2500"},
+        {DDR_FILE, support::bytesOf(words).substr(0, 192), ""},
+        {"/tarvo/data/cal_freq_val.hex", packed(300), ""},
+        {fileOf("Kavel_Pa"), support::bytesOf(words).substr(0, 368), ""},
+        {"/tarvo/data/cal_ext_dac_val.hex", packed(1000.0, 300, 0), "SYST:TRIG:LEV 1"},
+        {fileOf("ac"), AMPLITUDE_TABLE, "VOLT 1"},
+    };
+    const auto traceWith = [&](const std::string& path, const std::string& content, const std::string& message) {
+        if (!content.empty())
+            root.write(path, content);
+        service.takeTrace();
+        service.restart();
+        Lines trace = service.takeTrace();
+        const Lines used = service.run(message).trace;
+        trace.insert(trace.end(), used.begin(), used.end());
+        std::filesystem::remove(root.onHost(path));
+        return trace;
+    };
+    for (const auto& [path, content, message] : FILES) {
+        SCOPED_TRACE(path);
+        // The first start makes the files that are made when they are missing, for the two after it.
+        const Lines without = traceWith(path, "", message);
+        const Lines whole = traceWith(path, content, message);
+        EXPECT_NE(whole, without);
+        EXPECT_EQ(traceWith(path, content + "tail", message), whole);
+    }
+}
+
 TEST_F(Calibration, DamagedFilesAreNamedIgnoredAndLeftAlone) {
     const std::pair<std::string, std::string> FILES[] = {
-        {fileOf("ac"), AMPLITUDE_TABLE + "x"},     {fileOf("offset"), packed(0x7FFF'FFFF, '\1')},
-        {fileOf("Kavel"), std::string(147, '\1')}, {fileOf("Kavel_Pa"), std::string(200, '\1')},
-        {fileOf("peri"), std::string(40, '\xFF')}, {DDR_FILE, std::string(48, '\1')},
+        {fileOf("ac"), AMPLITUDE_TABLE.substr(0, AMPLITUDE_TABLE.size() - 1)},
+        {fileOf("offset"), packed(0x7FFF'FFFF, '\1')},
+        {fileOf("Kavel"), std::string(147, '\1')},
+        {fileOf("Kavel_Pa"), std::string(200, '\1')},
+        {fileOf("peri"), std::string(40, '\xFF')},
+        {DDR_FILE, std::string(48, '\1')},
         {"/tarvo/data/cal_freq_val.hex", ""},
     };
     for (const auto& [path, content] : FILES)

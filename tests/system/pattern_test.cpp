@@ -203,12 +203,34 @@ TEST_F(Pattern, AFileIsImportedAgainWhenItsCodingChanges) {
     EXPECT_EQ(applied(), "11000001010011111010");
 }
 
+TEST_F(Pattern, AFieldThatBeginsWithAKindLetterSwitchesTheKindAndTheLastKindCodesEveryField) {
+    const struct {
+        const char* content;
+        Lines warnings;
+        std::string bits;
+    } cases[] = {
+        {"b0101,1100", {}, "0101110001011100"},
+        {"B01,H1", {}, "000000010001"},
+        {"H12,BC", {"301 2792"}, testing::PrintToString(Lines{"301 2799"})},
+        // Symbols to be played come after the other fields, twice; and not at all once the kind is another.
+        {"BK28.5,SK28.5", {}, "101111001011110010111100"},
+        {"SK28.5,H0F", {}, "0000111100001111"},
+    };
+    run("SOUR FILE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        writeFile("kinds.txt", c.content);
+        EXPECT_EQ(warningsOf("FILE:PATH INT:/kinds.txt"), c.warnings);
+        EXPECT_EQ(applied(), c.bits);
+    }
+}
+
 TEST_F(Pattern, EachFieldThatNamesTheKindIsReportedButNoFloodOfThem) {
     std::string flood;
     while (flood.size() < 30'000)
         flood += "B1,";
     run("SOUR FILE");
-    for (const auto& [content, reports] : {std::pair<std::string, size_t>{"H10,B1,h2", 2}, {flood, 1000}}) {
+    for (const auto& [content, reports] : {std::pair<std::string, size_t>{"H10,B1,h2", 3}, {flood, 1000}}) {
         writeFile("kinds.txt", content);
         EXPECT_EQ(startingWith(run("FILE:PATH INT:/kinds.txt").panel, "202 1 1793").size(), reports);
     }

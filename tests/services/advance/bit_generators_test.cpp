@@ -99,13 +99,14 @@ TEST_F(BitGenerators, DataFilesAreImportedOrLeaveNoBits) {
     } cases[] = {
         {"b0101,\r\n11\n00,,B1\n", "010111001"},
         {"H0f,A0", "0000111110100000"},
-        {"H10,B1,h2", "00010000101100010010"},
+        {"H10,B1,h2", "0001000000010010"}, // the kind named last codes every field
         {"S\nd1.0,not a name,sK28.5\n", "00000001101111000000000110111100"},
         {"S" + manySymbols, repeated("1011110010110101", 60'000)},
         {"H" + std::string(0xC00000, '0') + "\nF", std::string(4 * 0xC00000, '0') + "1111"},
         {"H" + std::string(0xC00000, '0') + "\n", std::nullopt},
         {"H12,3G", std::nullopt},
-        {"B01,H1", std::nullopt},
+        {"B01,H1", "000000010001"},
+        {"H12,BC", std::nullopt},
         {"SD0.0,D31.77", std::nullopt},
         {"0101", std::nullopt},
         {"B", std::nullopt},

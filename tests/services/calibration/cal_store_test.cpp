@@ -15,8 +15,8 @@ using testing::HasSubstr;
 
 constexpr f64 INFINITE = std::numeric_limits<f64>::infinity();
 
-std::string acNode(f64 k) {
-    return packed(7, 1, 5e6, 15e6, k, 0.5, 2, 3, 1, 0);
+std::string acNode(f64 k, f64 low = 5e6) {
+    return packed(7, 1, low, 15e6, k, 0.5, 2, 3, 1, 0);
 }
 
 class CalStore : public testing::Test {
@@ -48,8 +48,8 @@ TEST_F(CalStore, DamagedTableIsNamedIgnoredAndLeftAlone) {
         packed(1),
         packed(3, u8{1}) + acNode(2) + acNode(2),
         packed(0x7FFFFFFF, u8{1}) + acNode(2),
-        packed(1, u8{1}) + acNode(2) + "x",
         packed(1, u8{1}) + acNode(INFINITE),
+        packed(1, u8{1}) + acNode(std::numeric_limits<f64>::quiet_NaN()),
     };
     for (const std::string& content : damaged) {
         SCOPED_TRACE(&content - damaged);
@@ -64,6 +64,48 @@ TEST_F(CalStore, DamagedTableIsNamedIgnoredAndLeftAlone) {
     root.write(file("cal_ac"), packed(-4, u8{1}));
     EXPECT_TRUE(store.load(calfile::AC));
     EXPECT_TRUE(store.m_CalAC.getCalState());
+}
+
+TEST_F(CalStore, TableIsReadAsFarAsItsCountAndARangeThatIsNoNumberHoldsNoValue) {
+    const CalKeys ac{VPEAK_INCLUDE};
+    root.write(file("cal_ac"), packed(1, u8{1}) + acNode(2) + "more");
+    ASSERT_TRUE(store.load(calfile::AC));
+    const TCalDataNode* node = store.m_CalAC.getCalResult(CalLookup::Ac, 1e7, ac);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->f64CalK, 2);
+
+    const struct {
+        f64 low;
+        f64 found; ///< K of the range that holds 1e7
+    } cases[] = {{std::numeric_limits<f64>::quiet_NaN(), 3}, {-INFINITE, 2}};
+    for (const auto& [low, found] : cases) {
+        SCOPED_TRACE(low);
+        root.write(file("cal_ac"), packed(2, u8{1}) + acNode(2, low) + acNode(3));
+        ASSERT_TRUE(store.load(calfile::AC));
+        EXPECT_TRUE(store.m_CalAC.getCalState());
+        EXPECT_EQ(store.m_CalAC.getIndexResult(0), 2);
+        node = store.m_CalAC.getCalResult(CalLookup::Ac, 1e7, ac);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->f64CalK, found);
+        EXPECT_EQ(store.m_CalAC.getCalStartEnd(CalLookup::Ac, 1e7, ac), node);
+    }
+}
+
+/// A range that reaches down without end leaves nothing to interpolate from: the coefficient is as without it.
+TEST_F(CalStore, RangeWithoutALowerEndInterpolatesToTheDefault) {
+    const struct {
+        f64 low;
+        f64 coefficient, flatness; ///< at 1 V, and the flatness of 123 at 1 MHz
+    } cases[] = {{5e6, 2 * (0.566 + 0.065 / 2) * 100'000, 123 * 1.5}, {-INFINITE, 63'100, 123}};
+    for (const auto& [low, coefficient, flatness] : cases) {
+        SCOPED_TRACE(low);
+        root.write(file("cal_ac"), packed(1, u8{1}) + packed(1, 1, low, 15e6, 2.0, 0.0, 0, 0, 0, 0));
+        root.write(file("cal_lfflat"), packed(1, u8{1}) + packed(1, 1, low * 2e4, 3e11, 2.0, 0.0, 0, 3, 1, 0));
+        ASSERT_TRUE(store.load(calfile::AC));
+        ASSERT_TRUE(store.load(calfile::LOW_FLAT));
+        EXPECT_NEAR(store.acCalVal(10'000'000, 1e7), coefficient, 1e-6);
+        EXPECT_NEAR(store.faltCalVal(1'000'000'000'000, 1e7, 50, 123, 10'000'000), flatness, 1e-6);
+    }
 }
 
 TEST_F(CalStore, FailedSaveIsReportedAndLeavesAWholeFile) {
@@ -93,6 +135,7 @@ TEST_F(CalStore, MissingRecordsAreCreatedWithTheirDefaults) {
         {&calfile::PERIPHERAL, file("cal_peri"), packed(20.F, 100.F) + std::string(32, '\0')},
         {&calfile::DDR, "/tarvo/data/cal_ddr_card_2.hex", std::string(192, '\0')},
         {&calfile::FREQUENCY, "/tarvo/data/cal_freq_val.hex", packed(511)},
+        {&calfile::PHASE, "/tarvo/data/cal_phase_val.hex", packed(0, 0, 0)},
     };
     for (const auto& [kind, path, content] : cases) {
         SCOPED_TRACE(path);
@@ -100,12 +143,12 @@ TEST_F(CalStore, MissingRecordsAreCreatedWithTheirDefaults) {
         EXPECT_EQ(root.read(path), content);
         EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::LOADED);
 
-        for (const std::string& damaged :
-             {std::string(content.size() - 1, 'x'), std::string(content.size() + 1, 'x')}) {
-            root.write(path, damaged);
-            EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::UNUSABLE);
-            EXPECT_EQ(root.read(path), damaged);
-        }
+        const std::string shorter(content.size() - 1, 'x');
+        root.write(path, shorter);
+        EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::UNUSABLE);
+        EXPECT_EQ(root.read(path), shorter);
+        root.write(path, content + "x");
+        EXPECT_EQ(store.loadOrCreate(*kind), CCalStore::Found::LOADED);
         ASSERT_TRUE(store.save(*kind));
         EXPECT_EQ(root.read(path), content);
     }

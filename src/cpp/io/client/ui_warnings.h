@@ -44,7 +44,7 @@ enum UiText : int {
     WARN_SERVICE_NAME_CHARACTER = 2519,
     WARN_SERVICE_NAME_START = 2520,
     WARN_SERVICE_NAME_LENGTH = 2521,
-    WARN_STORAGE_FULL = 2523,
+    WARN_STORAGE_FULL = 2523, ///< a file does not fit on its storage, or cannot be written there at all
     WARN_STATE_NAME_REFUSED = 2524,
     WARN_SUM_PARTNER_REFUSED = 2526,
     WARN_SWEEP_BUDGET_SPENT = 2529,

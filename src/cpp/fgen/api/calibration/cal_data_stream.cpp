@@ -56,21 +56,26 @@ LookupRule ruleOf(CalLookup kind) {
     return rule != std::end(LOOKUP_RULES) ? *rule : LookupRule{kind, NO_NODE, NO_NODE};
 }
 
+/// A range excludes its start and includes its end. A bound that is not a number holds no value.
+bool holds(const TCalDataNode& node, f64 value) {
+    return value <= node.f64CalHighVal && value > node.f64CalLowVal;
+}
+
 const TCalDataNode* findNode(std::span<const TCalDataNode> nodes, unsigned tests, f64 value, CalKeys keys) {
     if (tests & NO_NODE)
         return nullptr;
     for (const TCalDataNode& node : nodes) {
-        if ((!(tests & VALUE) || (value <= node.f64CalHighVal && value > node.f64CalLowVal)) &&
-            (!(tests & SEEK) || node.emCalSeekType == R_INC) && (!(tests & VPEAK) || node.emCalVpeak == keys.vpeak) &&
+        if ((!(tests & VALUE) || holds(node, value)) && (!(tests & SEEK) || node.emCalSeekType == R_INC) &&
+            (!(tests & VPEAK) || node.emCalVpeak == keys.vpeak) &&
             (!(tests & BAND) || (node.emCalAmpl == keys.ampl && node.emCalLoad == keys.load)))
             return &node;
     }
     return nullptr;
 }
 
-bool isFinite(const TCalDataNode& node) {
-    return std::isfinite(node.f64CalLowVal) && std::isfinite(node.f64CalHighVal) && std::isfinite(node.f64CalK) &&
-           std::isfinite(node.f64CalB);
+/// A coefficient that is not finite would become no register code.
+bool hasFiniteCoefficients(const TCalDataNode& node) {
+    return std::isfinite(node.f64CalK) && std::isfinite(node.f64CalB);
 }
 
 bool readTable(const platform::InputFile& file, bool& calibrated, std::vector<TCalDataNode>& nodes) {
@@ -80,13 +85,14 @@ bool readTable(const platform::InputFile& file, bool& calibrated, std::vector<TC
     s32 storedCount = 0;
     std::memcpy(&storedCount, head.data(), sizeof storedCount);
     const auto count = static_cast<size_t>(std::max(storedCount, 0));
-    if (file.size() != HEAD_SIZE + count * sizeof(TCalDataNode))
+    // Bytes after the counted ranges are not read.
+    if (file.size() < HEAD_SIZE + count * sizeof(TCalDataNode))
         return false;
 
     calibrated = std::to_integer<int>(head[FLAG_OFFSET]) & 1;
     nodes.resize(count);
     return file.readExactly(HEAD_SIZE, std::as_writable_bytes(std::span(nodes))) &&
-           std::ranges::all_of(nodes, isFinite);
+           std::ranges::all_of(nodes, hasFiniteCoefficients);
 }
 
 } // namespace

@@ -66,10 +66,11 @@ enum class CalLookup {
 /// Nodes keep the order in which they were added, and the first that matches wins. Lookups never allocate.
 ///
 /// The file is little-endian: the node count (s32), the calibrated flag (bit 0 of one byte), then at once the nodes.
+/// Bytes after the counted nodes are not read.
 class CCalDataStream {
 public:
-    /// False, and the table unchanged, when the file cannot be opened. A damaged file is logged, leaves the table
-    /// empty and uncalibrated, and gives false too.
+    /// False, and the table unchanged, when the file cannot be opened. A damaged file (fewer nodes than counted, or a
+    /// K or B that is not finite) is logged, leaves the table empty and uncalibrated, and gives false too.
     bool load(const std::string& path);
     /// On failure the previous file is whole.
     [[nodiscard]] bool save(const std::string& path) const;

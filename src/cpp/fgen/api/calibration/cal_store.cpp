@@ -42,11 +42,11 @@ bool checked(bool sound, const std::string& path) {
     return sound;
 }
 
-/// Fills all of `record` or nothing of it.
+/// Fills all of `record` from the start of the file, or nothing of it. Bytes after the record are not read.
 bool readRecord(const std::string& path, std::span<std::byte> record, bool doubled = false) {
     const platform::InputFile file(path);
     std::vector<std::byte> image(record.size());
-    const bool fits = doubled ? file.size() >= 2 * record.size() : file.size() == record.size();
+    const bool fits = file.size() >= (doubled ? 2 : 1) * record.size();
     if (!checked(file && fits && file.readExactly(0, image), path))
         return false;
     std::ranges::copy(image, record.begin());
@@ -61,9 +61,9 @@ struct PeripheralFile {
 std::optional<PeripheralFile> readPeripheral(const std::string& path) {
     const platform::InputFile file(path);
     PeripheralFile saved{.record = {}, .isShort = file.size() == SHORT_PERIPHERAL_SIZE};
-    const bool fits = saved.isShort || file.size() == sizeof saved.record;
-    if (!checked(fits && file.readExactly(0, bytesOf(saved.record).first(file.size())) && saved.record.isFinite(),
-                 path))
+    const bool fits = saved.isShort || file.size() >= sizeof saved.record;
+    const size_t read = saved.isShort ? SHORT_PERIPHERAL_SIZE : sizeof saved.record;
+    if (!checked(fits && file.readExactly(0, bytesOf(saved.record).first(read)) && saved.record.isFinite(), path))
         return std::nullopt;
     return saved;
 }

@@ -4,7 +4,8 @@
 #include "fgen/api/calibration/cal_files.h"
 #include "fgen/api/calibration/cal_records.h"
 
-/// Reading a file that is short, oversized or garbled logs its name and changes neither the file nor a record.
+/// Reading a file that is short or garbled logs its name and changes neither the file nor a record; bytes after the
+/// record are not read.
 /// Writing replaces a file as a whole or not at all; failures are logged, and false is returned.
 class CCalStore : public CCalTables {
 public:

@@ -74,9 +74,11 @@ f64 rangeCoefficient(const CCalDataStream& table, CalLookup kind, s64 vpeak, f64
     const auto scaledFrom = [&](f64 anchor) { return coefficientAt(anchor) * amplitude / anchor; };
 
     constexpr f64 MIN_AMPLITUDE_ANCHOR = 21'000;
-    if (amplitude == MIN_AMPLITUDE)
-        return scaledFrom(MIN_AMPLITUDE_ANCHOR);
-    return belowSteps ? scaledFrom(searched) : coefficientAt(amplitude);
+    const f64 coefficient = amplitude == MIN_AMPLITUDE ? scaledFrom(MIN_AMPLITUDE_ANCHOR)
+                            : belowSteps               ? scaledFrom(searched)
+                                                       : coefficientAt(amplitude);
+    // A range without a lower end has no place in it to interpolate at: it is taken as no range.
+    return std::isfinite(coefficient) ? coefficient : DEFAULT_COEFFICIENT;
 }
 
 /// Solves `value` = K × code + B for the code.
@@ -98,8 +100,10 @@ f64 flatnessFactor(const CCalDataStream& table, CalLookup kind, s64 frequency, C
     const TCalDataNode* node = calibratedNode(table, kind, static_cast<f64>(frequency), keys);
     if (!node)
         return 1;
-    return CCalTables::servFlatCalVal(frequency, node->f64CalLowVal, node->f64CalHighVal,
-                                      table.getIndexResult(node->s32CalRangeID - back), node->f64CalK);
+    const f64 factor = CCalTables::servFlatCalVal(frequency, node->f64CalLowVal, node->f64CalHighVal,
+                                                  table.getIndexResult(node->s32CalRangeID - back), node->f64CalK);
+    // As without a range where the range has no lower end to interpolate from.
+    return std::isfinite(factor) ? factor : 1;
 }
 
 /// Range ids count from 1, so this far back lies the range before.

@@ -173,7 +173,7 @@ CApiArb::Outcome CApiArb::selectFile(const RString& name, StorWaveDataSeparatorE
 CApiArb::Outcome CApiArb::playFromCopy(std::string_view stem, std::span<const s16> samples, ApiChan channel) {
     const std::string path = prepareSampleFile(stem, channel);
     if (!WriteSeqWaveDataToFile(path, samples))
-        return {API_ERROR};
+        return {API_ERROR, WARN_STORAGE_FULL};
     setLoop(path, std::ssize(samples), cardOutputOf(channel));
     return {API_OK, WARN_ARB_LOADED};
 }

@@ -193,21 +193,25 @@ ApiStatus CApiPattern::FileDataTypeVerify(ApiChan channel) {
     }
 
     const bool empty = isFileEmpty(m_strPatternPathInt);
-    const std::optional<PatternDataTypeEnum> notation = empty ? std::nullopt : notationOfDataFile(file);
-    if (!notation)
+    const std::optional<DataFileKinds> kinds = empty ? std::nullopt : kindsOfDataFile(file, MAX_KIND_REPORTS);
+    m_EmPatternFileDataType = FILE_EMPTY;
+    if (!kinds) {
         showWarning(empty ? WARN_PATTERN_FILE_EMPTY : WARN_PATTERN_FILE_NO_KIND);
-    m_EmPatternFileDataType = notation ? rulesOf(*notation).fileKind : FILE_EMPTY;
-    for (u64 left = notation ? std::min(countKindLetters(file, *notation), MAX_KIND_REPORTS) : 1; left > 0; --left)
         showValue(channel, UI_PATTERN_FILE_KIND, m_EmPatternFileDataType);
-    if (!notation)
         return API_ERROR;
+    }
+    for (const PatternDataTypeEnum named : kinds->named) {
+        m_EmPatternFileDataType = rulesOf(named).fileKind;
+        showValue(channel, UI_PATTERN_FILE_KIND, m_EmPatternFileDataType);
+    }
 
-    dropCodings(*notation, false, channel);
-    if (const NotationRules& rules = rulesOf(*notation); countBinaryDigitsInFile(file) > rules.maxLastLine)
+    const PatternDataTypeEnum notation = kinds->last;
+    dropCodings(notation, false, channel);
+    if (const NotationRules& rules = rulesOf(notation); countBinaryDigitsInFile(file) > rules.maxLastLine)
         return refuseFile(rules.fileTooLong, channel);
     // Symbols that are to be played are doubled, like a typed-in list.
-    const int passes = *notation == SYMBOL && m_EmPatternDataInputType == INPUT_FILE ? 2 : 1;
-    const ImportResult result = importDataFile(file, *notation, coding(), passes, importFileOf(channel));
+    const bool symbolsTwice = m_EmPatternDataInputType == INPUT_FILE;
+    const ImportResult result = importDataFile(file, *kinds, coding(), symbolsTwice, importFileOf(channel));
     if (result == ImportResult::Done)
         return API_OK;
     return refuseFile(result == ImportResult::FileError ? WARN_PATTERN_FILE_UNUSABLE : WARN_PATTERN_WRONG_NOTATION,

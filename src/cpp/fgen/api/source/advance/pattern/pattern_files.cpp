@@ -13,8 +13,10 @@ constexpr size_t CHUNK_SIZE = 0x40000; ///< characters read, or samples written,
 constexpr size_t MIN_LOOP_BITS = 12;
 constexpr std::string_view KIND_LETTERS = "BHS"; ///< by PatternDataTypeEnum
 
-char kindLetterOf(PatternDataTypeEnum notation) {
-    return KIND_LETTERS[static_cast<size_t>(notation)];
+/// The kind that a field beginning with `c` names, if any.
+std::optional<PatternDataTypeEnum> kindNamedBy(char c) {
+    const size_t kind = KIND_LETTERS.find(upperCase(std::string_view(&c, 1)));
+    return kind != std::string_view::npos ? std::optional(static_cast<PatternDataTypeEnum>(kind)) : std::nullopt;
 }
 
 std::string channelFile(std::string_view stem, ApiChan channel) {
@@ -38,10 +40,20 @@ void removeCRandLF(std::string& text) {
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
 }
 
+/// The fields that one pass over a data file codes, by the kind in force where each begins.
+enum class FieldsOfKind { ALL, BUT_SYMBOLS, SYMBOLS };
+
 /// Codes a data file from chunks that may end anywhere. A field can be as long as the file, so none is held whole.
 class FieldCoder {
 public:
     FieldCoder(PatternDataTypeEnum notation, PatternCoding coding) : m_notation(notation), m_coding(coding) {}
+
+    /// Goes back to the start of the file, whose first field names `first`.
+    void restart(PatternDataTypeEnum first, FieldsOfKind fields) {
+        m_kind = first;
+        m_fields = fields;
+        m_atFieldStart = true;
+    }
 
     /// The bits that the chunk completes.
     std::string code(std::string_view chunk) {
@@ -58,9 +70,16 @@ public:
 
 private:
     void extendField(std::string text) {
-        // Any field may repeat the file's own kind letter. Another letter is data: a digit, or a fault.
-        if (!text.empty() && std::exchange(m_atFieldStart, false) && text.starts_with(kindLetterOf(m_notation)))
-            text.erase(0, 1);
+        if (!text.empty() && std::exchange(m_atFieldStart, false)) {
+            if (const auto named = kindNamedBy(text.front())) {
+                m_kind = *named;
+                text.erase(0, 1);
+            }
+            m_takesField = m_fields == FieldsOfKind::ALL ||
+                           (m_kind == PatternDataTypeEnum::SYMBOL) == (m_fields == FieldsOfKind::SYMBOLS);
+        }
+        if (!m_takesField)
+            return;
         removeCRandLF(text);
         if (m_notation != PatternDataTypeEnum::SYMBOL) {
             append(text);
@@ -81,8 +100,11 @@ private:
 
     void append(std::string_view data) { m_valid = m_valid && m_coding.append(m_bits, m_notation, data); }
 
-    PatternDataTypeEnum m_notation;
+    PatternDataTypeEnum m_notation; ///< of every field
     PatternCoding m_coding;
+    PatternDataTypeEnum m_kind = m_notation; ///< in force, which chooses the fields to code
+    FieldsOfKind m_fields = FieldsOfKind::ALL;
+    bool m_takesField = true;
     std::string m_bits;
     std::string m_name;
     bool m_skipsName = false;
@@ -133,24 +155,28 @@ void emptyImportFile(ApiChan channel) {
         platform::removeFile(path);
 }
 
-std::optional<PatternDataTypeEnum> notationOfDataFile(const platform::InputFile& file) {
-    size_t kind = std::string_view::npos;
-    const bool named = readChunks(file, 1, 1, [&](std::string_view letter) {
-        kind = KIND_LETTERS.find(upperCase(letter));
-        return kind != std::string_view::npos;
-    });
-    return named ? std::optional(static_cast<PatternDataTypeEnum>(kind)) : std::nullopt;
-}
-
-u64 countKindLetters(const platform::InputFile& file, PatternDataTypeEnum notation) {
+std::optional<DataFileKinds> kindsOfDataFile(const platform::InputFile& file, size_t maxNamed) {
+    std::vector<PatternDataTypeEnum> named;
     u64 count = 0;
-    char previous = ',';
-    readChunks(file, file.size(), CHUNK_SIZE, [&](std::string_view chunk) {
-        for (const char c : upperCase(chunk))
-            count += std::exchange(previous, c) == ',' && c == kindLetterOf(notation) ? 1 : 0;
+    bool atFieldStart = true;
+    const bool firstNamed = readChunks(file, file.size(), CHUNK_SIZE, [&](std::string_view chunk) {
+        for (const char c : chunk) {
+            const std::optional<PatternDataTypeEnum> kind =
+                std::exchange(atFieldStart, c == ',') ? kindNamedBy(c) : std::nullopt;
+            if (!kind && count == 0)
+                return false;
+            if (kind && count++ < maxNamed)
+                named.push_back(*kind);
+            else if (kind)
+                named.back() = *kind;
+        }
         return true;
     });
-    return count;
+    if (!firstNamed || named.empty())
+        return std::nullopt;
+    const PatternDataTypeEnum first = named.front();
+    const PatternDataTypeEnum last = named.back();
+    return DataFileKinds{.first = first, .last = last, .named = std::move(named)};
 }
 
 u64 countBinaryDigitsInFile(const platform::InputFile& file) {
@@ -167,12 +193,20 @@ u64 countBinaryDigitsInFile(const platform::InputFile& file) {
     return length;
 }
 
-ImportResult importDataFile(const platform::InputFile& file, PatternDataTypeEnum notation, PatternCoding coding,
-                            int passes, std::string_view importFileName) {
+ImportResult importDataFile(const platform::InputFile& file, const DataFileKinds& kinds, PatternCoding coding,
+                            bool symbolsTwice, std::string_view importFileName) {
+    using enum FieldsOfKind;
+    std::vector<FieldsOfKind> passes{ALL};
+    if (symbolsTwice && kinds.last == PatternDataTypeEnum::SYMBOL)
+        passes = {BUT_SYMBOLS, SYMBOLS, SYMBOLS};
+    else if (symbolsTwice)
+        passes = {BUT_SYMBOLS};
+
     platform::FileReplacement importFile(importFileName);
-    FieldCoder coder(notation, coding);
+    FieldCoder coder(kinds.last, coding);
     const auto take = [&](std::string_view chunk) { return importFile.write(coder.code(chunk)) && coder.valid(); };
-    for (int pass = 0; pass < passes; ++pass) {
+    for (const FieldsOfKind fields : passes) {
+        coder.restart(kinds.first, fields);
         // The end of the file ends a field, as a comma does.
         if (!readChunks(file, file.size(), CHUNK_SIZE, take) || !take(","))
             return coder.valid() ? ImportResult::FileError : ImportResult::WrongNotation;

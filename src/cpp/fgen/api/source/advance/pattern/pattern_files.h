@@ -20,20 +20,25 @@ bool isFileEmpty(std::string_view path);
 /// Leaves no bits that an apply could play.
 void emptyImportFile(ApiChan channel);
 
-/// The notation that the first letter of a data file names.
-std::optional<PatternDataTypeEnum> notationOfDataFile(const platform::InputFile& file);
-
-/// The fields that begin with the letter of `notation`.
-u64 countKindLetters(const platform::InputFile& file, PatternDataTypeEnum notation);
+/// The kinds that the fields of a data file name. The first field must begin with a kind letter; a later field that
+/// begins with one switches the kind from there on, and the kind named last is the notation of every field.
+struct DataFileKinds {
+    PatternDataTypeEnum first;
+    PatternDataTypeEnum last;
+    std::vector<PatternDataTypeEnum> named; ///< in their order, but at most maxNamed, of which the last is `last`
+};
+std::optional<DataFileKinds> kindsOfDataFile(const platform::InputFile& file, size_t maxNamed);
 
 /// The length of the last line, without its line feed.
 u64 countBinaryDigitsInFile(const platform::InputFile& file);
 
 enum class ImportResult { Done, WrongNotation, FileError };
 
-/// Codes the comma-separated fields of a data file, `passes` times in a row.
-ImportResult importDataFile(const platform::InputFile& file, PatternDataTypeEnum notation, PatternCoding coding,
-                            int passes, std::string_view importFileName);
+/// Codes the comma-separated fields of a data file in the notation named last. When `symbolsTwice`, the fields of
+/// symbol kind come after all others, twice, as a typed-in list plays; and none of them unless the kind named last is
+/// that of symbols.
+ImportResult importDataFile(const platform::InputFile& file, const DataFileKinds& kinds, PatternCoding coding,
+                            bool symbolsTwice, std::string_view importFileName);
 
 /// Both double bits that are too few for the sequencer's shortest loop. `bits` is not empty.
 [[nodiscard]] bool writeBitFile(std::string_view bitFileName, std::string bits);

@@ -174,13 +174,13 @@ ApiStatus CApiSequence::ApplySequenceWave(TDrvChanEnum output) {
         const CApiSequenceItem& entry = list[index];
         if (const ApiStatus status = entry.isFile() ? writeUserFile(file, entry) : writeShape(file, entry);
             status != API_OK)
-            return status;
+            return file ? status : warnAndReturn(WARN_STORAGE_FULL, status);
         const std::vector<u16> words = describe(list, index, awgAddress(output, written)).words();
         descriptors.insert(descriptors.end(), words.begin(), words.end());
         written += awgPaddedLength(entry.s64WaveLength);
     }
     if (!file.commit())
-        return API_ERROR;
+        return warnAndReturn(WARN_STORAGE_FULL, API_ERROR);
     strFormatFileToDrv = std::move(path);
     u32WaveSizeFromFile = static_cast<u32>(written);
     awgSeqConfig = std::move(descriptors);
