@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include "platform/descriptor.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -9,12 +10,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <ifaddrs.h>
 #include <memory>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <span>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -69,34 +69,24 @@ unsigned parseSlots(const std::string& given) {
 /// What the interfaces of this machine make of an address.
 enum class Held { No, AsItsOwn, AsBroadcast };
 
-/// As the kernel's local routes have it: an interface's own addresses, and the whole network of a loopback interface,
-/// are the machine's own; the last address of a network is its broadcast address.
+/// Asks the kernel's routes, as the listeners will meet them: a datagram socket may not connect to a broadcast address
+/// without leave, and an address that no interface holds cannot be bound. Neither sends anything.
 Held heldByAnInterface(in_addr address) {
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        throw Unusable{std::string("the addresses of this machine cannot be read: ") + std::strerror(errno)};
-    const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owner(list, &::freeifaddrs);
-    const std::uint32_t wanted = ntohl(address.s_addr);
-    const auto numberOf = [](const sockaddr* given) {
-        return ntohl(reinterpret_cast<const sockaddr_in*>(given)->sin_addr.s_addr);
-    };
-    Held held = Held::No;
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || entry->ifa_netmask == nullptr)
-            continue;
-        const std::uint32_t own = numberOf(entry->ifa_addr);
-        const std::uint32_t mask = numberOf(entry->ifa_netmask);
-        if (wanted == own)
-            return Held::AsItsOwn;
-        if ((wanted & mask) != (own & mask))
-            continue;
-        // Networks of one or two addresses have no broadcast address.
-        if ((wanted | mask) == 0xFFFFFFFFU && mask < 0xFFFFFFFEU)
-            held = Held::AsBroadcast;
-        else if ((entry->ifa_flags & IFF_LOOPBACK) != 0 && held == Held::No)
-            held = Held::AsItsOwn;
-    }
-    return held;
+    sockaddr_in endpoint{};
+    endpoint.sin_family = AF_INET;
+    endpoint.sin_addr = address;
+    endpoint.sin_port = htons(9);
+    const auto* to = reinterpret_cast<const sockaddr*>(&endpoint);
+    const Descriptor datagram(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (datagram && ::connect(datagram.get(), to, sizeof endpoint) != 0 && errno == EACCES)
+        return Held::AsBroadcast;
+    endpoint.sin_port = 0;
+    const Descriptor stream(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (stream && ::bind(stream.get(), to, sizeof endpoint) == 0)
+        return Held::AsItsOwn;
+    if (stream && errno == EADDRNOTAVAIL)
+        return Held::No;
+    throw Unusable{std::string("the machine cannot say whether an interface holds it: ") + std::strerror(errno)};
 }
 
 /// An address that clients reach: all of the machine's, or one that an interface holds as its own. The listeners
