@@ -190,6 +190,20 @@ TEST(RefusedSetting, ARootThatCannotBeWrittenSaysWhy) {
     fs::permissions(root, fs::perms::owner_all);
 }
 
+/// As the kernel answers each folder that the start makes on a file system mounted read-only.
+TEST(RefusedSetting, ARootOnAReadOnlyFileSystemSaysSo) {
+    const std::string inject = "inject=/^mkdir:error=EROFS";
+    if (std::system(("strace -f -qq -o /dev/null -e " + inject + " true >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "no strace that may trace here";
+    const support::TempRoot folder;
+    const std::string root = folder.onHost("/new");
+    expectEachEndsWithItsLineAlone({{{{"HARROWMERE_ROOT", root}},
+                                     {},
+                                     "HARROWMERE_ROOT cannot be \"" + root + "\": cannot create the folder of " + root +
+                                         "/tarvo/run/harrowmere_service.pid: Read-only file system"}},
+                                   {"strace", "-f", "-qq", "-o", "/dev/null", "-e", inject});
+}
+
 /// Each password that the start takes can be entered, sent as it stands.
 TEST(RefusedSetting, AStartThatCanWorkStillAnswers) {
     for (const std::string password :
