@@ -132,13 +132,23 @@ TEST(RefusedSetting, APortGivenTwiceNamesBothVariables) {
 }
 
 TEST(RefusedSetting, AFactoryPasswordThatNoCommandCanCarryIsShownWithoutWhatItMayHold) {
-    const std::string rule = ": a password that SYSTem:FACTory:ENTer? can carry has 1 to 13 bytes, no control "
-                             "character, ';' or ',', no blank at either end and no '#' first (every byte that it "
-                             "may hold is shown as *, to keep the password out of the log)";
+    const std::string rule =
+        ": SYSTem:FACTory:ENTer? cannot carry it as it stands: a password has 1 to 13 bytes, no "
+        "line feed, no blank or control character at either end, no ';' or ',' outside quotes or "
+        "parentheses, and no broken block after a '#' first (each byte but these, the quotes and the "
+        "parentheses is shown as *, to keep the password out of the log)";
     const std::pair<std::string, std::string> cases[] = {
-        {"open;sesame", "****;******"},    {"open,sesame", "****,******"},        {"#opensesame", "#**********"},
-        {"opensesame ", "********** "},    {" opensesame", " **********"},        {"open\tsesame", "****\\t******"},
-        {"ééééééé", std::string(14, '*')}, {"open\x7fsesame", "****\\x7f******"},
+        {"open;sesame", "****;******"},
+        {"open,sesame", "****,******"},
+        {"opensesame ", "********** "},
+        {" opensesame", " **********"},
+        {"opensesame\t", "**********\\t"},
+        {"open\nsesame", "****\\n******"},
+        {"\"open\nsesame\"", "\\\"****\\n******\\\""},
+        // A quote that nothing closes guards nothing; a '#' and a digit first begin a block, here cut short.
+        {"\"open;sesame", "\\\"****;******"},
+        {"#5open", "#*****"},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", std::string(14, '*')},
     };
     std::vector<Row> rows;
     for (const auto& [password, shown] : cases)
@@ -206,8 +216,10 @@ TEST(RefusedSetting, ARootOnAReadOnlyFileSystemSaysSo) {
 
 /// Each password that the start takes can be entered, sent as it stands.
 TEST(RefusedSetting, AStartThatCanWorkStillAnswers) {
+    // Quotes and parentheses keep a ';' or ',' inside the parameter, and the parser ends it only at the line's end.
     for (const std::string password :
-         {"open sesame", "\"a b\"", "x#(y'", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", "Thirteen-char"}) {
+         {"open sesame", "\"a b\"", "x#(y'", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", "Thirteen-char", "#open",
+          "#14a;b,", "\"open;sesame\"", "'a,b'", "(open;sesame)", "open(sesame", "open\tsesame", "open\x7fsesame"}) {
         RunningService service({.settings = {{"HARROWMERE_FACTORY_PASSWORD", password}}});
         EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
         EXPECT_EQ(service.ask("SYST:FACT:ENT? " + password), "1") << password;

@@ -150,34 +150,33 @@ std::string parseText(const std::string& text) {
     return text;
 }
 
-/// Whether SYSTem:FACTory:ENTer? can carry the byte at `index` of a password of `length` bytes. The parser ends a
-/// parameter at ';' and splits it at ',', trims blanks and other control characters from both ends, and reads a '#'
-/// first as the start of a block or a number; anything else reaches the check as it was sent.
-bool fitsPassword(char byte, size_t index, size_t length) {
-    const auto code = static_cast<unsigned char>(byte);
-    const bool atAnEnd = index == 0 || index + 1 == length;
-    return code > ' ' ? code != 0x7F && byte != ';' && byte != ',' && (index > 0 || byte != '#')
-                      : byte == ' ' && !atAnEnd;
+/// What the command layer says of a password that SYSTem:FACTory:ENTer? would carry; none until start-up wires it.
+FactoryPasswordCarrier& passwordCarrier() {
+    static FactoryPasswordCarrier carrier = nullptr;
+    return carrier;
 }
 
 std::string parsePassword(const std::string& text) {
-    bool fits = text.size() <= MAX_FACTORY_PASSWORD_LENGTH;
-    for (size_t index = 0; index < text.size(); ++index)
-        fits = fits && fitsPassword(text[index], index, text.size());
-    if (!fits)
-        throw Unusable{"a password that SYSTem:FACTory:ENTer? can carry has 1 to " +
-                       std::to_string(MAX_FACTORY_PASSWORD_LENGTH) +
-                       " bytes, no control character, ';' or ',', no blank at either end and no '#' first (every "
-                       "byte that it may hold is shown as *, to keep the password out of the log)"};
+    const FactoryPasswordCarrier carries = passwordCarrier();
+    if (text.size() > MAX_FACTORY_PASSWORD_LENGTH || (carries != nullptr && !carries(text)))
+        throw Unusable{
+            "SYSTem:FACTory:ENTer? cannot carry it as it stands: a password has 1 to " +
+            std::to_string(MAX_FACTORY_PASSWORD_LENGTH) +
+            " bytes, no line feed, no blank or control character at either end, no ';' or ',' "
+            "outside quotes or parentheses, and no broken block after a '#' first (each byte but these, the quotes and "
+            "the parentheses is shown as *, to keep the password out of the log)"};
     return text;
 }
 
-/// The password as a refusal shows it: what it may hold as '*', so that only the faults can be seen.
+/// The password as a refusal shows it: only what the command reads as more than a byte of the text, so that the
+/// fault can be seen and the password cannot.
 std::string masked(const std::string& text) {
+    constexpr std::string_view SYNTAX = ";,#\"'()";
     std::string shown = text;
-    for (size_t index = 0; index < text.size(); ++index) {
-        if (fitsPassword(text[index], index, text.size()))
-            shown[index] = '*';
+    for (char& byte : shown) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code > ' ' && code != 0x7F && SYNTAX.find(byte) == std::string_view::npos)
+            byte = '*';
     }
     return shown;
 }
@@ -336,6 +335,10 @@ Settings parseSettings(const std::function<const char*(const char*)>& lookup) {
          masked);
     read("HARROWMERE_TRACE", result.traceFile, parseText, "no trace");
     return result;
+}
+
+void carryFactoryPasswordWith(FactoryPasswordCarrier carrier) {
+    passwordCarrier() = carrier;
 }
 
 const Settings& settings() {

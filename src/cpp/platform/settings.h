@@ -39,6 +39,13 @@ struct Settings {
 /// Throws std::invalid_argument with the line of refusedSetting() when a value cannot be used.
 Settings parseSettings(const std::function<const char*(const char*)>& lookup);
 
+/// Whether SYSTem:FACTory:ENTer?, sent with a password as it stands, hands exactly that text to the check.
+using FactoryPasswordCarrier = bool (*)(std::string_view password);
+
+/// Start-up wires the command layer's answer in before the settings are read, so that a factory password that can
+/// never be entered is refused. Unwired, only the length is checked.
+void carryFactoryPasswordWith(FactoryPasswordCarrier carrier);
+
 /// The settings of this process, read from the environment at the first call. A bad value ends the process.
 const Settings& settings();
 
