@@ -74,6 +74,8 @@ TEST(Settings, ShowsARefusedValueAsItWasRead) {
         {"\x01\x1f\x7f", R"("\x01\x1f\x7f")"},
         {"\u00e9t\u00e9 \u20ac", "\"\u00e9t\u00e9 \u20ac\""},
         {"\u0085\u00a0\u200b\ufeff", R"("\u0085\u00a0\u200b\ufeff")"},
+        // A variation selector and a tag, which show as nothing.
+        {"1\ufe0f\U000e0031", R"("1\ufe0f\U000e0031")"},
         // Not UTF-8: a lone byte, a cut sequence, an overlong form and a surrogate.
         {"\xff", R"("\xff")"},
         {"a\xc3", R"("a\xc3")"},

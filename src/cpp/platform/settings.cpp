@@ -204,8 +204,10 @@ std::pair<size_t, char32_t> decodeUtf8(std::string_view text) {
 /// was copied from a document.
 bool isUnseen(char32_t character) {
     constexpr std::pair<char32_t, char32_t> RANGES[] = {
-        {0x00, 0x1F},     {0x7F, 0x9F},     {0xA0, 0xA0},     {0xAD, 0xAD},     {0x1680, 0x1680}, {0x180E, 0x180E},
-        {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF},
+        {0x00, 0x1F},     {0x7F, 0x9F},     {0xA0, 0xA0},     {0xAD, 0xAD},       {0x1680, 0x1680},
+        {0x180E, 0x180E}, {0x2000, 0x200F}, {0x2028, 0x202F}, {0x205F, 0x206F},   {0x3000, 0x3000},
+        {0xFEFF, 0xFEFF}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},   {0x3164, 0x3164},
+        {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFFB}, {0xE0000, 0xE0FFF},
     };
     return std::ranges::any_of(
         RANGES, [&](const auto& range) { return character >= range.first && character <= range.second; });
@@ -236,8 +238,10 @@ std::string quoted(std::string_view text) {
             shown += "\\t";
         else if (isUnseen(character) && character < 0x80)
             appendHex(shown, "\\x", character, 2);
-        else if (isUnseen(character))
+        else if (isUnseen(character) && character <= 0xFFFF)
             appendHex(shown, "\\u", character, 4);
+        else if (isUnseen(character))
+            appendHex(shown, "\\U", character, 8);
         else
             shown += text.substr(0, length);
         text.remove_prefix(length);
