@@ -66,4 +66,29 @@ TEST(Settings, AnUnusableValueNamesItsVariable) {
     }
 }
 
+TEST(Settings, ShowsARefusedValueAsItWasRead) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", R"("")"},
+        {"a\"b\\c", R"("a\"b\\c")"},
+        {"3,4\n\r\t", R"("3,4\n\r\t")"},
+        {"\x01\x1f\x7f", R"("\x01\x1f\x7f")"},
+        {"\u00e9t\u00e9 \u20ac", "\"\u00e9t\u00e9 \u20ac\""},
+        {"\u0085\u00a0\u200b\ufeff", R"("\u0085\u00a0\u200b\ufeff")"},
+        // A variation selector and a tag, which show as nothing.
+        {"1\ufe0f\U000e0031", R"("1\ufe0f\U000e0031")"},
+        // Not UTF-8: a lone byte, a cut sequence, an overlong form and a surrogate.
+        {"\xff", R"("\xff")"},
+        {"a\xc3", R"("a\xc3")"},
+        {"\xc0\xaf", R"("\xc0\xaf")"},
+        {"\xed\xa0\x80", R"("\xed\xa0\x80")"},
+    };
+    for (const auto& [value, shown] : cases)
+        EXPECT_EQ(platform::refusedSetting("NAME", value, "why"), "NAME cannot be " + shown + ": why") << shown;
+}
+
+TEST(Settings, TakesAnAddressOfTheMachineToBindTo) {
+    for (const char* address : {"0.0.0.0", "127.0.0.1", "127.0.0.2"})
+        EXPECT_EQ(parse({{"HARROWMERE_BIND", address}}).bindAddress, address);
+}
+
 } // namespace

@@ -93,8 +93,10 @@ void RunningService::spawn() {
     if (const std::string reason = reasonNotToStartAService(); !reason.empty())
         throw std::runtime_error("no service is started: " + reason);
     std::vector<std::string> environment;
-    for (const auto& [name, value] : m_settings)
-        environment.push_back(std::string(name).append("=").append(value));
+    for (const auto& [name, value] : m_settings) {
+        if (!value.empty())
+            environment.push_back(std::string(name).append("=").append(value));
+    }
     for (char** variable = environ; *variable != nullptr; ++variable) {
         if (!std::string_view(*variable).starts_with("HARROWMERE_"))
             environment.emplace_back(*variable);

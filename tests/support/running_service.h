@@ -21,7 +21,8 @@ struct Outcome {
 };
 
 struct ServiceOptions {
-    /// Replace the fixture's own values of HARROWMERE_* variables; an empty value unsets one.
+    /// Replace the fixture's own values of HARROWMERE_* variables; an empty value unsets one (a launcher such as
+    /// `env NAME=` gives one an empty value).
     std::map<std::string, std::string> settings = {};
     /// Puts files into the root before the first start.
     std::function<void(const TempRoot&)> prepare = {};

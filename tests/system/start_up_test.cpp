@@ -134,11 +134,11 @@ TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
         std::string value;
         std::string named;
     } cases[] = {
-        {"HARROWMERE_SCPI_PORT", "abc", " must be a port number from 1 to 65535"},
+        {"HARROWMERE_SCPI_PORT", "abc", " cannot be \"abc\": it must be a port from 1 to 65535"},
         {"HARROWMERE_CARDS", "3,3", "each named once"},
         // An address of a private network, and of no interface that a test machine has.
         {"HARROWMERE_BIND", "10.255.255.1", "10.255.255.1"},
-        {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "at most 13 characters"},
+        {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "1 to 13 bytes"},
         {"HARROWMERE_ROOT", file, file},
     };
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "platform/sockets.h"
 #include "platform/transport/pelorin.h"
+#include "scpi/scpifunc/scpi2ApiSystem/system.h"
 #include "scpi/scpifunc/scpiInterface/scpi_interface.h"
 
 #include <string>
@@ -48,6 +49,7 @@ void announce() {
 } // namespace
 
 int main() {
+    platform::carryFactoryPasswordWith(factoryPasswordCanBeEntered);
     platform::prepareProcess();
     LOG("Harrowmere Business is Starting... \n");
 

@@ -227,12 +227,22 @@ bool makeFolders(std::string_view path) {
     if (isFolder(path))
         return true;
     const std::string folder = hostPath(path) + "/";
+    // The first refusal is the reason: each folder below it is then missing too.
+    int failure = 0;
     for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
         const std::string step = folder.substr(0, slash);
-        if (::mkdir(step.c_str(), 0777) == 0 && step.find('/') != std::string::npos)
-            syncFolderOf(step);
+        if (::mkdir(step.c_str(), 0777) == 0) {
+            if (step.find('/') != std::string::npos)
+                syncFolderOf(step);
+        } else if (errno != EEXIST && failure == 0) {
+            failure = errno;
+        }
     }
-    return isFolder(path);
+    if (isFolder(path))
+        return true;
+    if (failure != 0)
+        errno = failure;
+    return false;
 }
 
 bool removeFile(std::string_view path) {

@@ -53,7 +53,8 @@ std::optional<std::vector<std::string>> readFolder(std::string_view path);
 /// The same names, sorted; none when the folder cannot be read.
 std::vector<std::string> listFolder(std::string_view path);
 
-/// Creates the folder and its missing parents; true when it exists afterwards.
+/// Creates the folder and its missing parents; true when it exists afterwards. Otherwise errno tells why the first
+/// folder that was missing could not be made.
 bool makeFolders(std::string_view path);
 
 /// These three are on the storage when they return true.

@@ -23,7 +23,7 @@ namespace {
 void checkBindAddress() {
     const std::string& address = settings().bindAddress;
     if (!canBindTo(address) && errno == EADDRNOTAVAIL)
-        failStart("HARROWMERE_BIND: no interface of this machine has the address %s", address.c_str());
+        failStart("%s", refusedSetting("HARROWMERE_BIND", address, "no interface of this machine holds it").c_str());
 }
 
 void checkRoot() {
@@ -31,7 +31,7 @@ void checkRoot() {
         return;
     const char* reason = std::strerror(errno);
     if (!settings().root.empty())
-        failStart("HARROWMERE_ROOT: cannot write below %s: %s", settings().root.c_str(), reason);
+        failStart("%s", refusedRoot("cannot write below " + settings().root + ": " + reason).c_str());
     // An instrument whose storage has failed is still of use as a generator.
     LOG("Cannot write to %s: %s. Nothing will be stored.\n", DATA_FOLDER, reason);
 }

@@ -95,7 +95,7 @@ void lockRoot() {
     const std::string path(PROCESS_ID_FILE);
     const std::string onHost = hostPath(path);
     if (!makeFolders(path.substr(0, path.rfind('/'))))
-        failStart("cannot create the folder of %s: %s", onHost.c_str(), std::strerror(errno));
+        failStart("%s", refusedRoot("cannot create the folder of " + onHost + ": " + std::strerror(errno)).c_str());
     Descriptor root = lockRootFolder(onHost);
     // O_NOFOLLOW and the checks below keep the truncation to a file of our own: a link at this path, or a file that
     // has other names, may stand for anything on the machine. O_NONBLOCK keeps a FIFO from holding the start up, and

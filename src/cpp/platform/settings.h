@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 /// The instrument's own ports, which the settings may replace.
 enum TSocketPortEnum : std::uint16_t {
@@ -16,14 +17,15 @@ enum TSocketPortEnum : std::uint16_t {
 
 namespace platform {
 
-/// The longest factory password that SYSTem:FACTory:ENTer? passes on to be checked, in characters.
+/// The longest factory password that SYSTem:FACTory:ENTer? passes on to be checked, in bytes.
 inline constexpr std::size_t MAX_FACTORY_PASSWORD_LENGTH = 13;
 
 struct Settings {
     std::string root;                       ///< stands for "/": absolute and without links, so empty on the instrument
+    std::optional<std::string> rootAsRead;  ///< HARROWMERE_ROOT as it was set, for the lines that refuse it
     std::optional<unsigned> simulatedSlots; ///< bit s: slot s (1..4) holds a simulated card; none: the real SPI bus
     double delayScale = 1.0;                ///< factor on hardware pauses
-    std::string bindAddress = "0.0.0.0";    ///< of the SCPI and VXI-11 listeners, IPv4
+    std::string bindAddress = "0.0.0.0";    ///< of the SCPI and VXI-11 listeners: IPv4, all or an interface's own
     std::uint16_t scpiPort = SCPI_PC;
     std::uint16_t localPort = SCPI_PORT;
     std::uint16_t vxiPort = 20712;
@@ -33,12 +35,28 @@ struct Settings {
     std::string traceFile;                      ///< a path of the host, not below the root; empty for no trace
 };
 
-/// Reads the settings through `lookup` (null for an unset variable).
-/// Throws std::invalid_argument with a line that names the variable when a value cannot be used.
+/// Reads the settings through `lookup` (null for an unset variable). An empty value is refused, not taken as unset.
+/// Throws std::invalid_argument with the line of refusedSetting() when a value cannot be used.
 Settings parseSettings(const std::function<const char*(const char*)>& lookup);
+
+/// Whether SYSTem:FACTory:ENTer?, sent with a password as it stands, hands exactly that text to the check.
+using FactoryPasswordCarrier = bool (*)(std::string_view password);
+
+/// Start-up wires the command layer's answer in before the settings are read, so that a factory password that can
+/// never be entered is refused. Unwired, only the length is checked.
+void carryFactoryPasswordWith(FactoryPasswordCarrier carrier);
 
 /// The settings of this process, read from the environment at the first call. A bad value ends the process.
 const Settings& settings();
+
+/// The line that ends a start over a setting: `NAME cannot be "value": reason`. The value is shown as it was read,
+/// with quotes, backslashes and what cannot be seen (control characters, invalid UTF-8, blanks other than the space)
+/// escaped as in C.
+std::string refusedSetting(std::string_view name, std::string_view value, std::string_view reason);
+
+/// The line that ends a start over the root, which names HARROWMERE_ROOT as it was read, such as
+/// `HARROWMERE_ROOT cannot be "r": cannot create /home/user/r/tarvo/run: Permission denied`.
+std::string refusedRoot(std::string_view reason);
 
 /// For tests, before any thread uses the settings.
 void replaceSettings(Settings replacement);

@@ -6,6 +6,7 @@
 #include "fgen/api/source/channel_services.h"
 #include "io/client/ui_report.h"
 #include "platform/settings.h"
+#include "scpi/scp_parse.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "scpi/scpifunc/scpiParseCom/scpi_parse_com.h"
 #include "utility/utility.h"
@@ -167,6 +168,17 @@ s32 SCPISystFactoryEnterQuery(const Command& command) {
     const bool entered = get<&Utility::ApiUtility_GetFactoryMode>(*utility);
     showWarning(entered ? WARN_FACTORY_MODE_ENTERED : WARN_PASSWORD_WRONG);
     return replyInteger(entered);
+}
+
+bool factoryPasswordCanBeEntered(std::string_view password) {
+    // A line feed ends the message before the parser sees it, even between quotes.
+    if (password.size() > platform::MAX_FACTORY_PASSWORD_LENGTH || password.find('\n') != std::string_view::npos)
+        return false;
+    const std::string message = std::string("SYSTem:FACTory:ENTer? ").append(password).append("\n");
+    CommandReader reader(message);
+    SCP_COMMAND_S command;
+    return reader.SCP_GetOneCmd(command) && !command.hasBadBlock && command.parameters.size() == 1 &&
+           command.parameters.front() == password && !reader.SCP_GetOneCmd(command);
 }
 
 s32 SCPISystProject(const Command& command) {
