@@ -3,11 +3,16 @@
 #include "platform/sockets.h"
 #include "support/setup_record.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <regex>
 #include <set>
 #include <string_view>
@@ -368,6 +373,170 @@ TEST(StartUp, APidFileThatIsNoPlainFileOfItsOwnEndsTheStartAndStaysAsItIs) {
         EXPECT_EQ(elsewhere.read("/precious"), "the user's\n") << c.what;
         fs::permissions(service.root().onHost("/tarvo/run"), fs::perms::owner_all);
     }
+}
+
+/// Starts that cannot work, as an administrator sets them up: each prints its one line and nothing before it, makes
+/// nothing under its root or beside its trace, and ends.
+TEST(StartUp, AStartThatCannotWorkSaysWhyInOneLineAndLeavesAllAsItWas) {
+    const support::TempRoot elsewhere;
+    const std::string& beside = elsewhere.path();
+    std::filesystem::create_directory(beside + "/folder");
+    std::filesystem::create_symlink(beside + "/gone", beside + "/dangle");
+    ::mkfifo((beside + "/fifo").c_str(), 0644);
+    const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
+    const std::string port = std::to_string(platform::localPort(taken));
+    const std::string held = "\": Address already in use";
+    const struct {
+        const char* setting;
+        std::string value;
+        std::string line;
+    } cases[] = {
+        {"HARROWMERE_SCPI_PORT", port, "HARROWMERE_SCPI_PORT cannot be \"" + port + held},
+        {"HARROWMERE_LOCAL_PORT", port, "HARROWMERE_LOCAL_PORT cannot be \"" + port + held},
+        {"HARROWMERE_VXI_PORT", port, "HARROWMERE_VXI_PORT cannot be \"" + port + held},
+        {"HARROWMERE_TRACE", beside + "/folder",
+         "HARROWMERE_TRACE cannot be \"" + beside + "/folder\": Is a directory"},
+        {"HARROWMERE_TRACE", beside + "/missing/trace",
+         "HARROWMERE_TRACE cannot be \"" + beside + "/missing/trace\": No such file or directory"},
+        // The kernel finds no <beside>/r1 here; these two held the start for ever.
+        {"HARROWMERE_ROOT", beside + "/dangle/../r1",
+         "HARROWMERE_ROOT cannot be \"" + beside + "/dangle/../r1\": " + beside +
+             "/dangle is a symbolic link to nothing"},
+        {"HARROWMERE_TRACE", beside + "/fifo",
+         "HARROWMERE_TRACE cannot be \"" + beside + "/fifo\": no program reads it"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> settings = {{"HARROWMERE_TRACE", beside + "/trace"}};
+        settings[c.setting] = c.value;
+        RunningService service({.settings = settings, .startNow = false});
+        const auto root = filesBelow(service.root());
+        const auto besides = filesBelow(elsewhere);
+        EXPECT_NE(service.startAndAwaitExit(), 0) << c.line;
+        EXPECT_EQ(service.log(), "harrowmere_service: " + c.line + "\n");
+        EXPECT_EQ(filesBelow(service.root()), root) << c.line;
+        EXPECT_EQ(filesBelow(elsewhere), besides) << c.line;
+    }
+
+    // The same, with what it needs.
+    RunningService service({.settings = {{"HARROWMERE_TRACE", beside + "/trace"}}});
+    EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+    EXPECT_TRUE(elsewhere.has("/trace"));
+}
+
+/// As users treat the files of a root that a service holds. Each start that loses makes nothing and names no process
+/// that the pid file does not prove to hold the root.
+TEST(StartUp, AStartThatLosesMakesNothingAndNamesOnlyAHolderThatItsPidFileProves) {
+    namespace fs = std::filesystem;
+    RunningService first;
+    RunningService other; // on a root of its own
+    const std::string pidFile = first.root().onHost(PID_FILE);
+    const std::string self = std::to_string(::getpid()) + "\n";
+    // This process stands for the other program: its locks go only with its last descriptor of each file.
+    std::vector<platform::Descriptor> outsideLocks;
+    const auto lockAsAnotherProgram = [&](const std::string& file) {
+        const platform::Descriptor& locked = outsideLocks.emplace_back(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        ASSERT_EQ(::fcntl(locked.get(), F_SETLK, &whole), 0) << file;
+    };
+    // A service that started while another program held its pid file's fcntl lock: its text is the service's own.
+    RunningService outlocked({.prepare = [&](const support::TempRoot& root) {
+        root.write(PID_FILE, self);
+        lockAsAnotherProgram(root.onHost(PID_FILE));
+    }});
+    const struct {
+        const char* what;
+        const RunningService& holder;
+        std::function<void()> change;
+    } cases[] = {
+        {"its folder removed", first, [&] { fs::remove_all(first.root().onHost("/tarvo/run")); }},
+        {"a second name of another root's", first,
+         [&] {
+             fs::create_directories(first.root().onHost("/tarvo/run"));
+             fs::create_hard_link(other.root().onHost(PID_FILE), pidFile);
+         }},
+        {"a file that another program locks and names", first,
+         [&] {
+             fs::remove(pidFile);
+             first.root().write(PID_FILE, self);
+             lockAsAnotherProgram(pidFile);
+         }},
+        {"the file of a service that another program locked", outlocked, [] {}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const std::string root = c.holder.root().path();
+        const auto files = filesBelow(c.holder.root());
+        RunningService second({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
+        EXPECT_EQ(second.startAndAwaitExit(), 1) << c.what;
+        EXPECT_EQ(second.log(), alreadyRuns(root, "")) << c.what;
+        EXPECT_EQ(filesBelow(c.holder.root()), files) << c.what << ": nothing made";
+    }
+    for (RunningService* service : {&first, &other, &outlocked})
+        EXPECT_EQ(service->ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+/// The lines of the log that report a trace which cannot be written.
+size_t traceFailures(const RunningService& service) {
+    std::string log = service.log();
+    const Lines lines = support::takeLinesOf(log);
+    return static_cast<size_t>(std::ranges::count_if(
+        lines, [](const std::string& line) { return line.find("Cannot write the trace") != std::string::npos; }));
+}
+
+/// A reader of a FIFO, which takes all that comes for as long as it lives.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path)
+        : m_fifo(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), m_thread([this] { drain(); }) {}
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+    ~FifoReader() {
+        m_stopping = true;
+        m_thread.join();
+    }
+
+private:
+    void drain() {
+        std::array<char, 4096> buffer{};
+        while (!m_stopping) {
+            pollfd watch{m_fifo.get(), POLLIN, 0};
+            if (::poll(&watch, 1, 10) > 0 && ::read(m_fifo.get(), buffer.data(), buffer.size()) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    platform::Descriptor m_fifo;
+    std::atomic<bool> m_stopping = false;
+    std::thread m_thread;
+};
+
+TEST(StartUp, ATraceThatCannotBeWrittenIsSaidOnceUntilItWorksAgain) {
+    {
+        RunningService full({.settings = {{"HARROWMERE_TRACE", "/dev/full"}}});
+        full.run("FREQ 2000;AMPL 1");
+        full.run("FREQ 3000;AMPL 2");
+        EXPECT_EQ(traceFailures(full), 1U);
+    }
+
+    const support::TempRoot elsewhere;
+    const std::string fifo = elsewhere.onHost("/fifo");
+    ::mkfifo(fifo.c_str(), 0644);
+    auto reader = std::make_unique<FifoReader>(fifo);
+    RunningService service({.settings = {{"HARROWMERE_TRACE", fifo}}});
+    service.run("FREQ 2000");
+    EXPECT_EQ(traceFailures(service), 0U);
+    reader.reset();
+    service.run("FREQ 3000");
+    service.run("FREQ 4000");
+    EXPECT_EQ(traceFailures(service), 1U) << "the reader has gone";
+    reader = std::make_unique<FifoReader>(fifo);
+    service.run("FREQ 5000");
+    EXPECT_EQ(traceFailures(service), 1U) << "a reader again";
+    reader.reset();
+    service.run("FREQ 6000");
+    EXPECT_EQ(traceFailures(service), 2U) << "gone again";
+    EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
 }
 
 } // namespace

@@ -55,9 +55,15 @@ std::optional<std::string> parseAddress(const std::string& text) {
     return inet_pton(AF_INET, text.c_str(), &address) == 1 ? std::optional(text) : std::nullopt;
 }
 
+bool isLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 /// The root as the kernel finds it: absolute, with no link, "." or ".." left in it, so that nothing has to be created
 /// to reach it but its own missing folders. Where a part is missing, what follows is taken as written: folders that the
-/// service creates are no links.
+/// service creates are no links. A link to nothing is refused: the kernel cannot follow it to a "..", and no folder can
+/// be created through it.
 std::string parseRoot(const std::string& text) {
     const auto refuse = [&](const std::string& reason) {
         return std::invalid_argument("HARROWMERE_ROOT cannot be \"" + text + "\": " + reason);
@@ -90,6 +96,8 @@ std::string parseRoot(const std::string& text) {
             next = real.get();
         else if (errno != ENOENT)
             throw refuse(std::strerror(errno));
+        else if (isLink(next))
+            throw refuse(next + " is a symbolic link to nothing");
         resolved = next == "/" ? "" : next;
     }
     struct stat status {};
@@ -157,6 +165,12 @@ const Settings& settings() {
 
 void replaceSettings(Settings replacement) {
     current() = std::move(replacement);
+}
+
+void refuseSetting(const char* variable, std::string_view inEffect, std::string_view reason) {
+    const char* text = std::getenv(variable);
+    const std::string value(text != nullptr ? std::string_view(text) : inEffect);
+    failStart("%s cannot be \"%s\": %.*s", variable, value.c_str(), static_cast<int>(reason.size()), reason.data());
 }
 
 } // namespace platform

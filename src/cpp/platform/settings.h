@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 /// The instrument's own ports, which the settings may replace.
 enum TSocketPortEnum : std::uint16_t {
@@ -42,5 +43,9 @@ const Settings& settings();
 
 /// For tests, before any thread uses the settings.
 void replaceSettings(Settings replacement);
+
+/// Ends a start that cannot use a setting, with the line `<variable> cannot be "<value>": <reason>`. The value is the
+/// text as the environment gives it, or `inEffect` where the variable is unset.
+[[noreturn]] void refuseSetting(const char* variable, std::string_view inEffect, std::string_view reason);
 
 } // namespace platform
