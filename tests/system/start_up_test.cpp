@@ -431,6 +431,16 @@ TEST(StartUp, AStartThatLosesMakesNothingAndNamesOnlyAHolderThatItsPidFileProves
     RunningService other; // on a root of its own
     const std::string pidFile = first.root().onHost(PID_FILE);
     const std::string self = std::to_string(::getpid()) + "\n";
+    {
+        // On its ports too, which are its own: the root is what the start finds taken.
+        RunningService same({.settings = {{"HARROWMERE_ROOT", first.root().path()},
+                                          {"HARROWMERE_SCPI_PORT", std::to_string(first.scpiPort())},
+                                          {"HARROWMERE_LOCAL_PORT", std::to_string(first.localPort())},
+                                          {"HARROWMERE_VXI_PORT", std::to_string(first.vxiPort())}},
+                             .startNow = false});
+        EXPECT_EQ(same.startAndAwaitExit(), 1);
+        EXPECT_EQ(same.log(), alreadyRuns(first.root().path(), first.pid()));
+    }
     // This process stands for the other program: its locks go only with its last descriptor of each file.
     std::vector<platform::Descriptor> outsideLocks;
     const auto lockAsAnotherProgram = [&](const std::string& file) {
