@@ -398,10 +398,11 @@ TEST(StartUp, AStartThatCannotWorkSaysWhyInOneLineAndLeavesAllAsItWas) {
          "HARROWMERE_TRACE cannot be \"" + beside + "/folder\": Is a directory"},
         {"HARROWMERE_TRACE", beside + "/missing/trace",
          "HARROWMERE_TRACE cannot be \"" + beside + "/missing/trace\": No such file or directory"},
-        // The kernel finds no <beside>/r1 here; these two held the start for ever.
+        // The kernel finds no <beside>/r1 through the link, so no service may run there.
         {"HARROWMERE_ROOT", beside + "/dangle/../r1",
          "HARROWMERE_ROOT cannot be \"" + beside + "/dangle/../r1\": " + beside +
              "/dangle is a symbolic link to nothing"},
+        // Opened as a plain file would be, it would hold the start until a reader came.
         {"HARROWMERE_TRACE", beside + "/fifo",
          "HARROWMERE_TRACE cannot be \"" + beside + "/fifo\": no program reads it"},
     };
