@@ -333,6 +333,46 @@ TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
     }
 }
 
+/// Starts of one root that is not there yet, on one set of ports: the ports are the winner's, and the losers say that
+/// the root is taken, not that another program holds a port.
+TEST(StartUp, OfServicesStartedTogetherOnARootStillToBeMadeOneRunsAndTheOthersNameIt) {
+    constexpr size_t STARTS = 4;
+    constexpr int ROUNDS = 3;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const support::TempRoot elsewhere;
+        const std::string root = elsewhere.path() + "/new";
+        std::vector<std::unique_ptr<RunningService>> services;
+        services.push_back(std::make_unique<RunningService>(
+            support::ServiceOptions{.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false}));
+        const RunningService& first = *services.front();
+        while (services.size() < STARTS)
+            services.push_back(std::make_unique<RunningService>(
+                support::ServiceOptions{.settings = {{"HARROWMERE_ROOT", root},
+                                                     {"HARROWMERE_SCPI_PORT", std::to_string(first.scpiPort())},
+                                                     {"HARROWMERE_LOCAL_PORT", std::to_string(first.localPort())},
+                                                     {"HARROWMERE_VXI_PORT", std::to_string(first.vxiPort())},
+                                                     {"HARROWMERE_UI_PORT", std::to_string(first.uiPort())}},
+                                        .frontPanel = false,
+                                        .startNow = false}));
+        for (const auto& service : services)
+            service->launch();
+
+        std::vector<RunningService*> losers;
+        pid_t winner = 0;
+        for (const auto& service : services) {
+            if (hasLost(*service))
+                losers.push_back(service.get());
+            else
+                winner = service->pid();
+        }
+        ASSERT_EQ(losers.size(), STARTS - 1) << "round " << round;
+        for (RunningService* loser : losers) {
+            EXPECT_EQ(loser->awaitExit(), 1);
+            EXPECT_EQ(loser->log(), alreadyRuns(root, winner)) << "round " << round;
+        }
+    }
+}
+
 /// A file or folder at the pid file's place, which the start must leave as it is.
 TEST(StartUp, APidFileThatIsNoPlainFileOfItsOwnEndsTheStartAndStaysAsItIs) {
     namespace fs = std::filesystem;

@@ -1,5 +1,6 @@
 #include "platform/listeners.h"
 
+#include "platform/root_lock.h"
 #include "platform/settings.h"
 #include "platform/sockets.h"
 
@@ -45,8 +46,12 @@ void openListeners() {
     const std::lock_guard lock(opened().mutex);
     for (const auto& listener : wanted) {
         Descriptor socket = listenTcp(listener.address, listener.port);
-        if (!socket)
-            refuseSetting(listener.variable, std::to_string(listener.port), std::strerror(errno));
+        if (!socket) {
+            const int error = errno;
+            if (error == EADDRINUSE)
+                claimRootOnceMade();
+            refuseSetting(listener.variable, std::to_string(listener.port), std::strerror(error));
+        }
         opened().listeners.push_back({listener.address, listener.port, std::move(socket)});
     }
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 namespace platform {
@@ -27,18 +28,26 @@ struct flock wholeFile(short type) {
     return range;
 }
 
-/// Whether /proc/locks shows an exclusive flock of the file `inode`, taken by `holder`, or by any process for 0.
-bool isFlockedBy(pid_t holder, ino_t inode) {
+/// Whether /proc/locks shows an exclusive flock of the file `file`, taken by `holder`, or by any process for 0. The
+/// file is found by its device and inode both: inode numbers repeat from one file system to the next.
+bool isFlockedBy(pid_t holder, const struct stat& file) {
     std::ifstream locks("/proc/locks");
-    const std::string number = std::to_string(inode);
-    // Such as "1: FLOCK  ADVISORY  WRITE 4711 08:01:123456 0 EOF"; a waiter's line has a "->" before its kind.
+    // Such as "1: FLOCK  ADVISORY  WRITE 4711 08:01:123456 0 EOF", the device's numbers in hex; a waiter's line has a
+    // "->" before its kind.
     for (std::string line; std::getline(locks, line);) {
         std::istringstream fields(line);
-        std::string id, kind, advisory, mode, file;
+        std::string id, kind, advisory, mode;
         pid_t process = 0;
-        fields >> id >> kind >> advisory >> mode >> process >> file;
-        if (kind == "FLOCK" && mode == "WRITE" && (holder == 0 || process == holder) &&
-            file.substr(file.rfind(':') + 1) == number)
+        unsigned int deviceMajor = 0;
+        unsigned int deviceMinor = 0;
+        ino_t inode = 0;
+        char colon = 0;
+        char second = 0;
+        fields >> id >> kind >> advisory >> mode >> process >> std::hex >> deviceMajor >> colon >> deviceMinor >>
+            second >> std::dec >> inode;
+        if (fields && colon == ':' && second == ':' && kind == "FLOCK" && mode == "WRITE" &&
+            (holder == 0 || process == holder) && deviceMajor == major(file.st_dev) &&
+            deviceMinor == minor(file.st_dev) && inode == file.st_ino)
             return true;
     }
     return false;
@@ -56,7 +65,7 @@ std::optional<std::string> provenHolder(const Descriptor& file) {
         return std::nullopt;
     struct flock holder = wholeFile(F_WRLCK);
     if (::fcntl(file.get(), F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK || holder.l_pid < 0 ||
-        !isFlockedBy(holder.l_pid, status.st_ino))
+        !isFlockedBy(holder.l_pid, status))
         return std::nullopt;
     if (holder.l_pid == 0)
         return "a process of another pid namespace";
@@ -96,8 +105,8 @@ void awaitRootOrFail(const Descriptor& root, const std::string& pidFile) {
 }
 
 bool isClaimed = false;
-/// Whether this process holds the root folder's lock, which it keeps until it ends.
-bool holdsRootFolder = false;
+/// The root folder, while this process holds its lock, which it keeps until it ends; -1 otherwise.
+int heldRootFolder = -1;
 /// Why the root folder could not be locked, on a file system that keeps no locks on folders; 0 otherwise.
 int folderLockError = 0;
 
@@ -115,8 +124,7 @@ void lockRootFolder(Descriptor root, const std::string& folder, const std::strin
             failStart("cannot lock %s: %s", folder.c_str(), std::strerror(errno));
         }
     }
-    holdsRootFolder = true;
-    root.release();
+    heldRootFolder = root.release();
 }
 
 Descriptor openRootFolder(const std::string& folder) {
@@ -134,6 +142,36 @@ void claimRoot() {
     if (!root)
         failStart("cannot open %s: %s", folder.c_str(), std::strerror(errno));
     lockRootFolder(std::move(root), folder, hostPath(PROCESS_ID_FILE));
+}
+
+void claimRootOnceMade() {
+    // A start that made nothing yet gives the root up: the process that bound the port may have made the root just
+    // before this start locked it, and be waiting for it now.
+    if (heldRootFolder >= 0 && ::flock(heldRootFolder, LOCK_UN) == 0) {
+        heldRootFolder = -1;
+        isClaimed = false;
+    }
+    if (isClaimed)
+        return;
+    const std::string folder = hostPath("/");
+    const std::string pidFile = hostPath(PROCESS_ID_FILE);
+    // Only asked, never locked: a lock that this start took for a moment could keep the one that made the root off it.
+    bool isHeld = false;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        const Descriptor root = openRootFolder(folder);
+        if (!root && errno != ENOENT)
+            return;
+        struct stat status {};
+        isHeld = isHeld || (root && ::fstat(root.get(), &status) == 0 && isFlockedBy(0, status));
+        if (isHeld) {
+            const Descriptor file(::open(pidFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+            if (const auto holder = provenHolder(file))
+                failTaken(holder);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (isHeld)
+        failTaken(std::nullopt);
 }
 
 void lockRoot() {
@@ -174,7 +212,7 @@ void lockRoot() {
         if (errno != EWOULDBLOCK) {
             if (!hasNoLocks(errno, false))
                 failStart("cannot lock %s: %s", onHost.c_str(), std::strerror(errno));
-            if (!holdsRootFolder)
+            if (heldRootFolder < 0)
                 LOG("%s cannot be locked on its file system (%s), so nothing keeps a second service off this root.\n",
                     onHost.c_str(), std::strerror(errno));
             break;
