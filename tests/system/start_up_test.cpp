@@ -293,12 +293,36 @@ pid_t endedProcess() {
     return child;
 }
 
+/// Launches the services at once, all on `root`, and expects one of them to run and each other one to end naming it.
+/// Gives the one that runs, or 0 where not exactly one does.
+pid_t launchTogether(const std::vector<std::unique_ptr<RunningService>>& services, const std::string& root) {
+    for (const auto& service : services)
+        service->launch();
+    std::vector<RunningService*> losers;
+    pid_t winner = 0;
+    for (const auto& service : services) {
+        if (hasLost(*service))
+            losers.push_back(service.get());
+        else
+            winner = service->pid();
+    }
+    EXPECT_EQ(losers.size(), services.size() - 1);
+    if (losers.size() != services.size() - 1)
+        return 0;
+    for (RunningService* loser : losers) {
+        EXPECT_EQ(loser->awaitExit(), 1);
+        EXPECT_EQ(loser->log(), alreadyRuns(root, winner));
+    }
+    return winner;
+}
+
 /// What a start says is the process that holds the root, whatever the file holds: the file may be one that an earlier
 /// service left, or a copy from another root.
 TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
     constexpr size_t STARTS = 6;
     constexpr int ROUNDS = 3;
     for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         std::vector<std::unique_ptr<RunningService>> services;
         // A file left by a service that has ended: the number in it is no one's now.
         services.push_back(std::make_unique<RunningService>(support::ServiceOptions{
@@ -308,28 +332,14 @@ TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
         while (services.size() < STARTS)
             services.push_back(std::make_unique<RunningService>(
                 support::ServiceOptions{.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false}));
-        for (const auto& service : services)
-            service->launch();
-
-        std::vector<RunningService*> losers;
-        pid_t winner = 0;
-        for (const auto& service : services) {
-            if (hasLost(*service))
-                losers.push_back(service.get());
-            else
-                winner = service->pid();
-        }
-        ASSERT_EQ(losers.size(), STARTS - 1) << "round " << round;
-        for (RunningService* loser : losers) {
-            EXPECT_EQ(loser->awaitExit(), 1);
-            EXPECT_EQ(loser->log(), alreadyRuns(root, winner)) << "round " << round;
-        }
+        const pid_t winner = launchTogether(services, root);
+        ASSERT_NE(winner, 0);
 
         // As cp does: the same file, another text.
         services.front()->root().write(PID_FILE, std::to_string(endedProcess()) + "\n");
         RunningService late({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
         EXPECT_EQ(late.startAndAwaitExit(), 1);
-        EXPECT_EQ(late.log(), alreadyRuns(root, winner)) << "round " << round;
+        EXPECT_EQ(late.log(), alreadyRuns(root, winner));
     }
 }
 
@@ -339,6 +349,7 @@ TEST(StartUp, OfServicesStartedTogetherOnARootStillToBeMadeOneRunsAndTheOthersNa
     constexpr size_t STARTS = 4;
     constexpr int ROUNDS = 3;
     for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         const support::TempRoot elsewhere;
         const std::string root = elsewhere.path() + "/new";
         std::vector<std::unique_ptr<RunningService>> services;
@@ -354,22 +365,7 @@ TEST(StartUp, OfServicesStartedTogetherOnARootStillToBeMadeOneRunsAndTheOthersNa
                                                      {"HARROWMERE_UI_PORT", std::to_string(first.uiPort())}},
                                         .frontPanel = false,
                                         .startNow = false}));
-        for (const auto& service : services)
-            service->launch();
-
-        std::vector<RunningService*> losers;
-        pid_t winner = 0;
-        for (const auto& service : services) {
-            if (hasLost(*service))
-                losers.push_back(service.get());
-            else
-                winner = service->pid();
-        }
-        ASSERT_EQ(losers.size(), STARTS - 1) << "round " << round;
-        for (RunningService* loser : losers) {
-            EXPECT_EQ(loser->awaitExit(), 1);
-            EXPECT_EQ(loser->log(), alreadyRuns(root, winner)) << "round " << round;
-        }
+        EXPECT_NE(launchTogether(services, root), 0);
     }
 }
 
