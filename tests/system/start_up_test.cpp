@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <poll.h>
@@ -584,6 +585,49 @@ TEST(StartUp, ATraceThatCannotBeWrittenIsSaidOnceUntilItWorksAgain) {
     service.run("FREQ 6000");
     EXPECT_EQ(traceFailures(service), 2U) << "gone again";
     EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+/// A trace on a file system that is full, as the service's own mount namespace has it: one of 16 KiB, which the lines
+/// of the start fill. The test reaches it through the process's root, which shows it as the process sees it.
+TEST(StartUp, ATraceOnAFullDiskIsSaidOnceWithItsReasonUntilItTakesLinesAgain) {
+    namespace fs = std::filesystem;
+    const support::TempRoot elsewhere;
+    const std::string folder = elsewhere.path();
+    const std::vector<std::string> smallDisk = {"unshare",
+                                                "--mount",
+                                                "--propagation",
+                                                "private",
+                                                "sh",
+                                                "-c",
+                                                "mount -t tmpfs -o size=16k tmpfs \"$0\" && exec \"$@\"",
+                                                folder};
+    if (std::system(
+            ("unshare --mount --propagation private mount -t tmpfs tmpfs " + folder + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this machine lets the tests mount nothing: that takes the superuser";
+    RunningService service({.settings = {{"HARROWMERE_TRACE", folder + "/trace"}}, .launcher = smallDisk});
+    const std::string seen = "/proc/" + std::to_string(service.pid()) + "/root" + folder;
+    const auto writeMany = [&] {
+        for (int frequency = 2000; frequency < 2200; ++frequency)
+            service.run("FREQ " + std::to_string(frequency));
+    };
+    EXPECT_EQ(traceFailures(service), 1U);
+    EXPECT_NE(service.log().find("Cannot write the trace: No space left on device."), std::string::npos)
+        << "the true reason, though the disk took part of a line";
+    writeMany();
+    EXPECT_EQ(traceFailures(service), 1U) << "still full";
+
+    fs::resize_file(seen + "/trace", 0);
+    service.run("FREQ 3000");
+    EXPECT_GT(fs::file_size(seen + "/trace"), 0U);
+    EXPECT_EQ(traceFailures(service), 1U) << "room again";
+    {
+        std::ofstream filler(seen + "/filler");
+        const std::string block(1024, '0');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    writeMany();
+    EXPECT_EQ(traceFailures(service), 2U) << "full again";
 }
 
 } // namespace

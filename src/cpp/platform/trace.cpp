@@ -67,12 +67,16 @@ void adopt(int file) {
         traceListener({line, length - 1});
     if (traceFile < 0)
         return;
-    const ssize_t written = ::write(traceFile, line, length);
-    if (written == static_cast<ssize_t>(length))
+    // A file system that has room for only part of the line says why at the rest.
+    size_t done = 0;
+    ssize_t written = 0;
+    while (done < length && (written = ::write(traceFile, line + done, length - done)) > 0)
+        done += static_cast<size_t>(written);
+    if (done == length)
         isFailing = false;
     else if (!isFailing.exchange(true))
         LOG("Cannot write the trace: %s. Its lines are lost until it takes them again.\n",
-            written < 0 ? std::strerror(errno) : "it took only part of a line");
+            written < 0 ? std::strerror(errno) : "it takes no more of a line");
 }
 
 } // namespace
