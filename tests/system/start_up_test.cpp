@@ -592,7 +592,7 @@ TEST(StartUp, ATraceThatCannotBeWrittenIsSaidOnceUntilItWorksAgain) {
 TEST(StartUp, ATraceOnAFullDiskIsSaidOnceWithItsReasonUntilItTakesLinesAgain) {
     namespace fs = std::filesystem;
     const support::TempRoot elsewhere;
-    const std::string folder = elsewhere.path();
+    const std::string& folder = elsewhere.path();
     const std::vector<std::string> smallDisk = {"unshare",
                                                 "--mount",
                                                 "--propagation",
