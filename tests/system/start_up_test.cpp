@@ -3,11 +3,17 @@
 #include "platform/sockets.h"
 #include "support/setup_record.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <regex>
 #include <set>
 #include <string_view>
@@ -288,12 +294,36 @@ pid_t endedProcess() {
     return child;
 }
 
+/// Launches the services at once, all on `root`, and expects one of them to run and each other one to end naming it.
+/// Gives the one that runs, or 0 where not exactly one does.
+pid_t launchTogether(const std::vector<std::unique_ptr<RunningService>>& services, const std::string& root) {
+    for (const auto& service : services)
+        service->launch();
+    std::vector<RunningService*> losers;
+    pid_t winner = 0;
+    for (const auto& service : services) {
+        if (hasLost(*service))
+            losers.push_back(service.get());
+        else
+            winner = service->pid();
+    }
+    EXPECT_EQ(losers.size(), services.size() - 1);
+    if (losers.size() != services.size() - 1)
+        return 0;
+    for (RunningService* loser : losers) {
+        EXPECT_EQ(loser->awaitExit(), 1);
+        EXPECT_EQ(loser->log(), alreadyRuns(root, winner));
+    }
+    return winner;
+}
+
 /// What a start says is the process that holds the root, whatever the file holds: the file may be one that an earlier
 /// service left, or a copy from another root.
 TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
     constexpr size_t STARTS = 6;
     constexpr int ROUNDS = 3;
     for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         std::vector<std::unique_ptr<RunningService>> services;
         // A file left by a service that has ended: the number in it is no one's now.
         services.push_back(std::make_unique<RunningService>(support::ServiceOptions{
@@ -303,28 +333,40 @@ TEST(StartUp, OfServicesStartedTogetherOneRunsAndTheOthersNameIt) {
         while (services.size() < STARTS)
             services.push_back(std::make_unique<RunningService>(
                 support::ServiceOptions{.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false}));
-        for (const auto& service : services)
-            service->launch();
-
-        std::vector<RunningService*> losers;
-        pid_t winner = 0;
-        for (const auto& service : services) {
-            if (hasLost(*service))
-                losers.push_back(service.get());
-            else
-                winner = service->pid();
-        }
-        ASSERT_EQ(losers.size(), STARTS - 1) << "round " << round;
-        for (RunningService* loser : losers) {
-            EXPECT_EQ(loser->awaitExit(), 1);
-            EXPECT_EQ(loser->log(), alreadyRuns(root, winner)) << "round " << round;
-        }
+        const pid_t winner = launchTogether(services, root);
+        ASSERT_NE(winner, 0);
 
         // As cp does: the same file, another text.
         services.front()->root().write(PID_FILE, std::to_string(endedProcess()) + "\n");
         RunningService late({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
         EXPECT_EQ(late.startAndAwaitExit(), 1);
-        EXPECT_EQ(late.log(), alreadyRuns(root, winner)) << "round " << round;
+        EXPECT_EQ(late.log(), alreadyRuns(root, winner));
+    }
+}
+
+/// Starts of one root that is not there yet, on one set of ports: the ports are the winner's, and the losers say that
+/// the root is taken, not that another program holds a port.
+TEST(StartUp, OfServicesStartedTogetherOnARootStillToBeMadeOneRunsAndTheOthersNameIt) {
+    constexpr size_t STARTS = 4;
+    constexpr int ROUNDS = 3;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const support::TempRoot elsewhere;
+        const std::string root = elsewhere.path() + "/new";
+        std::vector<std::unique_ptr<RunningService>> services;
+        services.push_back(std::make_unique<RunningService>(
+            support::ServiceOptions{.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false}));
+        const RunningService& first = *services.front();
+        while (services.size() < STARTS)
+            services.push_back(std::make_unique<RunningService>(
+                support::ServiceOptions{.settings = {{"HARROWMERE_ROOT", root},
+                                                     {"HARROWMERE_SCPI_PORT", std::to_string(first.scpiPort())},
+                                                     {"HARROWMERE_LOCAL_PORT", std::to_string(first.localPort())},
+                                                     {"HARROWMERE_VXI_PORT", std::to_string(first.vxiPort())},
+                                                     {"HARROWMERE_UI_PORT", std::to_string(first.uiPort())}},
+                                        .frontPanel = false,
+                                        .startNow = false}));
+        EXPECT_NE(launchTogether(services, root), 0);
     }
 }
 
@@ -368,6 +410,224 @@ TEST(StartUp, APidFileThatIsNoPlainFileOfItsOwnEndsTheStartAndStaysAsItIs) {
         EXPECT_EQ(elsewhere.read("/precious"), "the user's\n") << c.what;
         fs::permissions(service.root().onHost("/tarvo/run"), fs::perms::owner_all);
     }
+}
+
+/// Starts that cannot work, as an administrator sets them up: each prints its one line and nothing before it, makes
+/// nothing under its root or beside its trace, and ends.
+TEST(StartUp, AStartThatCannotWorkSaysWhyInOneLineAndLeavesAllAsItWas) {
+    const support::TempRoot elsewhere;
+    const std::string& beside = elsewhere.path();
+    std::filesystem::create_directory(beside + "/folder");
+    std::filesystem::create_symlink(beside + "/gone", beside + "/dangle");
+    ::mkfifo((beside + "/fifo").c_str(), 0644);
+    const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
+    const std::string port = std::to_string(platform::localPort(taken));
+    const std::string held = "\": Address already in use";
+    const struct {
+        const char* setting;
+        std::string value;
+        std::string line;
+    } cases[] = {
+        {"HARROWMERE_SCPI_PORT", port, "HARROWMERE_SCPI_PORT cannot be \"" + port + held},
+        {"HARROWMERE_LOCAL_PORT", port, "HARROWMERE_LOCAL_PORT cannot be \"" + port + held},
+        {"HARROWMERE_VXI_PORT", port, "HARROWMERE_VXI_PORT cannot be \"" + port + held},
+        {"HARROWMERE_TRACE", beside + "/folder",
+         "HARROWMERE_TRACE cannot be \"" + beside + "/folder\": Is a directory"},
+        {"HARROWMERE_TRACE", beside + "/missing/trace",
+         "HARROWMERE_TRACE cannot be \"" + beside + "/missing/trace\": No such file or directory"},
+        // The kernel finds no <beside>/r1 through the link, so no service may run there.
+        {"HARROWMERE_ROOT", beside + "/dangle/../r1",
+         "HARROWMERE_ROOT cannot be \"" + beside + "/dangle/../r1\": " + beside +
+             "/dangle is a symbolic link to nothing"},
+        // Opened as a plain file would be, it would hold the start until a reader came.
+        {"HARROWMERE_TRACE", beside + "/fifo",
+         "HARROWMERE_TRACE cannot be \"" + beside + "/fifo\": no program reads it"},
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, std::string> settings = {{"HARROWMERE_TRACE", beside + "/trace"}};
+        settings[c.setting] = c.value;
+        RunningService service({.settings = settings, .startNow = false});
+        const auto root = filesBelow(service.root());
+        const auto besides = filesBelow(elsewhere);
+        EXPECT_NE(service.startAndAwaitExit(), 0) << c.line;
+        EXPECT_EQ(service.log(), "harrowmere_service: " + c.line + "\n");
+        EXPECT_EQ(filesBelow(service.root()), root) << c.line;
+        EXPECT_EQ(filesBelow(elsewhere), besides) << c.line;
+    }
+
+    // The same, with what it needs.
+    RunningService service({.settings = {{"HARROWMERE_TRACE", beside + "/trace"}}});
+    EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+    EXPECT_TRUE(elsewhere.has("/trace"));
+}
+
+/// As users treat the files of a root that a service holds. Each start that loses makes nothing and names no process
+/// that the pid file does not prove to hold the root.
+TEST(StartUp, AStartThatLosesMakesNothingAndNamesOnlyAHolderThatItsPidFileProves) {
+    namespace fs = std::filesystem;
+    RunningService first;
+    RunningService other; // on a root of its own
+    const std::string pidFile = first.root().onHost(PID_FILE);
+    const std::string self = std::to_string(::getpid()) + "\n";
+    {
+        // On its ports too, which are its own: the root is what the start finds taken.
+        RunningService same({.settings = {{"HARROWMERE_ROOT", first.root().path()},
+                                          {"HARROWMERE_SCPI_PORT", std::to_string(first.scpiPort())},
+                                          {"HARROWMERE_LOCAL_PORT", std::to_string(first.localPort())},
+                                          {"HARROWMERE_VXI_PORT", std::to_string(first.vxiPort())}},
+                             .startNow = false});
+        EXPECT_EQ(same.startAndAwaitExit(), 1);
+        EXPECT_EQ(same.log(), alreadyRuns(first.root().path(), first.pid()));
+    }
+    // This process stands for the other program: its locks go only with its last descriptor of each file.
+    std::vector<platform::Descriptor> outsideLocks;
+    const auto lockAsAnotherProgram = [&](const std::string& file) {
+        const platform::Descriptor& locked = outsideLocks.emplace_back(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        ASSERT_EQ(::fcntl(locked.get(), F_SETLK, &whole), 0) << file;
+    };
+    // A service that started while another program held its pid file's fcntl lock: its text is the service's own.
+    RunningService outlocked({.prepare = [&](const support::TempRoot& root) {
+        root.write(PID_FILE, self);
+        lockAsAnotherProgram(root.onHost(PID_FILE));
+    }});
+    const struct {
+        const char* what;
+        const RunningService& holder;
+        std::function<void()> change;
+    } cases[] = {
+        {"its folder removed", first, [&] { fs::remove_all(first.root().onHost("/tarvo/run")); }},
+        {"a second name of another root's", first,
+         [&] {
+             fs::create_directories(first.root().onHost("/tarvo/run"));
+             fs::create_hard_link(other.root().onHost(PID_FILE), pidFile);
+         }},
+        {"a file that another program locks and names", first,
+         [&] {
+             fs::remove(pidFile);
+             first.root().write(PID_FILE, self);
+             lockAsAnotherProgram(pidFile);
+         }},
+        {"the file of a service that another program locked", outlocked, [] {}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const std::string root = c.holder.root().path();
+        const auto files = filesBelow(c.holder.root());
+        RunningService second({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
+        EXPECT_EQ(second.startAndAwaitExit(), 1) << c.what;
+        EXPECT_EQ(second.log(), alreadyRuns(root, "")) << c.what;
+        EXPECT_EQ(filesBelow(c.holder.root()), files) << c.what << ": nothing made";
+    }
+    for (RunningService* service : {&first, &other, &outlocked})
+        EXPECT_EQ(service->ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+/// The lines of the log that report a trace which cannot be written.
+size_t traceFailures(const RunningService& service) {
+    std::string log = service.log();
+    const Lines lines = support::takeLinesOf(log);
+    return static_cast<size_t>(std::ranges::count_if(
+        lines, [](const std::string& line) { return line.find("Cannot write the trace") != std::string::npos; }));
+}
+
+/// A reader of a FIFO, which takes all that comes for as long as it lives.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path)
+        : m_fifo(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), m_thread([this] { drain(); }) {}
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+    ~FifoReader() {
+        m_stopping = true;
+        m_thread.join();
+    }
+
+private:
+    void drain() {
+        std::array<char, 4096> buffer{};
+        while (!m_stopping) {
+            pollfd watch{m_fifo.get(), POLLIN, 0};
+            if (::poll(&watch, 1, 10) > 0 && ::read(m_fifo.get(), buffer.data(), buffer.size()) <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    platform::Descriptor m_fifo;
+    std::atomic<bool> m_stopping = false;
+    std::thread m_thread;
+};
+
+TEST(StartUp, ATraceThatCannotBeWrittenIsSaidOnceUntilItWorksAgain) {
+    {
+        RunningService full({.settings = {{"HARROWMERE_TRACE", "/dev/full"}}});
+        full.run("FREQ 2000;AMPL 1");
+        full.run("FREQ 3000;AMPL 2");
+        EXPECT_EQ(traceFailures(full), 1U);
+    }
+
+    const support::TempRoot elsewhere;
+    const std::string fifo = elsewhere.onHost("/fifo");
+    ::mkfifo(fifo.c_str(), 0644);
+    auto reader = std::make_unique<FifoReader>(fifo);
+    RunningService service({.settings = {{"HARROWMERE_TRACE", fifo}}});
+    service.run("FREQ 2000");
+    EXPECT_EQ(traceFailures(service), 0U);
+    reader.reset();
+    service.run("FREQ 3000");
+    service.run("FREQ 4000");
+    EXPECT_EQ(traceFailures(service), 1U) << "the reader has gone";
+    reader = std::make_unique<FifoReader>(fifo);
+    service.run("FREQ 5000");
+    EXPECT_EQ(traceFailures(service), 1U) << "a reader again";
+    reader.reset();
+    service.run("FREQ 6000");
+    EXPECT_EQ(traceFailures(service), 2U) << "gone again";
+    EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
+}
+
+/// A trace on a file system that is full, as the service's own mount namespace has it: one of 16 KiB, which the lines
+/// of the start fill. The test reaches it through the process's root, which shows it as the process sees it.
+TEST(StartUp, ATraceOnAFullDiskIsSaidOnceWithItsReasonUntilItTakesLinesAgain) {
+    namespace fs = std::filesystem;
+    const support::TempRoot elsewhere;
+    const std::string& folder = elsewhere.path();
+    const std::vector<std::string> smallDisk = {"unshare",
+                                                "--mount",
+                                                "--propagation",
+                                                "private",
+                                                "sh",
+                                                "-c",
+                                                "mount -t tmpfs -o size=16k tmpfs \"$0\" && exec \"$@\"",
+                                                folder};
+    if (std::system(
+            ("unshare --mount --propagation private mount -t tmpfs tmpfs " + folder + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this machine lets the tests mount nothing: that takes the superuser";
+    RunningService service({.settings = {{"HARROWMERE_TRACE", folder + "/trace"}}, .launcher = smallDisk});
+    const std::string seen = "/proc/" + std::to_string(service.pid()) + "/root" + folder;
+    const auto writeMany = [&] {
+        for (int frequency = 2000; frequency < 2200; ++frequency)
+            service.run("FREQ " + std::to_string(frequency));
+    };
+    EXPECT_EQ(traceFailures(service), 1U);
+    EXPECT_NE(service.log().find("Cannot write the trace: No space left on device."), std::string::npos)
+        << "the true reason, though the disk took part of a line";
+    writeMany();
+    EXPECT_EQ(traceFailures(service), 1U) << "still full";
+
+    fs::resize_file(seen + "/trace", 0);
+    service.run("FREQ 3000");
+    EXPECT_GT(fs::file_size(seen + "/trace"), 0U);
+    EXPECT_EQ(traceFailures(service), 1U) << "room again";
+    {
+        std::ofstream filler(seen + "/filler");
+        const std::string block(1024, '0');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    writeMany();
+    EXPECT_EQ(traceFailures(service), 2U) << "full again";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include "platform/files.h"
+#include "platform/listeners.h"
 #include "platform/log.h"
 #include "platform/root_lock.h"
 #include "platform/settings.h"
@@ -97,10 +98,15 @@ void prepareProcess() {
     std::signal(SIGPIPE, SIG_IGN);
     settings();
     checkBindAddress();
+    // What can end the start comes before anything is printed or made, so that a start that ends leaves all as it was.
+    openTrace();
+    // Before the ports, which a service that runs on the root holds already.
+    claimRoot();
+    openListeners();
     // Before any file is touched, so that a second service leaves the first one's alone.
     lockRoot();
     checkRoot();
-    openTrace();
+    createTrace();
     takeStopSignals();
 }
 

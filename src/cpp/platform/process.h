@@ -5,8 +5,9 @@
 namespace platform {
 
 /// The first call of main(), before any thread exists: limits the allocator's arenas, ignores SIGPIPE, reads the
-/// settings, takes the root, checks it and opens the trace. Ends the process with one line when a setting cannot be
-/// used or another service runs on the root. From here on SIGINT, SIGTERM and SIGHUP reach only a thread of this
+/// settings, opens the trace and the listeners, takes the root and checks it. Ends the process with one line when a
+/// setting cannot be used, a port cannot be had or another service runs on the root, before anything is printed or
+/// made. From here on SIGINT, SIGTERM and SIGHUP reach only a thread of this
 /// layer, which runs the actions of atStop() and then lets the signal end the process; one that the process was started
 /// to ignore stays ignored.
 void prepareProcess();

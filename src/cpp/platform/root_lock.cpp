@@ -8,10 +8,13 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 
 namespace platform {
@@ -25,12 +28,44 @@ struct flock wholeFile(short type) {
     return range;
 }
 
-/// Who holds the fcntl lock of the file, which a holder takes right after its flock so that it can be named: the
-/// file's text may still be an earlier holder's, or a copy from another root, and so names no one. None while no
-/// process holds it. The kernel gives 0 for a holder that this process cannot see, as one in another pid namespace.
-std::optional<std::string> fcntlHolder(const Descriptor& file) {
+/// Whether /proc/locks shows an exclusive flock of the file `file`, taken by `holder`, or by any process for 0. The
+/// file is found by its device and inode both: inode numbers repeat from one file system to the next.
+bool isFlockedBy(pid_t holder, const struct stat& file) {
+    std::ifstream locks("/proc/locks");
+    // Such as "1: FLOCK  ADVISORY  WRITE 4711 08:01:123456 0 EOF", the device's numbers in hex; a waiter's line has a
+    // "->" before its kind.
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string id, kind, advisory, mode;
+        pid_t process = 0;
+        unsigned int deviceMajor = 0;
+        unsigned int deviceMinor = 0;
+        ino_t inode = 0;
+        char colon = 0;
+        char second = 0;
+        fields >> id >> kind >> advisory >> mode >> process >> std::hex >> deviceMajor >> colon >> deviceMinor >>
+            second >> std::dec >> inode;
+        if (fields && colon == ':' && second == ':' && kind == "FLOCK" && mode == "WRITE" &&
+            (holder == 0 || process == holder) && deviceMajor == major(file.st_dev) &&
+            deviceMinor == minor(file.st_dev) && inode == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+/// The process that holds the root, where the pid file that a start asks proves it: the file is one that a holder
+/// keeps, a plain file of one name, and the process that holds its fcntl lock, which a holder takes right after its
+/// flock so that it can be named, holds its flock too. A file that a user has linked from another root, or put in its
+/// place and locked himself, or a lock that another program took, proves no one; the file's text does not count, as it
+/// may be an earlier holder's or a copy. The kernel gives 0 for a holder that this process cannot see, as one in
+/// another pid namespace.
+std::optional<std::string> provenHolder(const Descriptor& file) {
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1)
+        return std::nullopt;
     struct flock holder = wholeFile(F_WRLCK);
-    if (!file || ::fcntl(file.get(), F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK || holder.l_pid < 0)
+    if (::fcntl(file.get(), F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK || holder.l_pid < 0 ||
+        !isFlockedBy(holder.l_pid, status))
         return std::nullopt;
     if (holder.l_pid == 0)
         return "a process of another pid namespace";
@@ -60,7 +95,7 @@ constexpr int ATTEMPTS = 50;
 void awaitRootOrFail(const Descriptor& root, const std::string& pidFile) {
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         const Descriptor file(::open(pidFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        if (const auto holder = fcntlHolder(file))
+        if (const auto holder = provenHolder(file))
             failTaken(holder);
         if (::flock(root.get(), LOCK_EX | LOCK_NB) == 0)
             return;
@@ -69,34 +104,91 @@ void awaitRootOrFail(const Descriptor& root, const std::string& pidFile) {
     failTaken(std::nullopt);
 }
 
+bool isClaimed = false;
+/// The root folder, while this process holds its lock, which it keeps until it ends; -1 otherwise.
+int heldRootFolder = -1;
+/// Why the root folder could not be locked, on a file system that keeps no locks on folders; 0 otherwise.
+int folderLockError = 0;
+
 /// Locks the root folder itself: unlike its pid file, no one can delete it or move another over it while it holds the
-/// service's files. Gives the descriptor that holds the lock, or none where the file system keeps no locks on folders.
-Descriptor lockRootFolder(const std::string& pidFile) {
-    const std::string folder = hostPath("/");
-    Descriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root)
-        failStart("cannot open %s: %s", folder.c_str(), std::strerror(errno));
-    if (::flock(root.get(), LOCK_EX | LOCK_NB) == 0)
-        return root;
-    if (errno == EWOULDBLOCK) {
-        awaitRootOrFail(root, pidFile);
-        return root;
+/// service's files.
+void lockRootFolder(Descriptor root, const std::string& folder, const std::string& pidFile) {
+    isClaimed = true;
+    if (::flock(root.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            awaitRootOrFail(root, pidFile);
+        } else if (hasNoLocks(errno, true)) {
+            folderLockError = errno;
+            return;
+        } else {
+            failStart("cannot lock %s: %s", folder.c_str(), std::strerror(errno));
+        }
     }
-    if (!hasNoLocks(errno, true))
-        failStart("cannot lock %s: %s", folder.c_str(), std::strerror(errno));
-    LOG("%s cannot be locked on its file system (%s), so only its pid file keeps a second service off it.\n",
-        folder.c_str(), std::strerror(errno));
-    return {};
+    heldRootFolder = root.release();
+}
+
+Descriptor openRootFolder(const std::string& folder) {
+    return Descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 } // namespace
+
+void claimRoot() {
+    const std::string folder = hostPath("/");
+    Descriptor root = openRootFolder(folder);
+    // No service runs on a root that is not there yet; lockRoot() makes it.
+    if (!root && errno == ENOENT)
+        return;
+    if (!root)
+        failStart("cannot open %s: %s", folder.c_str(), std::strerror(errno));
+    lockRootFolder(std::move(root), folder, hostPath(PROCESS_ID_FILE));
+}
+
+void claimRootOnceMade() {
+    // A start that made nothing yet gives the root up: the process that bound the port may have made the root just
+    // before this start locked it, and be waiting for it now.
+    if (heldRootFolder >= 0 && ::flock(heldRootFolder, LOCK_UN) == 0) {
+        heldRootFolder = -1;
+        isClaimed = false;
+    }
+    if (isClaimed)
+        return;
+    const std::string folder = hostPath("/");
+    const std::string pidFile = hostPath(PROCESS_ID_FILE);
+    // Only asked, never locked: a lock that this start took for a moment could keep the one that made the root off it.
+    bool isHeld = false;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        const Descriptor root = openRootFolder(folder);
+        if (!root && errno != ENOENT)
+            return;
+        struct stat status {};
+        isHeld = isHeld || (root && ::fstat(root.get(), &status) == 0 && isFlockedBy(0, status));
+        if (isHeld) {
+            const Descriptor file(::open(pidFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+            if (const auto holder = provenHolder(file))
+                failTaken(holder);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (isHeld)
+        failTaken(std::nullopt);
+}
 
 void lockRoot() {
     const std::string path(PROCESS_ID_FILE);
     const std::string onHost = hostPath(path);
     if (!makeFolders(path.substr(0, path.rfind('/'))))
         failStart("%s", refusedRoot("cannot create the folder of " + onHost + ": " + std::strerror(errno)).c_str());
-    Descriptor root = lockRootFolder(onHost);
+    if (!isClaimed) {
+        const std::string folder = hostPath("/");
+        Descriptor root = openRootFolder(folder);
+        if (!root)
+            failStart("%s", refusedRoot("cannot open " + folder + ": " + std::strerror(errno)).c_str());
+        lockRootFolder(std::move(root), folder, onHost);
+    }
+    if (folderLockError != 0)
+        LOG("%s cannot be locked on its file system (%s), so only its pid file keeps a second service off it.\n",
+            hostPath("/").c_str(), std::strerror(folderLockError));
     // O_NOFOLLOW and the checks below keep the truncation to a file of our own: a link at this path, or a file that
     // has other names, may stand for anything on the machine. O_NONBLOCK keeps a FIFO from holding the start up, and
     // O_CLOEXEC any program that the service starts from holding the lock on.
@@ -120,12 +212,12 @@ void lockRoot() {
         if (errno != EWOULDBLOCK) {
             if (!hasNoLocks(errno, false))
                 failStart("cannot lock %s: %s", onHost.c_str(), std::strerror(errno));
-            if (!root)
+            if (heldRootFolder < 0)
                 LOG("%s cannot be locked on its file system (%s), so nothing keeps a second service off this root.\n",
                     onHost.c_str(), std::strerror(errno));
             break;
         }
-        if (const auto holder = fcntlHolder(file))
+        if (const auto holder = provenHolder(file))
             failTaken(holder);
         if (attempt == ATTEMPTS)
             failTaken(std::nullopt);
@@ -136,9 +228,8 @@ void lockRoot() {
     const std::string id = std::to_string(::getpid()) + "\n";
     if (::ftruncate(file.get(), 0) != 0 || ::pwrite(file.get(), id.data(), id.size(), 0) < 0)
         LOG("Cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-    // Both held until the process ends.
+    // Held until the process ends, as the root folder is.
     file.release();
-    root.release();
 }
 
 } // namespace platform

@@ -108,9 +108,15 @@ std::string parseAddress(const std::string& text) {
     return text;
 }
 
+bool isLink(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 /// The root as the kernel finds it: absolute, with no link, "." or ".." left in it, so that nothing has to be created
 /// to reach it but its own missing folders. Where a part is missing, what follows is taken as written: folders that the
-/// service creates are no links.
+/// service creates are no links. A link to nothing is refused: the kernel cannot follow it to a "..", and no folder can
+/// be created through it.
 std::string parseRoot(const std::string& text) {
     std::string path;
     if (text.front() != '/') {
@@ -138,6 +144,8 @@ std::string parseRoot(const std::string& text) {
             next = real.get();
         else if (errno != ENOENT)
             throw Unusable{std::strerror(errno)};
+        else if (isLink(next))
+            throw Unusable{next + " is a symbolic link to nothing"};
         resolved = next == "/" ? "" : next;
     }
     struct stat status {};
@@ -351,6 +359,11 @@ const Settings& settings() {
 
 void replaceSettings(Settings replacement) {
     current() = std::move(replacement);
+}
+
+void refuseSetting(const char* variable, std::string_view inEffect, std::string_view reason) {
+    const char* text = std::getenv(variable);
+    failStart("%s", refusedSetting(variable, text != nullptr ? std::string_view(text) : inEffect, reason).c_str());
 }
 
 } // namespace platform

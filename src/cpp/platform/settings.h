@@ -61,4 +61,8 @@ std::string refusedRoot(std::string_view reason);
 /// For tests, before any thread uses the settings.
 void replaceSettings(Settings replacement);
 
+/// Ends a start that cannot use a setting, with the line `<variable> cannot be "<value>": <reason>`. The value is the
+/// text as the environment gives it, or `inEffect` where the variable is unset.
+[[noreturn]] void refuseSetting(const char* variable, std::string_view inEffect, std::string_view reason);
+
 } // namespace platform

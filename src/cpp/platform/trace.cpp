@@ -3,12 +3,16 @@
 #include "platform/log.h"
 #include "platform/settings.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,6 +20,39 @@ namespace {
 
 int traceFile = -1;
 std::function<void(std::string_view)> traceListener;
+/// Whether the last line failed to go in: a failure is said once, until a line goes in again.
+std::atomic<bool> isFailing = false;
+
+/// Without O_NONBLOCK a FIFO without a reader would hold the start for ever; the kernel refuses it instead.
+constexpr int OPEN_FLAGS = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+[[noreturn]] void refuse(std::string_view reason) {
+    refuseSetting("HARROWMERE_TRACE", "", reason);
+}
+
+/// Why the file could not be opened; for a file that is not there, none if its folder can take it.
+std::optional<std::string> openFailure(const std::string& path, int error) {
+    struct stat status {};
+    if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
+        return "no program reads it";
+    if (error != ENOENT)
+        return std::strerror(error);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(folder.c_str(), &status) != 0)
+        return std::strerror(errno);
+    if (!S_ISDIR(status.st_mode))
+        return std::strerror(ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return std::nullopt;
+}
+
+/// Writes wait for a reader that is slow, rather than lose lines.
+void adopt(int file) {
+    traceFile = file;
+    ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK);
+}
 
 [[gnu::format(printf, 1, 2)]] void traceLine(const char* format, ...) {
     if (!tracing())
@@ -28,8 +65,18 @@ std::function<void(std::string_view)> traceListener;
 
     if (traceListener)
         traceListener({line, length - 1});
-    if (traceFile >= 0 && ::write(traceFile, line, length) < 0)
-        LOG("Cannot write the trace: %s\n", std::strerror(errno));
+    if (traceFile < 0)
+        return;
+    // A file system that has room for only part of the line says why at the rest.
+    size_t done = 0;
+    ssize_t written = 0;
+    while (done < length && (written = ::write(traceFile, line + done, length - done)) > 0)
+        done += static_cast<size_t>(written);
+    if (done == length)
+        isFailing = false;
+    else if (!isFailing.exchange(true))
+        LOG("Cannot write the trace: %s. Its lines are lost until it takes them again.\n",
+            written < 0 ? std::strerror(errno) : "it takes no more of a line");
 }
 
 } // namespace
@@ -54,9 +101,21 @@ void openTrace() {
     const std::string& path = settings().traceFile;
     if (path.empty())
         return;
-    traceFile = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (traceFile < 0)
-        failStart("HARROWMERE_TRACE: cannot open %s: %s", path.c_str(), std::strerror(errno));
+    const int file = ::open(path.c_str(), OPEN_FLAGS);
+    if (file >= 0)
+        adopt(file);
+    else if (const auto failure = openFailure(path, errno))
+        refuse(*failure);
+}
+
+void createTrace() {
+    const std::string& path = settings().traceFile;
+    if (path.empty() || traceFile >= 0)
+        return;
+    const int file = ::open(path.c_str(), OPEN_FLAGS | O_CREAT, 0666);
+    if (file < 0)
+        refuse(std::strerror(errno));
+    adopt(file);
 }
 
 void setTraceListener(std::function<void(std::string_view)> listener) {

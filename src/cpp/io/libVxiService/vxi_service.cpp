@@ -2,7 +2,7 @@
 
 #include "io/libVxiService/port_mapper.h"
 #include "io/libVxiService/vxi_core_channel.h"
-#include "platform/log.h"
+#include "platform/listeners.h"
 #include "platform/settings.h"
 #include "platform/sockets.h"
 #include "platform/transport/peer.h"
@@ -119,9 +119,9 @@ int pollTimeoutMs(const std::list<Client>& clients) {
 
 pthread_t vxiServiceThredCreate(int s32Prior) {
     const platform::Settings& settings = platform::settings();
-    platform::Descriptor listener = platform::listenTcp(settings.bindAddress, settings.vxiPort);
+    platform::Descriptor listener = platform::takeListener(settings.bindAddress, settings.vxiPort);
     if (!listener)
-        platform::failStart("cannot open port %u (HARROWMERE_VXI_PORT): %s", settings.vxiPort, std::strerror(errno));
+        platform::refuseSetting("HARROWMERE_VXI_PORT", std::to_string(settings.vxiPort), std::strerror(errno));
     isRegistered = registerWithPortMapper(DEVICE_CORE, DEVICE_CORE_VERSION, settings.vxiPort);
 
     std::thread thread(serve, std::move(listener));

@@ -1,6 +1,7 @@
 #include "platform/transport/line_server.h"
 
 #include "platform/linger.h"
+#include "platform/listeners.h"
 #include "platform/sockets.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ LineServer::~LineServer() {
 }
 
 bool LineServer::run() {
-    m_listener = platform::listenTcp(m_options.address, m_options.port);
+    m_listener = platform::takeListener(m_options.address, m_options.port);
     if (!m_listener)
         return false;
     m_options.port = platform::localPort(m_listener);

@@ -76,7 +76,7 @@ u32 AF_UserDefFmtFun(DATA_BLOCK_FMT_TYPE_EN eType, std::span<char> destination) 
 
 void startServer(s32 id, std::uint16_t port, const char* setting) {
     if (m_stSession().ioctl(id, START_SERVER) != 0)
-        platform::failStart("cannot open port %u (%s): %s", port, setting, std::strerror(errno));
+        platform::refuseSetting(setting, std::to_string(port), std::strerror(errno));
 }
 
 void startUsbTmc() {
