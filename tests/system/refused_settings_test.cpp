@@ -53,6 +53,9 @@ struct Row {
 void expectEachEndsWithItsLineAlone(const std::vector<Row>& rows, const std::vector<std::string>& launcher = {}) {
     for (const Row& row : rows) {
         const support::TempRoot outside;
+        // The trace's folder is checked first, so the user that starts the service must be able to write there.
+        if (!launcher.empty())
+            fs::permissions(outside.path(), fs::perms::all);
         support::ServiceOptions options{.settings = row.settings, .startNow = false};
         options.settings.emplace("HARROWMERE_TRACE", outside.onHost("/trace"));
         options.launcher = launcher;
