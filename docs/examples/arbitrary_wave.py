@@ -69,8 +69,8 @@ expect("FUNC:ARB?", "INT:/carrier.arb")
 send("FREQ 2kHz", "VOLT 2Vpp", "SWE:STAT ON", "FREQ:STAR 1kHz", "FREQ:STOP 10kHz", "SWE:TIME 0.5", "SWE:SPAC LOG")
 expect("MODE?", "SWE")
 
-# Bursts of 5 cycles every 10 ms. BURSt:STATe ON leaves the sweep and sets the trigger source to IMMediate, under which
-# BURSt:INTernal:PERiod paces the bursts; under TRIGger:SOURce TIMer it would be TRIGger:TIMer.
+# Bursts of 5 cycles every 10 ms. BURSt:STATe ON leaves the sweep. Under TRIGger:SOURce IMMediate, the default,
+# BURSt:INTernal:PERiod paces the bursts; under TIMer, which only a burst that is on keeps, TRIGger:TIMer would.
 send("FREQ 2kHz", "BURS:STAT ON", "BURS:NCYC 5", "BURS:INT:PER 10ms")
 expect("MODE?", "BURS")
 expect("TRIG:SOUR?", "IMM")
