@@ -1036,6 +1036,19 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
     EXPECT_THAT(service.client().ask("MMEM:CAT? INT:/"), testing::HasSubstr(",\"new,FOLD,\""));
 }
 
+/// An internally triggered burst is paced by its own period under the immediate source and by the trigger's timer under
+/// the timer source, as the reference says: the period register of channel 1 takes the one and not the other.
+TEST(EveryCommand, PacesABurstAsTheReferenceSays) {
+    RunningService service; // with the trace
+    const std::string PERIOD = "3 20000024";
+    service.run("BURS:STAT 1");
+    EXPECT_EQ(lastWrite(service.run("BURS:INT:PER 0.02"), PERIOD), "017d7838"); // 0.02 s of the 1.25 GHz clock
+    EXPECT_EQ(lastWrite(service.run("TRIG:SOUR TIM;TIM 0.03"), PERIOD), "023c3458");
+    EXPECT_EQ(service.run("BURS:INT:PER 0.04").trace, Lines{});
+    EXPECT_EQ(lastWrite(service.run("TRIG:SOUR IMM"), PERIOD), "017d7838");
+    EXPECT_EQ(service.run("TRIG:TIM 0.05").trace, Lines{});
+}
+
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the
 /// instrument lacks, and a suffix beyond any channel as well.
 void survivesEveryCommand(const std::string& slots) {
