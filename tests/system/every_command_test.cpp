@@ -934,7 +934,8 @@ TEST(EveryCommand, TakesOutsideTheAdvancedModeWhatTheReferenceDoesNotRefuse) {
         client.run("*RST");
         for (const Use& use : group.uses) {
             const Call call(group, use);
-            const bool entersTheMode = call.header == "FUNC:ADV" || std::ranges::count(call.header, ':') == 3;
+            const bool entersTheMode = call.header == "FUNC:ADV" ||
+                                       (std::ranges::count(call.header, ':') == 3 && call.header.ends_with(":STAT"));
             if (call.row == nullptr || call.row->isQuery() || !call.header.starts_with("FUNC:ADV") || entersTheMode)
                 continue;
             const std::string message = call.row->fullHeader(1) + call.parameters;
