@@ -1005,35 +1005,72 @@ TEST(EveryCommand, TakesTheBuiltInNamesThatTheReferenceLists) {
     }
 }
 
-/// What the notes of a few rows say, and the rules of the text above the tables.
+/// What the notes of a few rows say, each held by a conversation, and the rules of the text above the tables, which
+/// name no row.
 TEST(EveryCommand, DoesWhatTheNotesSay) {
+    struct Noted {
+        std::string header; ///< of the row, empty for the text above the tables
+        std::string words;  ///< of its note
+        std::vector<Step> steps;
+    };
+    const Noted NOTED[] = {
+        // A failed load of the advanced mode's wave queues nothing, and nothing asks what it loaded.
+        {"FUNC:ADV:ARB:LOAD",
+         "queues no error and warns the front panel only; there is no LOAD? query",
+         {{"FUNC:ADV:ARB:STAT 1;:FUNC:ADV:ARB:LOAD INT:/missing.arb"},
+          {"FUNC:ADV:ARB:LOAD \"INT:/flat.arb\""},
+          {"FUNC:ADV:ARB:LOAD?", std::nullopt, {-113}}}},
+        {"FUNC:ADV:SEQ:CLE",
+         "leaves one item, a sine",
+         {{"FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD;:FUNC:ADV:SEQ:CLE;:FUNC:ADV:SEQ:COUN?;ITEM:WAVE? 1", "1;SIN"},
+          {"FUNC:ADV:SEQ:ADD;ADD;COUN?", "3"}}},
+        // Burst leaves the advanced mode.
+        {"TRIG:SOUR",
+         "TIMer is kept only while the burst is on",
+         {{"TRIG:SOUR TIM;:BURS:STAT 1;:MODE?;:TRIG:SOUR?", "BURS ;IMM"}}},
+        {"BURS:INT:PER",
+         "under another source it is taken without an error and not kept",
+         {{"TRIG:SOUR TIM;:BURS:INT:PER 0.25;PER?", "+1.000000000000000E-02"}}},
+        {"MMEM:LOAD:DATA",
+         "a channel that the model lacks queues -250",
+         {{"MMEM:LOAD:DATA 5,INT:/flat.arb", std::nullopt, {-250}}}},
+        {"FUNC:ARB",
+         "ARB for the user's file that MMEMory:LOAD:DATA loaded last",
+         {{"*RST;:MMEM:LOAD:DATA 1,INT:/flat.arb;:FUNC:ARB KAISER;ARB ARB;ARB?", "INT:/flat.arb"}}},
+        {"APPL:DC",
+         "reads only its third parameter, the offset, 0 when it is left out",
+         {{"APPL:DC 5,9,0.2;:FREQ?;VOLT?;VOLT:OFFS?",
+           "+1.000000000000000E+03;+5.000000000000000E+00;+2.000000000000000E-01"},
+          {"APPL:DC;:VOLT:OFFS?", "+0.000000000000000E+00"}}},
+        {"MEM:STAT:DEL",
+         "gives the slot its default name back",
+         {{"MEM:STAT:NAME 1,FIRST;:MEM:STAT:DEL 1;:MEM:STAT:NAME? 1", "\"STATE_1\""}}},
+        {"OUTP:LOAD", "OUTPut:LOAD? answers as 9.9E+37", {{"OUTP:LOAD INF;:OUTP:LOAD?", "9.9E+37"}}},
+        {"REG?",
+         "0xFE00 to 0xFFFF; an address is decimal, or hexadecimal after 0x",
+         {{"REG? 0xFE00;REG? 65535", "0;0"}, refused("REG? 0xFDFF")}},
+        {"",
+         "",
+         {{"SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz12;HOST?", "abcdefghijklmnopqrstuvwxyz12"},
+          refused("SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz123"),
+          refused("SYST:COMM:LAN:HOST bench_1")}},
+        // Last, since it changes the output type.
+        {"FREQ",
+         "on a high-bandwidth output to the sine limit of the setup record, 500 MHz",
+         {{"*RST;:FREQ 1e9;FREQ?", "+3.500000000000000E+08"},
+          {"SYST:MODE HBW;:FREQ 1e9;FREQ?", "+5.000000000000000E+08"}}},
+    };
     RunningService service(optionsOf({SND, 2}, "3,4"));
-    converse(service,
-             {
-                 // A failed load of the advanced mode's wave queues nothing, and nothing asks what it loaded.
-                 {"FUNC:ADV:ARB:STAT 1;:FUNC:ADV:ARB:LOAD INT:/missing.arb"},
-                 {"FUNC:ADV:ARB:LOAD \"INT:/flat.arb\""},
-                 {"FUNC:ADV:ARB:LOAD?", std::nullopt, {-113}},
-                 {"FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD;:FUNC:ADV:SEQ:CLE;:FUNC:ADV:SEQ:COUN?;ITEM:WAVE? 1", "1;SIN"},
-                 {"FUNC:ADV:SEQ:ADD;ADD;COUN?", "3"},
-                 // Burst leaves the advanced mode. Only a burst keeps the timer as its source, and under it not its own
-                 // period.
-                 {"TRIG:SOUR TIM;:BURS:STAT 1;:MODE?;:TRIG:SOUR?", "BURS ;IMM"},
-                 {"TRIG:SOUR TIM;:BURS:INT:PER 0.25;PER?", "+1.000000000000000E-02"},
-                 {"MMEM:LOAD:DATA 5,INT:/flat.arb", std::nullopt, {-250}},
-                 {"*RST;:MMEM:LOAD:DATA 1,INT:/flat.arb;:FUNC:ARB KAISER;ARB ARB;ARB?", "INT:/flat.arb"},
-                 {"APPL:DC 5,9,0.2;:FREQ?;VOLT?;VOLT:OFFS?",
-                  "+1.000000000000000E+03;+5.000000000000000E+00;+2.000000000000000E-01"},
-                 {"APPL:DC;:VOLT:OFFS?", "+0.000000000000000E+00"},
-                 {"MEM:STAT:NAME 1,FIRST;:MEM:STAT:DEL 1;:MEM:STAT:NAME? 1", "\"STATE_1\""},
-                 {"OUTP:LOAD INF;:OUTP:LOAD?", "9.9E+37"},
-                 {"SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz12;HOST?", "abcdefghijklmnopqrstuvwxyz12"},
-                 refused("SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz123"),
-                 refused("SYST:COMM:LAN:HOST bench_1"),
-                 {"REG? 0xFE00;REG? 65535", "0;0"},
-                 refused("REG? 0xFDFF"),
-                 {"MMEM:MDIR INT:/new"},
-             });
+    for (const Noted& noted : NOTED) {
+        SCOPED_TRACE(noted.header);
+        if (!noted.header.empty()) {
+            const Row* row = findRow(noted.header);
+            ASSERT_NE(row, nullptr);
+            EXPECT_THAT(std::string(row->note), testing::HasSubstr(noted.words));
+        }
+        converse(service, noted.steps);
+    }
+    service.run("MMEM:MDIR INT:/new");
     EXPECT_THAT(service.client().ask("MMEM:CAT? INT:/"), testing::HasSubstr(",\"new,FOLD,\""));
 }
 
