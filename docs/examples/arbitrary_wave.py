@@ -58,7 +58,7 @@ expect("FUNC:ADV:ARB:SRAT?", "+1.000000000000000E+08")
 
 # 3. Neither sweep nor burst plays in advanced mode: SWEep:STATe ON and BURSt:STATe ON leave it. They play the
 #    carrier, whose user file holds exactly 16,384 points and is loaded through MMEMory:LOAD:DATA outside advanced
-#    mode; FUNCtion:ARBitrary takes only the built-in names. One chunk of values in volts is enough for it.
+#    mode; FUNCtion:ARBitrary takes only the built-in names. One chunk of values from -1 to 1 is enough for it.
 carrier = [f"{math.sin(2 * math.pi * i / 16384) ** 3:.4f}" for i in range(16384)]
 send("MMEM:ARB:DATA INT:/carrier.arb,END," + ",".join(carrier))
 send("FUNC:ADV:ARB:STAT OFF", "MMEM:LOAD:DATA 1,INT:/carrier.arb")

@@ -83,8 +83,8 @@ that no file is written. A command takes at most 20,480 parameters, so a chunk o
 after its file and part; more queue -223 as well. A message of more than 514,044 bytes, its newline included, queues
 -363 "Input buffer overrun", and none of it is carried out. A larger waveform is sent in chunks:
 `MMEMory:ARB:DATA <file>,HEADer,<block>`, then as many `MMEMory:ARB:DATA <file>,CONTinue,<block>` as it needs, and the
-last with `END`. `MMEMory:ARB:DATA` takes values in volts, each of which becomes trunc(x × 32767), a value beyond ±1
-held at ±32767; `MMEMory:ARB:DATA:DAC` takes codes, a code beyond -32768 to 32767 held at the nearer end. A file needs
+last with `END`. `MMEMory:ARB:DATA` takes values from -1 to 1, each of which becomes trunc(x × 32767), a value beyond
+±1 held at ±32767; `MMEMory:ARB:DATA:DAC` takes codes, a code beyond -32768 to 32767 held at the nearer end. A file needs
 32 values at least. A transfer ends with the connection that began it, and with a restart: a `CONTinue` after a restart
 begins the file anew.
 
@@ -129,9 +129,9 @@ constexpr std::string_view AFTER_NAMES = R"(
 
 ## Units
 
-A number may carry a unit after it, without a blank, which sets its scale. Each kind of value takes the units that its
-row gives, and no other: a unit that it does not take has the command refused with -109. The rows are sent from the
-default state, and the tests hold them to the service.
+A number may carry a unit after it, which sets its scale. Each kind of value takes the units that its rows give, and no
+other: a unit that it does not take has the command refused with -109. The rows are sent from the default state, and the
+tests hold them to the service.
 
 | Value | Sent | Read back | Rule |
 |---|---|---|---|
