@@ -130,8 +130,8 @@ constexpr std::string_view AFTER_NAMES = R"(
 ## Units
 
 A number may carry a unit after it, which sets its scale. Each kind of value takes the units that its rows give, and no
-other: a unit that it does not take has the command refused with -109. The rows are sent from the default state, and the
-tests hold them to the service.
+other: a unit that it does not take has the command refused with -109, unless its row says otherwise. The rows are sent
+from the default state, and the tests hold them to the service.
 
 | Value | Sent | Read back | Rule |
 |---|---|---|---|
