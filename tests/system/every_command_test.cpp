@@ -22,7 +22,11 @@ struct Row {
     std::string_view note;       ///< when the reference says that the query answers nothing, or what a setting does
                                  ///< outside its mode
     std::string_view parameters; ///< their names in order, as the reference gives them
-    std::string_view reply;      ///< the fields of a reply of several values, as the reference gives them
+    std::string_view reply;      ///< the fields of a reply of several values, as the reference gives them, and a blank
+                                 ///< after them where the reply ends in one
+
+    bool endsInBlank() const { return reply.ends_with(' '); }
+    std::string_view fields() const { return reply.substr(0, reply.size() - (endsInBlank() ? 1 : 0)); }
 
     bool isStub() const { return adapter == "Stub"; }
     bool isQuery() const { return path.ends_with('?'); }
@@ -352,7 +356,11 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
         SCOPED_TRACE(row.path);
         const bool silentHere = row.isStub() || !row.takesNone() ||
                                 row.note.find("always so on a host without a screen") != std::string_view::npos;
-        EXPECT_EQ(service.client().run(row.fullHeader(1)).empty(), silentHere);
+        const Lines replies = service.client().run(row.fullHeader(1));
+        EXPECT_EQ(replies.empty(), silentHere);
+        if (!replies.empty()) {
+            EXPECT_EQ(replies[0].ends_with(' '), row.endsInBlank()) << "answered \"" << replies[0] << "\"";
+        }
         EXPECT_EQ(service.client().takeErrors().empty(), row.takesNone());
         if (row.note.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
@@ -802,10 +810,10 @@ TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
     client.run("SYST:KEY RAMP");                         // so that the key query has a key to tell
     client.run("FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD"); // and the sequence's lists more than one item
     for (const Row& row : rows()) {
-        if (row.reply.empty())
+        if (row.fields().empty())
             continue;
         SCOPED_TRACE(row.path);
-        std::string_view fields = row.reply;
+        std::string_view fields = row.fields();
         std::string message = row.fullHeader(1);
         if (fields.starts_with("ALL: ")) {
             fields.remove_prefix(5);
@@ -815,6 +823,7 @@ TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
         }
         const Lines replies = client.run(message);
         ASSERT_EQ(replies.size(), 1U) << message;
+        EXPECT_EQ(replies[0].ends_with(' '), row.endsInBlank()) << "answered \"" << replies[0] << "\"";
         const std::string reply = replies[0].substr(0, replies[0].find_last_not_of(' ') + 1);
         EXPECT_TRUE(std::regex_match(reply, patternOf(fields))) << reply << " is not " << fields;
         EXPECT_EQ(client.takeErrors(), std::vector<int>{});
@@ -842,6 +851,19 @@ TEST(EveryCommand, TakesAsManyBytesAsTheReferenceSays) {
     const std::string catalogue = client.ask("MMEM:CAT:DATA:ARB?");
     EXPECT_THAT(catalogue, testing::HasSubstr("\"taken.arb,"));
     EXPECT_THAT(catalogue, testing::Not(testing::HasSubstr("large.arb")));
+
+    // A chunk of values in text, far below the byte limit: 20,480 parameters with the file and the part.
+    const auto values = [&](const std::string& file, size_t count) {
+        std::string message = "MMEM:ARB:DATA:DAC " + file + ",END";
+        for (size_t i = 0; i < count; ++i)
+            message += ",1";
+        client.run(message);
+        return client.takeErrors();
+    };
+    EXPECT_EQ(values("most.arb", 20'478), std::vector<int>{});
+    EXPECT_EQ(values("more.arb", 20'479), std::vector{-223});
+    EXPECT_THAT(client.ask("MMEM:CAT:DATA:ARB?"), testing::AllOf(testing::HasSubstr("\"most.arb,ARB,40956\""),
+                                                                 testing::Not(testing::HasSubstr("more.arb"))));
 
     // Many short commands, so that no parameters come near their own limit; leading zeros of the frequency fill what
     // the commands leave, and the newline makes the last byte.
@@ -899,6 +921,170 @@ TEST(EveryCommand, AnswersACatalogueOfAMissingFolderAsTheReferenceSays) {
         EXPECT_EQ(service.client().run(row.fullHeader(1) + " \"INT:/missing\"").empty(), !row.note.empty());
         service.client().takeErrors();
     }
+}
+
+/// Outside the advanced mode, each of its settings that the reference does not say is refused is taken, and each that
+/// it says is refused queues -109. The uses of a group follow each other as in the table, less those that enter the
+/// mode.
+TEST(EveryCommand, TakesOutsideTheAdvancedModeWhatTheReferenceDoesNotRefuse) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    int taken = 0;
+    for (const Group& group : GROUPS) {
+        client.run("*RST");
+        for (const Use& use : group.uses) {
+            const Call call(group, use);
+            const bool entersTheMode = call.header == "FUNC:ADV" ||
+                                       (std::ranges::count(call.header, ':') == 3 && call.header.ends_with(":STAT"));
+            if (call.row == nullptr || call.row->isQuery() || !call.header.starts_with("FUNC:ADV") || entersTheMode)
+                continue;
+            const std::string message = call.row->fullHeader(1) + call.parameters;
+            SCOPED_TRACE(message);
+            const bool refused = call.row->note.starts_with("refused");
+            client.takeErrors();
+            client.run(message);
+            EXPECT_EQ(client.takeErrors(), refused ? std::vector{-109} : std::vector<int>{});
+            taken += refused ? 0 : 1;
+        }
+        EXPECT_EQ(client.ask("MODE?"), "CONT ") << "after the group of " << group.path;
+    }
+    EXPECT_GT(taken, 0);
+}
+
+/// How a value of each kind may be written: UNIT(kind, context, message, query, reply, rule).
+struct Unit {
+    std::string_view kind, context, message, query, reply, rule;
+};
+
+constexpr Unit UNITS[] = {
+#define UNIT(kind, context, message, query, reply, rule) {kind, context, message, query, reply, rule},
+#include "scpi/scpifunc/unit_suffixes.def"
+#undef UNIT
+};
+
+/// Each row of the reference's table of units, from the default state: the value is taken and reads back as the row
+/// says, or the command is refused and the value stays as it was.
+TEST(EveryCommand, TakesTheUnitsThatTheReferenceGives) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    for (const Unit& unit : UNITS) {
+        SCOPED_TRACE(unit.message);
+        client.run("*RST");
+        if (!unit.context.empty())
+            client.run(unit.context);
+        client.takeErrors();
+        const Lines before = client.run(unit.query);
+        client.run(unit.message);
+        const bool taken = !unit.reply.empty();
+        EXPECT_EQ(client.takeErrors(), taken ? std::vector<int>{} : std::vector{-109});
+        const Lines after = client.run(unit.query);
+        if (taken) {
+            EXPECT_TRUE(saysTheSame(after, std::string(unit.reply))) << testing::PrintToString(after);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+constexpr std::string_view BUILT_IN_NAMES[] = {
+#define WAVE(enumerator, id, slot, name) name,
+#include "include/type/builtin_waves.def"
+#undef WAVE
+};
+
+/// The reference lists the names of the built-in shapes, which FUNCtion:ARBitrary takes in any case.
+TEST(EveryCommand, TakesTheBuiltInNamesThatTheReferenceLists) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    support::ScpiClient& client = service.client();
+    for (const std::string_view name : BUILT_IN_NAMES) {
+        std::string lower(name);
+        std::ranges::transform(lower, lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        client.run("FUNC:ARB " + lower);
+        EXPECT_EQ(client.takeErrors(), std::vector<int>{}) << name;
+        EXPECT_EQ(client.ask("FUNC:ARB?"), name);
+    }
+}
+
+/// What the notes of a few rows say, each held by a conversation, and the rules of the text above the tables, which
+/// name no row.
+TEST(EveryCommand, DoesWhatTheNotesSay) {
+    struct Noted {
+        std::string header; ///< of the row, empty for the text above the tables
+        std::string words;  ///< of its note
+        std::vector<Step> steps;
+    };
+    const Noted NOTED[] = {
+        // A failed load of the advanced mode's wave queues nothing, and nothing asks what it loaded.
+        {"FUNC:ADV:ARB:LOAD",
+         "queues no error and warns the front panel only; there is no LOAD? query",
+         {{"FUNC:ADV:ARB:STAT 1;:FUNC:ADV:ARB:LOAD INT:/missing.arb"},
+          {"FUNC:ADV:ARB:LOAD \"INT:/flat.arb\""},
+          {"FUNC:ADV:ARB:LOAD?", std::nullopt, {-113}}}},
+        {"FUNC:ADV:SEQ:CLE",
+         "leaves one item, a sine",
+         {{"FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD;:FUNC:ADV:SEQ:CLE;:FUNC:ADV:SEQ:COUN?;ITEM:WAVE? 1", "1;SIN"},
+          {"FUNC:ADV:SEQ:ADD;ADD;COUN?", "3"}}},
+        // Burst leaves the advanced mode.
+        {"TRIG:SOUR",
+         "TIMer is kept only while the burst is on",
+         {{"TRIG:SOUR TIM;:BURS:STAT 1;:MODE?;:TRIG:SOUR?", "BURS ;IMM"}}},
+        {"BURS:INT:PER",
+         "under another source it is taken without an error and not kept",
+         {{"TRIG:SOUR TIM;:BURS:INT:PER 0.25;PER?", "+1.000000000000000E-02"}}},
+        {"MMEM:LOAD:DATA",
+         "a channel that the model lacks queues -250",
+         {{"MMEM:LOAD:DATA 5,INT:/flat.arb", std::nullopt, {-250}}}},
+        {"FUNC:ARB",
+         "ARB for the user's file that MMEMory:LOAD:DATA loaded last",
+         {{"*RST;:MMEM:LOAD:DATA 1,INT:/flat.arb;:FUNC:ARB KAISER;ARB ARB;ARB?", "INT:/flat.arb"}}},
+        {"APPL:DC",
+         "reads only its third parameter, the offset, 0 when it is left out",
+         {{"APPL:DC 5,9,0.2;:FREQ?;VOLT?;VOLT:OFFS?",
+           "+1.000000000000000E+03;+5.000000000000000E+00;+2.000000000000000E-01"},
+          {"APPL:DC;:VOLT:OFFS?", "+0.000000000000000E+00"}}},
+        {"MEM:STAT:DEL",
+         "gives the slot its default name back",
+         {{"MEM:STAT:NAME 1,FIRST;:MEM:STAT:DEL 1;:MEM:STAT:NAME? 1", "\"STATE_1\""}}},
+        {"OUTP:LOAD", "OUTPut:LOAD? answers as 9.9E+37", {{"OUTP:LOAD INF;:OUTP:LOAD?", "9.9E+37"}}},
+        {"REG?",
+         "0xFE00 to 0xFFFF; an address is decimal, or hexadecimal after 0x",
+         {{"REG? 0xFE00;REG? 65535", "0;0"}, refused("REG? 0xFDFF")}},
+        {"",
+         "",
+         {{"SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz12;HOST?", "abcdefghijklmnopqrstuvwxyz12"},
+          refused("SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz123"),
+          refused("SYST:COMM:LAN:HOST bench_1")}},
+        // Last, since it changes the output type.
+        {"FREQ",
+         "on a high-bandwidth output to the sine limit of the setup record, 500 MHz",
+         {{"*RST;:FREQ 1e9;FREQ?", "+3.500000000000000E+08"},
+          {"SYST:MODE HBW;:FREQ 1e9;FREQ?", "+5.000000000000000E+08"}}},
+    };
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    for (const Noted& noted : NOTED) {
+        SCOPED_TRACE(noted.header);
+        if (!noted.header.empty()) {
+            const Row* row = findRow(noted.header);
+            ASSERT_NE(row, nullptr);
+            EXPECT_THAT(std::string(row->note), testing::HasSubstr(noted.words));
+        }
+        converse(service, noted.steps);
+    }
+    service.run("MMEM:MDIR INT:/new");
+    EXPECT_THAT(service.client().ask("MMEM:CAT? INT:/"), testing::HasSubstr(",\"new,FOLD,\""));
+}
+
+/// An internally triggered burst is paced by its own period under the immediate source and by the trigger's timer under
+/// the timer source, as the reference says: the period register of channel 1 takes the one and not the other.
+TEST(EveryCommand, PacesABurstAsTheReferenceSays) {
+    RunningService service; // with the trace
+    const std::string PERIOD = "3 20000024";
+    service.run("BURS:STAT 1");
+    EXPECT_EQ(lastWrite(service.run("BURS:INT:PER 0.02"), PERIOD), "017d7838"); // 0.02 s of the 1.25 GHz clock
+    EXPECT_EQ(lastWrite(service.run("TRIG:SOUR TIM;TIM 0.03"), PERIOD), "023c3458");
+    EXPECT_EQ(service.run("BURS:INT:PER 0.04").trace, Lines{});
+    EXPECT_EQ(lastWrite(service.run("TRIG:SOUR IMM"), PERIOD), "017d7838");
+    EXPECT_EQ(service.run("TRIG:TIM 0.05").trace, Lines{});
 }
 
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the

@@ -7,9 +7,9 @@
 
 namespace {
 
-/// Runs the script, which checks the replies itself and then prints the bytes that it uploaded.
-std::string runSession(const std::string& arguments) {
-    const std::string command = "/usr/bin/python3 '" PYVISA_SCRIPT "' " + arguments;
+/// Runs a script, which checks the replies itself, and gives what it printed.
+std::string runScript(const std::string& path, const std::string& arguments) {
+    const std::string command = "/usr/bin/python3 '" + path + "' " + arguments;
     std::FILE* script = ::popen(command.c_str(), "r");
     std::string printed(1 << 16, '\0');
     printed.resize(std::fread(printed.data(), 1, printed.size(), script));
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_P(PyVisa, SetsSavesRecallsAndPlaysAnUpload) {
-    const std::string uploaded = runSession(sessionArguments());
+    const std::string uploaded = runScript(PYVISA_SCRIPT, sessionArguments());
     EXPECT_EQ(uploaded.size(), 9600U);
     EXPECT_EQ(service.root().read("/data/UserData/upload.arb"), uploaded);
 
@@ -59,5 +59,24 @@ TEST_P(PyVisa, SetsSavesRecallsAndPlaysAnUpload) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Over, PyVisa, testing::Values("socket", "vxi11"), [](const auto& info) { return info.param; });
+
+/// The lab script of the documents, as a user runs it: it stops with an error at the first step that the reference
+/// describes otherwise than the service does. What it cannot see for itself, the wave that it loaded, shows on the
+/// front panel and in the sample memory.
+TEST(LabScript, PlaysAWaveOfItsOwnThenSweepsAndBurstsACarrier) {
+    RunningService service;
+    EXPECT_EQ(runScript(LAB_SCRIPT, "127.0.0.1 " + std::to_string(service.scpiPort())),
+              "played wave.arb, swept and burst carrier.arb\n");
+
+    const Lines panel = service.takePanelLines();
+    const auto named = std::ranges::find(panel, "202 1 1829 INT:/wave.arb");
+    ASSERT_NE(named, panel.end());
+    EXPECT_THAT(std::vector(named, panel.end()), testing::Contains("301 2844")) << "waveform loaded";
+    size_t downloaded = 0;
+    for (const std::string& batch : startingWith(service.takeTrace(), "D 3 8"))
+        downloaded += std::stoul(batch.substr(batch.find(' ', 4)));
+    EXPECT_GE(downloaded, 2U * 600'000) << "bytes written to the sample memory of channel 1's card";
+    EXPECT_EQ(service.root().read("/data/UserData/wave.arb").size(), 2U * 600'000);
+}
 
 } // namespace

@@ -28,6 +28,18 @@ constexpr struct Row {
 #include "scpi/scpifunc/commands.def"
 };
 
+constexpr struct Unit {
+    std::string_view kind, context, message, query, reply, rule;
+} UNITS[] = {
+#define UNIT(kind, context, message, query, reply, rule) {kind, context, message, query, reply, rule},
+#include "scpi/scpifunc/unit_suffixes.def"
+};
+
+constexpr std::string_view BUILT_IN_NAMES[] = {
+#define WAVE(enumerator, id, slot, name) name,
+#include "include/type/builtin_waves.def"
+};
+
 constexpr std::string_view INTRODUCTION = R"(# Command reference
 
 Generated from [`commands.def`](../src/cpp/scpi/scpifunc/commands.def). After a change there, run `./test`, then
@@ -55,8 +67,8 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   `MAXimum` and `DEFault` stand for the limits and the default of the value, `CH<n>` for a channel.
 - **Reply** gives the fields of a reply of several values, in order, or the form of a reply that is not a plain value;
   `,...` means that the field before it comes as often as there are values, which may be none. A query without one
-  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. A few
-  replies end in a blank.
+  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. The
+  replies that end in a blank, before the newline or the `;` that joins them to the next, say so here.
 - **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and what a setting does
   outside its mode or whatever its channel. Every query also answers nothing where it queues -109 as above, and one
   that answers with a keyword answers nothing for a stored value that has no keyword. *always answers* means that
@@ -67,9 +79,62 @@ and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`. `*SAV` and `*RCL` take such
 
 The parameters of one command, with the commas between them and the `;` or newline after them, must stay below 512,000
 bytes, the header of a block included: at 512,000 the command queues -223 "Too much data" and is not carried out, so
-that no file is written. A message of more than 514,044 bytes, its newline included, queues -363 "Input buffer overrun",
-and none of it is carried out. A larger waveform is sent in chunks: `MMEMory:ARB:DATA <file>,HEADer,<block>`, then as
-many `MMEMory:ARB:DATA <file>,CONTinue,<block>` as it needs, and the last with `END`.
+that no file is written. A command takes at most 20,480 parameters, so a chunk of values in text holds at most 20,478
+after its file and part; more queue -223 as well. A message of more than 514,044 bytes, its newline included, queues
+-363 "Input buffer overrun", and none of it is carried out. A larger waveform is sent in chunks:
+`MMEMory:ARB:DATA <file>,HEADer,<block>`, then as many `MMEMory:ARB:DATA <file>,CONTinue,<block>` as it needs, and the
+last with `END`. `MMEMory:ARB:DATA` takes values from -1 to 1, each of which becomes trunc(x × 32767), a value beyond
+±1 held at ±32767; `MMEMory:ARB:DATA:DAC` takes codes, a code beyond -32768 to 32767 held at the nearer end. A file needs
+32 values at least. A transfer ends with the connection that began it, and with a restart: a `CONTinue` after a restart
+begins the file anew.
+
+A message runs whole before the next command of another connection. A message of many slow commands (`*RST`,
+`SYSTem:MODE`, `*SAV` and `*RCL` are slow) keeps every other client waiting that long, even once its sender has closed.
+
+## Modes
+
+Each kind of the advanced mode plays once its `STATe` is `ON`, which enters the mode, or once `FUNCtion:ADVance:TYPE`
+names it in the mode. A setting whose note says that it is refused unless the channel plays its kind queues -109 before
+then, and `FUNCtion:ADVance:TYPE` itself is refused outside the mode. Every other setting of the advanced mode is taken
+in any mode and kept for when its kind plays: `MPULse:NUMBer`, `MTONe:NUMBer`, `PRBS:TYPE`, `ARB:SRATe`,
+`SEQuence:ADD` and `SEQuence:ITEM:GOTO` among them. In the same way, a modulation's `INTernal:FUNCtion:ARBitrary` is
+kept only while that modulation is on and its `INTernal:FUNCtion` is `ARB`: sent before, it is taken without an error
+and lost. Switch a mode on first, then set it up.
+
+A wave of one's own plays in the advanced mode: upload it, send `FUNCtion:ADVance:ARB:STATe ON`, then
+`FUNCtion:ADVance:ARB:LOAD <file>`. A load that fails queues no error: only the front panel is told, where warning 2844
+says that the wave is loaded and 2891 that the file is missing. No query names the wave that plays, and there is no
+`ARB:LOAD?`: a script sees that the catalogue lists the file at its full size (two bytes a point in a `.arb` file), that
+`FUNCtion:ADVance:TYPE?` answers `ARB` and that no error was queued.
+[`examples/arbitrary_wave.py`](examples/arbitrary_wave.py) does all this, and the tests run it as it stands.
+
+Neither sweep nor burst plays in the advanced mode: `SWEep:STATe ON` and `BURSt:STATe ON` leave it, so a wave loaded
+there is neither swept nor burst. They play the carrier: a built-in shape that `FUNCtion:ARBitrary` names, or a user's
+file of exactly 16,384 points that `MMEMory:LOAD:DATA <channel>,<file>` loads outside the advanced mode. An internally
+triggered burst is paced by `BURSt:INTernal:PERiod` under `TRIGger:SOURce IMMediate`, the default, and by
+`TRIGger:TIMer` under `TRIGger:SOURce TIMer`, which only a burst that is on keeps.
+
+`FUNCtion:ARBitrary`, the modulations' `INTernal:FUNCtion:ARBitrary` and the sequence's items take the names of the
+built-in shapes ([pictured here](built-in-waveforms.md)), in any case:
+)";
+
+constexpr std::string_view AFTER_NAMES = R"(
+`FUNCtion:ARBitrary ARB` plays the user's file that `MMEMory:LOAD:DATA` loaded last.
+
+## Other rules
+
+- The catalogues list a folder as `"<name>,FOLD,"`, without a size.
+- Host and service names (`SYSTem:COMMunicate:LAN:HOSTname`, `LXI:MDNS:SNAMe:DESired`) take letters, digits and
+  hyphens, fewer than 29 of them; any other is refused with -109.
+
+## Units
+
+A number may carry a unit after it, which sets its scale. Each kind of value takes the units that its rows give, and no
+other: a unit that it does not take has the command refused with -109, unless its row says otherwise. The rows are sent
+from the default state, and the tests hold them to the service.
+
+| Value | Sent | Read back | Rule |
+|---|---|---|---|
 )";
 
 std::string_view takeKeyword(std::string_view& path) {
@@ -115,12 +180,20 @@ std::string parametersOf(const Row& row) {
     return row.readsNone ? "none" : code(row.parameters);
 }
 
-/// The fields of a reply; a list that only a parameter of ALL asks for says so.
+/// The fields of a reply; a list that only a parameter of ALL asks for says so, and so does a blank at the end.
 std::string replyOf(const Row& row) {
     constexpr std::string_view ALL = "ALL: ";
-    if (row.reply.starts_with(ALL))
-        return "for `ALL`: " + code(row.reply.substr(ALL.size()));
-    return row.reply.empty() ? "" : code(row.reply);
+    std::string_view fields = row.reply;
+    const bool blank = fields.ends_with(' ');
+    fields.remove_suffix(blank ? 1 : 0);
+    std::string text;
+    if (fields.starts_with(ALL))
+        text = "for `ALL`: " + code(fields.substr(ALL.size()));
+    else if (!fields.empty())
+        text = code(fields);
+    if (blank)
+        text += text.empty() ? "ends in a blank" : ", then a blank";
+    return text;
 }
 
 /// The last column: always for a stub, the row's own condition for another query, and what a setting does outside
@@ -142,6 +215,24 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[1]);
     out << INTRODUCTION;
+    constexpr size_t WIDTH = 120;
+    std::string line;
+    for (const std::string_view name : BUILT_IN_NAMES) {
+        const std::string word = "`" + std::string(name) + "`" + (name == std::end(BUILT_IN_NAMES)[-1] ? "." : ",");
+        if (!line.empty() && line.size() + 1 + word.size() > WIDTH) {
+            out << "\n" << line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    out << "\n" << line << "\n" << AFTER_NAMES;
+    for (const Unit& unit : UNITS) {
+        const std::string sent =
+            unit.context.empty() ? code(unit.message) : code(unit.context) + ", then " + code(unit.message);
+        const std::string read =
+            unit.reply.empty() ? "refused, -109" : code(unit.query) + " answers " + code(unit.reply);
+        out << "| " << unit.kind << " | " << sent << " | " << read << " | " << unit.rule << " |\n";
+    }
     std::string section;
     std::string_view lastPath;
     for (const Row& row : ROWS) {
