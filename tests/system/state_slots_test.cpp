@@ -518,14 +518,14 @@ std::function<void(const support::TempRoot&)> tableText(std::function<std::strin
     };
 }
 
-std::function<std::string(std::string)> replacing(std::string what, std::string with) {
+std::function<std::string(std::string)> replacing(const std::string& what, const std::string& with) {
     return [=](std::string table) {
         const size_t at = table.find(what);
         return at == std::string::npos ? "no " + what : table.replace(at, what.size(), with);
     };
 }
 
-std::function<std::string(std::string)> cutAfter(std::string what) {
+std::function<std::string(std::string)> cutAfter(const std::string& what) {
     return [=](const std::string& table) { return table.substr(0, table.find(what) + what.size()); };
 }
 
