@@ -169,7 +169,8 @@ ApiStatus CApiMemory::ApiMemory_SaveSysConfig(int s32StateNum) {
     if (!isSlot(s32StateNum))
         return API_ERR_INVALID_CONFIG;
     const RString name = slotAt(s32StateNum).name;
-    if (isHeldElsewhere(s32StateNum, name) || SaveStateFile(statePath(name)) != 0)
+    // Refused before the file is written where the table cannot record the save, which would then fail too late.
+    if (isHeldElsewhere(s32StateNum, name) || !mayStoreTable() || SaveStateFile(statePath(name)) != 0)
         return API_ERR_FILE_SAVE_FAIL;
     return markSaved(s32StateNum);
 }

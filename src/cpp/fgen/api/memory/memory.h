@@ -125,6 +125,8 @@ private:
     /// Each slot with its default name, valid where that file may hold a state.
     void useDefaultSlots();
     void buildFreshTable();
+    /// Whether the table may be written: false while it is one that the start could not read.
+    bool mayStoreTable();
     int LoadIniFile();
     int SaveIniFile();
 
@@ -140,6 +142,8 @@ private:
     bool m_bRecallAutoState = false;
     int m_s32StateFileMaxNum = SLOT_COUNT; ///< whatever a table says
     std::vector<StateSlot> m_slots;
+    /// The start found a table that it could not read: it may hold the user's names, so no change writes over it.
+    bool m_tableUnread = false;
 
     bool m_stateValid = false;
     RString m_strStateName;

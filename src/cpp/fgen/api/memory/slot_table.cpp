@@ -278,6 +278,8 @@ void CApiMemory::buildFreshTable() {
 /// A slot whose state a repair could not move yet is written under the name that holds it, so that the stored table
 /// still leads to the state, and the next start repairs it again.
 int CApiMemory::SaveIniFile() {
+    if (!mayStoreTable())
+        return -1;
     std::string text = formatText("[System]\n[State File]\nMax State File Num = %d\n", SLOT_COUNT);
     for (const StateSlot& entry : m_slots) {
         text += formatText("StateName = %s , State Valid = %s\n", fileNameOf(entry).c_str(), Bool2String(entry.valid));
@@ -290,12 +292,27 @@ int CApiMemory::SaveIniFile() {
     return -1;
 }
 
+/// A table that the start could not read may hold the user's names, which a rewrite from the default names would lose
+/// for good: it stays until a start reads it, unless it is gone since or holds no line.
+bool CApiMemory::mayStoreTable() {
+    if (!m_tableUnread)
+        return true;
+    const FoundTable found = readTable();
+    if (found.kind != TableFile::Missing && !(found.kind == TableFile::Text && found.text.empty())) {
+        LOG("The slot table that the start could not read stays as it is until a start reads it\n");
+        return false;
+    }
+    m_tableUnread = false;
+    return true;
+}
+
 int CApiMemory::LoadIniFile() {
     const FoundTable found = readTable();
     if (found.kind == TableFile::Unreadable) {
         // It may list every state: it stays as it is, for a later start to read.
         LOG("Cannot read the slot table; the slots take their default names\n");
         useDefaultSlots();
+        m_tableUnread = true;
         return 0;
     }
     if (found.kind != TableFile::Text || found.text.empty())
@@ -498,6 +515,8 @@ ApiStatus CApiMemory::storeSlot(int slot, const StateSlot& entry) {
 /// The state exists under both names while the table changes, so that a power cut cannot part it from its slot.
 ApiStatus CApiMemory::renameSlot(int slot, const RString& name) {
     const std::lock_guard files(m_slotFileMutex);
+    if (!mayStoreTable())
+        return API_ERR_FILE_SAVE_FAIL;
     const StateSlot entry = slotAt(slot);
     const RString oldPath = statePath(fileNameOf(entry));
     const bool moves = name != fileNameOf(entry) && platform::exists(oldPath);
