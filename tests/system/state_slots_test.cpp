@@ -576,6 +576,10 @@ TEST(SlotTable, NoEditAndNoFailedCallAtTheStartLosesAState) {
              return replacing("StateName = STATE_5 , State Valid = true\n",
                               "")(replacing("Max State File Num = 6", "Max State File Num = 5")(std::move(table)));
          })},
+        {"a count lowered and a line between others taken out", ONE_RENAMED, tableText([](std::string table) {
+             return replacing("StateName = STATE_3 , State Valid = true\n",
+                              "")(replacing("Max State File Num = 6", "Max State File Num = 5")(std::move(table)));
+         })},
         {"an I/O error on the table's open",
          ONE_RENAMED,
          [](const support::TempRoot&) {},

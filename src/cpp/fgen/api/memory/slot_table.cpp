@@ -144,8 +144,10 @@ std::optional<int> slotNamed(std::string_view name) {
 }
 
 /// As many slot lines as the count says, each with a name of its own: a table as the service writes it, read in order.
+/// A count below the model's slots is never written: a hand edit that took a line out lowered it, and the lines after
+/// that one would move up.
 bool isWellFormed(const TableText& table) {
-    if (!table.count || *table.count != std::ssize(table.slots))
+    if (!table.count || *table.count != std::ssize(table.slots) || *table.count < CApiMemory::SLOT_COUNT)
         return false;
     std::vector<std::string> names;
     for (const SlotLine& line : table.slots) {
