@@ -1,7 +1,7 @@
 # Shared by ./run, ./test and .ci/run, which source it from the top of the checkout.
 
 BUILD_PACKAGES=(g++ cmake ninja-build ccache mold)
-TEST_PACKAGES=(libgtest-dev libgmock-dev python3-pyvisa python3-pyvisa-py rpcbind lxi-tools)
+TEST_PACKAGES=(libgtest-dev libgmock-dev python3-pyvisa python3-pyvisa-py rpcbind lxi-tools strace)
 
 # install_packages NAME...: installs the Debian packages that are missing.
 install_packages() {

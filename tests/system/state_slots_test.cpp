@@ -3,7 +3,11 @@
 
 #include "support/setup_record.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -14,6 +18,8 @@ using testing::HasSubstr;
 namespace {
 
 using StateSlots = ServiceTest;
+
+constexpr int SLOT_COUNT = 6;
 
 constexpr auto ONE_KILOHERTZ = "+1.000000000000000E+03";
 constexpr auto TWO_KILOHERTZ = "+2.000000000000000E+03";
@@ -358,18 +364,17 @@ TEST_F(StateSlots, ARepairWritesOverNoFileThatHoldsAState) {
                                                             {"STATE_2", false},
                                                             {"STATE_3", false},
                                                             {"STATE_4", false},
-                                                            {"STATE_5", true}}));
+                                                            {"Five", false}}));
     service.start();
     EXPECT_EQ(service.root().read("/tarvo/data/STATE_1.sta"), old);
     converse({
         {"MEM:STAT:NAME? 1", "\"STATE_1_1\""},
         {"*RCL 1;:FREQ?", kilohertz(5)},
-        {"*RCL 5;:FREQ?", kilohertz(5)},
     });
 }
 
-/// A table of eight slots is read whole; the first rewrite keeps the first six.
-TEST_F(StateSlots, ATableOfEightSlotsKeepsItsFirstSixOnTheFirstRewrite) {
+/// The model has six slots: a table of eight gives its first six.
+TEST_F(StateSlots, ATableOfEightSlotsGivesItsFirstSix) {
     service.kill();
     service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", false},
                                                             {"STATE_1", false},
@@ -381,7 +386,8 @@ TEST_F(StateSlots, ATableOfEightSlotsKeepsItsFirstSixOnTheFirstRewrite) {
                                                             {"Last", false}}));
     service.start();
     converse({
-        {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5","Extra","Last")"},
+        {"MEM:NST?", "6"},
+        {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5")"},
         {"*SAV 1"},
     });
     EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", false},
@@ -392,26 +398,23 @@ TEST_F(StateSlots, ATableOfEightSlotsKeepsItsFirstSixOnTheFirstRewrite) {
                                                                       {"STATE_5", false}}));
 }
 
-TEST_F(StateSlots, OfTwoSlotsThatShareANameTheLaterTakesItsOwnWithACopyOfTheState) {
+/// A line that names the file of an earlier one takes no slot, and the slots after it keep their places.
+TEST_F(StateSlots, OfTwoLinesThatNameOneFileTheLaterTakesNoSlot) {
     converse({{"MEM:STAT:NAME 2,Bench"}, {"FREQ 2000;*SAV 2"}, {"FREQ 3000;*SAV 0"}});
     service.kill();
-    service.root().write("/tarvo/data/memory.ini", tableOf({{"AUTO_RECALL", true},
-                                                            {"STATE_1", false},
-                                                            {"Bench", true},
-                                                            {"STATE_3", false},
-                                                            {"Bench", true},
-                                                            {"AUTO_RECALL", true}}));
+    const std::string table = tableOf({{"AUTO_RECALL", true},
+                                       {"STATE_1", false},
+                                       {"Bench", true},
+                                       {"STATE_3", false},
+                                       {"Bench", true},
+                                       {"AUTO_RECALL", true}});
+    service.root().write("/tarvo/data/memory.ini", table);
     service.start();
 
-    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), tableOf({{"AUTO_RECALL", true},
-                                                                      {"STATE_1", false},
-                                                                      {"Bench", true},
-                                                                      {"STATE_3", false},
-                                                                      {"STATE_4", true},
-                                                                      {"STATE_5", true}}));
+    EXPECT_EQ(service.root().read("/tarvo/data/memory.ini"), table);
     converse({
-        {"*RCL 4;:FREQ?", TWO_KILOHERTZ},
-        {"*RCL 5;:FREQ?", kilohertz(3)},
+        {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Bench","STATE_3","STATE_4","STATE_5")"},
+        {"MEM:STAT:VAL? 4;VAL? 5", "0 ;0 "},
         {"FREQ 5000;*SAV 4;:FREQ 6000;*SAV 5"},
         {"*RCL 2;:FREQ?", TWO_KILOHERTZ},
         {"*RCL 0;:FREQ?", kilohertz(3)},
@@ -459,6 +462,226 @@ TEST_F(StateSlots, APowerCutLeavesTheOldOrTheNewStateWhole) {
         converse({{"*RCL 1"}});
         EXPECT_THAT(service.ask("FREQ?"), testing::AnyOf(ONE_KILOHERTZ, TWO_KILOHERTZ));
     }
+}
+
+/// The reply to FREQ? for a frequency in hertz.
+std::string frequencyReply(double hertz) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%+.15E", hertz);
+    return text.data();
+}
+
+using SlotNames = std::array<std::string_view, SLOT_COUNT>;
+
+constexpr SlotNames DEFAULT_SLOTS = {"AUTO_RECALL", "STATE_1", "STATE_2", "STATE_3", "STATE_4", "STATE_5"};
+constexpr SlotNames ONE_RENAMED = {"AUTO_RECALL", "STATE_1", "Bench", "STATE_3", "STATE_4", "STATE_5"};
+constexpr SlotNames ALL_RENAMED = {"AUTO_RECALL", "One", "Two", "Three", "Four", "Five"};
+
+/// What slot k recalls: first (k + 2) kHz, and after the saves of the check (k + 2.5) kHz.
+std::string slotFrequency(int slot, bool resaved = false) {
+    return frequencyReply((slot + 2 + (resaved ? 0.5 : 0.0)) * 1000);
+}
+
+std::string catalogue(const SlotNames& names) {
+    std::string text;
+    for (const std::string_view name : names)
+        text += (text.empty() ? "\"" : ",\"") + std::string(name) + "\"";
+    return text;
+}
+
+/// Runs the service under strace, with the arguments that the file `flags` holds, while it holds any. Only the first
+/// thread is traced: the one that starts the service.
+std::vector<std::string> faultLauncher(const std::string& flags) {
+    return {"/bin/sh", "-c", R"(if [ -s "$0" ]; then exec strace -D -o /dev/null $(cat "$0") "$@"; fi; exec "$@")",
+            flags};
+}
+
+bool canInjectFaults() {
+    return std::system("strace -f -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+/// One edit of memory.ini, or one failed file operation of the start, after states were saved in every slot.
+struct TableEdit {
+    std::string_view what;
+    SlotNames saved;                                                 ///< the slots' names as they were saved
+    std::function<void(const support::TempRoot&)> edit;              ///< made while the service is stopped
+    SlotNames names = saved;                                         ///< after the start
+    std::vector<int> unreached = {};                                 ///< slots that no longer reach their state
+    bool tableKept = false;                                          ///< the start leaves the table as it was
+    std::function<std::string(const support::TempRoot&)> fault = {}; ///< strace's arguments for the start
+    /// The run keeps the table as it is: its saves fail, and the next start finds the slots as they were saved.
+    bool changesWait = false;
+};
+
+/// A table edit that only changes its text.
+std::function<void(const support::TempRoot&)> tableText(std::function<std::string(std::string)> change) {
+    return [change = std::move(change)](const support::TempRoot& root) {
+        root.write("/tarvo/data/memory.ini", change(root.read("/tarvo/data/memory.ini")));
+    };
+}
+
+std::function<std::string(std::string)> replacing(const std::string& what, const std::string& with) {
+    return [=](std::string table) {
+        const size_t at = table.find(what);
+        return at == std::string::npos ? "no " + what : table.replace(at, what.size(), with);
+    };
+}
+
+std::function<std::string(std::string)> cutAfter(const std::string& what) {
+    return [=](const std::string& table) { return table.substr(0, table.find(what) + what.size()); };
+}
+
+/// Each of these lost a state, or let a save write where it must not. After the start every state is still on the disk,
+/// every slot that shows a name recalls its own state, and the saves that follow land in their own slots' files only.
+TEST(SlotTable, NoEditAndNoFailedCallAtTheStartLosesAState) {
+    constexpr auto TABLE = "/tarvo/data/memory.ini";
+    constexpr auto USERS_FILE = "/data/UserData/mine.sta";
+    const TableEdit edits[] = {
+        {"slot 0's line taken out", ALL_RENAMED,
+         tableText(replacing("StateName = AUTO_RECALL , State Valid = true\n", ""))},
+        {"slot 0's line in lower case", ALL_RENAMED,
+         tableText(replacing("StateName = AUTO_RECALL , State Valid = true",
+                             "statename = auto_recall , state valid = true"))},
+        {"slot 0's line naming an empty file", ALL_RENAMED,
+         [](const support::TempRoot& root) {
+             root.write("/tarvo/data/STATE_3.sta", "");
+             tableText(replacing("StateName = AUTO_RECALL", "StateName = STATE_3"))(root);
+         }},
+        {"a line written twice", ONE_RENAMED,
+         tableText(replacing("StateName = Bench , State Valid = true\n",
+                             "StateName = Bench , State Valid = true\nStateName = Bench , State Valid = true\n"))},
+        {"a line taken out", ONE_RENAMED, tableText(replacing("StateName = STATE_1 , State Valid = true\n", ""))},
+        {"a line commented out", ONE_RENAMED, tableText(replacing("StateName = STATE_1", "# StateName = STATE_1"))},
+        {"the table cut inside slot 0's name",
+         ONE_RENAMED,
+         tableText(cutAfter("StateName = AUTO_RE")),
+         DEFAULT_SLOTS,
+         {2}},
+        {"the table cut inside the last flag", ONE_RENAMED, tableText(cutAfter("STATE_5 , State Valid = tr"))},
+        {"the table emptied", ONE_RENAMED, tableText([](const std::string&) { return ""; }), DEFAULT_SLOTS, {2}},
+        {"the table deleted",
+         ONE_RENAMED,
+         [&](const support::TempRoot& root) { std::filesystem::remove(root.onHost(TABLE)); },
+         DEFAULT_SLOTS,
+         {2}},
+        {"the table a dangling link",
+         ONE_RENAMED,
+         [&](const support::TempRoot& root) {
+             std::filesystem::remove(root.onHost(TABLE));
+             std::filesystem::create_symlink("nowhere.ini", root.onHost(TABLE));
+         },
+         DEFAULT_SLOTS,
+         {2}},
+        {"a count lowered and the last line taken out", ONE_RENAMED, tableText([](std::string table) {
+             return replacing("StateName = STATE_5 , State Valid = true\n",
+                              "")(replacing("Max State File Num = 6", "Max State File Num = 5")(std::move(table)));
+         })},
+        {"a count lowered and a line between others taken out", ONE_RENAMED, tableText([](std::string table) {
+             return replacing("StateName = STATE_3 , State Valid = true\n",
+                              "")(replacing("Max State File Num = 6", "Max State File Num = 5")(std::move(table)));
+         })},
+        {"an I/O error on the table's open",
+         ONE_RENAMED,
+         [](const support::TempRoot&) {},
+         DEFAULT_SLOTS,
+         {2},
+         true,
+         [&](const support::TempRoot& root) {
+             return "-P " + root.onHost(TABLE) + " -e trace=openat -e inject=openat:error=EIO:when=1";
+         },
+         true},
+        {"a failed rename in a repair",
+         ALL_RENAMED,
+         [](const support::TempRoot& root) {
+             // Slot 0 named after the user's file, slot 3 after slot 1's default name, and its file with it.
+             std::filesystem::rename(root.onHost("/tarvo/data/Three.sta"), root.onHost("/tarvo/data/STATE_1.sta"));
+             tableText([](std::string table) {
+                 return replacing("StateName = Three", "StateName = STATE_1")(
+                     replacing("StateName = AUTO_RECALL", "StateName = ../../data/UserData/mine")(std::move(table)));
+             })(root);
+         },
+         {"AUTO_RECALL", "One", "Two", "STATE_3", "Four", "Five"},
+         {},
+         false,
+         [](const support::TempRoot&) {
+             // The first rename of the start: the one that puts slot 3's state under its repaired name.
+             return "-e trace=/^rename -e inject=/^rename:error=EIO:when=1";
+         }},
+    };
+    const bool faultsPossible = canInjectFaults();
+    std::vector<std::string_view> skipped;
+    for (const TableEdit& row : edits) {
+        SCOPED_TRACE(row.what);
+        if (row.fault && !faultsPossible) {
+            skipped.push_back(row.what);
+            continue;
+        }
+        const support::TempRoot flags;
+        const std::string flagFile = flags.onHost("/strace");
+        RunningService service({.launcher = faultLauncher(flagFile)});
+        service.root().write(USERS_FILE, "the user's own\n");
+        std::vector<std::string> states;
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            const std::string name(row.saved.at(slot));
+            if (name != DEFAULT_SLOTS.at(slot))
+                service.run("MEM:STAT:NAME " + std::to_string(slot) + "," + name);
+            converse(service, {{"FREQ " + std::to_string((slot + 2) * 1000) + ";*SAV " + std::to_string(slot)}});
+            states.push_back(service.root().read("/tarvo/data/" + name + ".sta"));
+        }
+        service.kill();
+        row.edit(service.root());
+        const std::string table = service.root().read(TABLE);
+        if (row.fault)
+            flags.write("/strace", row.fault(service.root()));
+        service.start();
+        flags.write("/strace", "");
+
+        if (row.tableKept) {
+            EXPECT_EQ(service.root().read(TABLE), table);
+        }
+        std::vector<std::string> files;
+        for (const std::string& name : service.root().list("/tarvo/data"))
+            files.push_back(service.root().read("/tarvo/data/" + name));
+        for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            EXPECT_THAT(files, testing::Contains(states.at(slot))) << "the state of slot " << slot;
+        converse(service, {{"MEM:NST?", "6"}, {"MEM:STAT:CAT?", catalogue(row.names)}});
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            const std::string number = std::to_string(slot);
+            const bool reached = std::ranges::find(row.unreached, slot) == row.unreached.end();
+            converse(service, {{"MEM:STAT:VAL? " + number, reached ? "1 " : "0 "}});
+            if (reached)
+                converse(service, {{"*RCL " + number + ";:FREQ?", slotFrequency(slot)}});
+        }
+
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            const Outcome saved =
+                service.run("FREQ " + std::to_string((slot + 2.5) * 1000) + ";*SAV " + std::to_string(slot));
+            if (row.changesWait) {
+                EXPECT_FALSE(saved.errors.empty()) << "the save into slot " << slot;
+            }
+        }
+        if (row.changesWait) {
+            EXPECT_FALSE(service.run("MEM:STAT:NAME 1,Other").errors.empty());
+            service.restart();
+            EXPECT_EQ(service.root().read(TABLE), table);
+            converse(service, {{"MEM:STAT:CAT?", catalogue(row.saved)}});
+            for (int slot = 0; slot < SLOT_COUNT; ++slot)
+                converse(service, {{"*RCL " + std::to_string(slot) + ";:FREQ?", slotFrequency(slot)}});
+            EXPECT_EQ(service.root().read(USERS_FILE), "the user's own\n");
+            continue;
+        }
+        for (const bool restarted : {false, true}) {
+            if (restarted)
+                service.restart();
+            converse(service, {{"MEM:STAT:CAT?", catalogue(row.names)}});
+            for (int slot = 0; slot < SLOT_COUNT; ++slot)
+                converse(service, {{"*RCL " + std::to_string(slot) + ";:FREQ?", slotFrequency(slot, true)}});
+        }
+        EXPECT_EQ(service.root().read(USERS_FILE), "the user's own\n");
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "strace cannot trace here (strace -f true fails), so " << skipped.size()
+                     << " cases with a failed call were left out, the first: " << skipped.front();
 }
 
 TEST(SetupRecord, SetsTheChannelsUnlessItIsDamaged) {

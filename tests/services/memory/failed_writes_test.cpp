@@ -21,6 +21,9 @@ protected:
         support::writeSetupRecord(root, 1);
         ASSERT_EQ(CApiFactory::Api_Create(), API_OK);
         memory = CApiBase::findService<CApiMemory>(SERV_ID_MEMORY);
+        // The service found is the first one made in this process: an earlier test may have renamed its slots.
+        for (int slot = 0; slot < CApiMemory::SLOT_COUNT; ++slot)
+            ASSERT_EQ(memory->ApiMemory_DeleteState(slot), API_OK);
     }
 
     /// Fails the first, the second, ... file operation of `change`, until it has none left to fail.

@@ -98,7 +98,7 @@ ApiStatus CApiMemory::ApiMemory_LoadMemConfig(int s32StateNum) {
     }
     if (!isSlot(s32StateNum) || !slotAt(s32StateNum).valid)
         return API_ERR_INVALID_CONFIG;
-    return recallForUser(statePath(slotAt(s32StateNum).name)) == 0 ? API_OK : API_ERR_INVALID_CONFIG;
+    return recallForUser(statePath(fileNameOf(slotAt(s32StateNum)))) == 0 ? API_OK : API_ERR_INVALID_CONFIG;
 }
 
 ApiStatus CApiMemory::ApiMemory_LoadStateFile(const RString& path) {
@@ -166,15 +166,17 @@ ApiStatus CApiMemory::ApiMemory_SaveStateFile(const RString& path) {
 }
 
 ApiStatus CApiMemory::ApiMemory_SaveSysConfig(int s32StateNum) {
-    if (!isSlot(s32StateNum) || s32StateNum >= SLOT_COUNT)
+    if (!isSlot(s32StateNum))
         return API_ERR_INVALID_CONFIG;
-    if (SaveStateFile(statePath(slotAt(s32StateNum).name)) != 0)
+    const RString name = slotAt(s32StateNum).name;
+    // Refused before the file is written where the table cannot record the save, which would then fail too late.
+    if (isHeldElsewhere(s32StateNum, name) || !mayStoreTable() || SaveStateFile(statePath(name)) != 0)
         return API_ERR_FILE_SAVE_FAIL;
     return markSaved(s32StateNum);
 }
 
 ApiStatus CApiMemory::markSaved(int slot) {
-    const ApiStatus status = storeSlot(slot, {slotAt(slot).name, true});
+    const ApiStatus status = storeSlot(slot, {slotAt(slot).name, true, {}});
     if (status == API_OK)
         reportSaved(slot);
     return status;
@@ -192,6 +194,8 @@ void CApiMemory::autoSave() {
     if (!m_bRecallAutoState)
         return;
     const RString name = slotAt(AUTO_SAVE_SLOT).name;
+    if (isHeldElsewhere(AUTO_SAVE_SLOT, name))
+        return;
     const auto text = presentStateFile(StateValues::Running);
     {
         const std::lock_guard files(m_slotFileMutex);
@@ -202,7 +206,7 @@ void CApiMemory::autoSave() {
 
     instrument.emplace();
     const StateSlot& slot = slotAt(AUTO_SAVE_SLOT);
-    if (slot.valid)
+    if (slot.valid && slot.held.empty())
         reportSaved(AUTO_SAVE_SLOT);
     else if (slot.name == name)
         markSaved(AUTO_SAVE_SLOT);

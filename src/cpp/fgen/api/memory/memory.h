@@ -91,6 +91,9 @@ private:
     struct StateSlot {
         RString name;
         bool valid = false; ///< the slot's file has been written by a save
+        /// The name whose file holds the slot's state while a repair could not carry it to the slot's own; empty when
+        /// that is the slot's own.
+        RString held;
     };
 
     static void LoadFileGetChanNum();
@@ -101,20 +104,29 @@ private:
     static RString powerOnFile(bool recallAutoState);
     bool isSlot(int slot) const { return slot >= 0 && slot < m_s32StateFileMaxNum; }
     StateSlot& slotAt(int slot) { return m_slots.at(static_cast<size_t>(slot)); }
+    /// The name of the file that holds the slot's state.
+    static const RString& fileNameOf(const StateSlot& entry) { return entry.held.empty() ? entry.name : entry.held; }
     bool isNameFree(int slot, std::string_view name);
     bool isNameBefore(int slot, std::string_view name);
     bool isOtherDefaultName(int slot, std::string_view name);
-    static bool holdsState(std::string_view name);
+    /// Whether another slot's state is held in the file of this name, which a save into the slot must not replace.
+    bool isHeldElsewhere(int slot, std::string_view name);
+    static bool mayHoldState(const RString& name);
     /// What became of a state that a repaired slot takes along.
     enum class Carry { Nothing, Done, Failed };
     static Carry copyState(std::string_view from, std::string_view to);
-    std::optional<RString> repairedName(int slot, const std::vector<RString>& stored);
-    bool repairSlots(int first, int end, const std::vector<RString>& stored);
+    std::optional<std::pair<RString, bool>> repairedName(int slot, const std::vector<RString>& stored, bool mayAdopt);
     void repairNames(const std::vector<RString>& stored);
+    void repairFirstSlot(bool autoFileIsOthers, std::vector<RString> carriedFrom);
+    void removeCarried(const std::vector<RString>& names);
     ApiStatus renameSlot(int slot, const RString& name);
     ApiStatus storeSlot(int slot, const StateSlot& entry);
     std::optional<RString> listNames(int index, std::string_view quote);
+    /// Each slot with its default name, valid where that file may hold a state.
+    void useDefaultSlots();
     void buildFreshTable();
+    /// Whether the table may be written: false while it is one that the start could not read.
+    bool mayStoreTable();
     int LoadIniFile();
     int SaveIniFile();
 
@@ -128,8 +140,10 @@ private:
 
     RString m_as8FristLoadStateAddr{DEFAULT_STATE_PATH}; ///< the file that is recalled at power-on
     bool m_bRecallAutoState = false;
-    int m_s32StateFileMaxNum = SLOT_COUNT;
+    int m_s32StateFileMaxNum = SLOT_COUNT; ///< whatever a table says
     std::vector<StateSlot> m_slots;
+    /// The start found a table that it could not read: it may hold the user's names, so no change writes over it.
+    bool m_tableUnread = false;
 
     bool m_stateValid = false;
     RString m_strStateName;

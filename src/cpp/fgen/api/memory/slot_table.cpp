@@ -8,6 +8,8 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -132,49 +134,111 @@ TableText parseTable(const std::string& text) {
     return table;
 }
 
-/// The slot lines in the places of their slots. Where the table lacks lines that its count has, a line that carries the
-/// default name of a later slot, within as many places, stands for that slot, so that a line taken out moves no later
-/// one up; the places that it passes stay empty. Only the lines before the first that carries its own slot's default
-/// name keep to the later line, with the empty places before them: a line of another slot never takes slot 0's place,
-/// whose repair would copy that state over slot 0's own.
-std::vector<SlotLine> placedLines(const std::vector<SlotLine>& lines, int count) {
-    std::vector<SlotLine> placed;
-    size_t gap = 0; ///< where the empty places go
-    int missing = count - static_cast<int>(lines.size());
+/// The slot whose default name this is.
+std::optional<int> slotNamed(std::string_view name) {
+    for (int slot = 0; slot < CApiMemory::SLOT_COUNT; ++slot) {
+        if (name == CApiMemory::defaultSlotName(slot))
+            return slot;
+    }
+    return std::nullopt;
+}
+
+/// As many slot lines as the count says, each with a name of its own: a table as the service writes it, read in order.
+/// A count below the model's slots is never written: a hand edit that took a line out lowered it, and the lines after
+/// that one would move up.
+bool isWellFormed(const TableText& table) {
+    if (!table.count || *table.count != std::ssize(table.slots) || *table.count < CApiMemory::SLOT_COUNT)
+        return false;
+    std::vector<std::string> names;
+    for (const SlotLine& line : table.slots) {
+        if (!line.name || std::ranges::find(names, *line.name) != names.end())
+            return false;
+        names.push_back(*line.name);
+    }
+    return true;
+}
+
+using PlacedLines = std::array<std::optional<SlotLine>, CApiMemory::SLOT_COUNT>;
+
+/// The lines of a table that is not well-formed, each in the slot that it can be told to belong to. A default name
+/// goes to its own slot, and a name that an earlier line gave takes none. The other lines keep their order in the slots
+/// left; a line with a name passes over a slot whose own file may hold a state, since no line names that file and so
+/// the slot's line is the one missing. A line without a name may be that very slot's, and takes the next slot left.
+PlacedLines placedLines(const std::vector<SlotLine>& lines, const std::function<bool(const RString&)>& mayHoldState) {
+    PlacedLines placed;
+    std::vector<std::string> seen;
+    std::vector<const SlotLine*> others;
     for (const SlotLine& line : lines) {
-        for (int skip = 1; line.name && skip <= missing; ++skip) {
-            if (*line.name == CApiMemory::defaultSlotName(static_cast<int>(placed.size()) + skip)) {
-                placed.insert(placed.begin() + static_cast<std::ptrdiff_t>(gap), static_cast<size_t>(skip), {});
-                missing -= skip;
-                break;
+        if (line.name) {
+            if (std::ranges::find(seen, *line.name) != seen.end())
+                continue;
+            seen.push_back(*line.name);
+            if (const auto slot = slotNamed(*line.name)) {
+                placed.at(static_cast<size_t>(*slot)) = line;
+                continue;
             }
         }
-        placed.push_back(line);
-        if (gap != 0 || (line.name && *line.name == CApiMemory::defaultSlotName(static_cast<int>(placed.size()) - 1)))
-            gap = placed.size();
+        others.push_back(&line);
+    }
+    size_t slot = 0;
+    for (const SlotLine* line : others) {
+        while (slot < placed.size() &&
+               (placed.at(slot) || (line->name && mayHoldState(CApiMemory::defaultSlotName(static_cast<int>(slot))))))
+            ++slot;
+        if (slot == placed.size())
+            break;
+        placed.at(slot++) = *line;
     }
     return placed;
 }
 
-/// The table's text up to MAX_INI_SIZE, less a line that the limit cuts; nothing when it cannot be read.
-std::optional<std::string> readTable() {
-    const platform::InputFile file(platform::dataFile(INI_FILE));
-    if (!file)
-        return std::nullopt;
+/// What the start finds where the table belongs.
+enum class TableFile {
+    Text,
+    Missing,
+    Link,       ///< never followed
+    Unreadable, ///< there, but it cannot be read
+};
+
+struct FoundTable {
+    TableFile kind = TableFile::Missing;
+    std::string text; ///< its complete lines, up to MAX_INI_SIZE
+};
+
+FoundTable readTable() {
+    const std::string path = platform::dataFile(INI_FILE);
+    // Looked for before and after the read, so that one look that fails lets no link through.
+    if (platform::isLink(path))
+        return {TableFile::Link, {}};
+    const platform::InputFile file(path);
+    if (!file) {
+        if (platform::isLink(path))
+            return {TableFile::Link, {}};
+        return {platform::exists(path) ? TableFile::Unreadable : TableFile::Missing, {}};
+    }
     std::string text(std::min<std::uint64_t>(file.size(), MAX_INI_SIZE), '\0');
     const auto read = file.readSome(0, std::as_writable_bytes(std::span(text)));
     if (!read)
-        return std::nullopt;
+        return {TableFile::Unreadable, {}};
+    if (platform::isLink(path))
+        return {TableFile::Link, {}};
+    // A line without its line feed may have been cut anywhere, by an edit or by the limit: it is not read.
     text.resize(*read);
-    if (file.size() > text.size())
-        text.resize(text.rfind('\n') + 1);
-    return text;
+    text.resize(text.rfind('\n') + 1);
+    return {TableFile::Text, std::move(text)};
 }
 
 /// Whether a name that a table gives leads to a file in the data folder. A table may say anything.
 bool isDataFileName(std::string_view name, std::string_view path) {
     return name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos &&
            platform::staysWithin(path, platform::DATA_FOLDER);
+}
+
+/// Whether the file surely holds nothing: it is empty, or it is missing by two looks, so that one look that fails
+/// cannot make a file that holds a state seem free.
+bool holdsNothing(std::string_view path) {
+    return platform::fileSize(path) == 0U ||
+           (!platform::exists(path) && !platform::isLink(path) && !platform::InputFile(path));
 }
 
 } // namespace
@@ -193,25 +257,34 @@ RString CApiMemory::powerOnFile(bool recallAutoState) {
 
 // ---- memory.ini
 
-void CApiMemory::buildFreshTable() {
-    // A table that is there but cannot be read is no reason to destroy the states that it listed.
-    const bool keepStates = platform::exists(platform::dataFile(INI_FILE));
-    platform::makeFolders(platform::DATA_FOLDER);
+void CApiMemory::useDefaultSlots() {
+    m_slots.clear();
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        m_slots.push_back({defaultSlotName(slot)});
-        const RString path = statePath(m_slots.back().name);
-        if (!(keepStates && platform::exists(path)) && !platform::replaceFile(path, std::string_view()))
+        const RString name = defaultSlotName(slot);
+        m_slots.push_back({name, mayHoldState(name), {}});
+    }
+}
+
+void CApiMemory::buildFreshTable() {
+    platform::makeFolders(platform::DATA_FOLDER);
+    useDefaultSlots();
+    // Each slot has a file; one that is there stays as it is, whatever it holds.
+    for (const StateSlot& entry : m_slots) {
+        const RString path = statePath(entry.name);
+        if (!platform::exists(path) && !platform::isLink(path) && !platform::openShared(path, false))
             LOG("Cannot create %s\n", path.c_str());
     }
     SaveIniFile();
 }
 
+/// A slot whose state a repair could not move yet is written under the name that holds it, so that the stored table
+/// still leads to the state, and the next start repairs it again.
 int CApiMemory::SaveIniFile() {
-    m_s32StateFileMaxNum = std::min(m_s32StateFileMaxNum, SLOT_COUNT);
-    std::string text = formatText("[System]\n[State File]\nMax State File Num = %d\n", m_s32StateFileMaxNum);
-    for (int slot = 0; slot < m_s32StateFileMaxNum; ++slot) {
-        const StateSlot& entry = slotAt(slot);
-        text += formatText("StateName = %s , State Valid = %s\n", entry.name.c_str(), Bool2String(entry.valid));
+    if (!mayStoreTable())
+        return -1;
+    std::string text = formatText("[System]\n[State File]\nMax State File Num = %d\n", SLOT_COUNT);
+    for (const StateSlot& entry : m_slots) {
+        text += formatText("StateName = %s , State Valid = %s\n", fileNameOf(entry).c_str(), Bool2String(entry.valid));
     }
     text += formatText("[Power On]\nFrist Load File Addr = %s\nAuto Save State = %s\n", m_as8FristLoadStateAddr.c_str(),
                        Bool2String(m_bRecallAutoState));
@@ -221,32 +294,58 @@ int CApiMemory::SaveIniFile() {
     return -1;
 }
 
+/// A table that the start could not read may hold the user's names, which a rewrite from the default names would lose
+/// for good: it stays until a start reads it, unless it is gone since or holds no line.
+bool CApiMemory::mayStoreTable() {
+    if (!m_tableUnread)
+        return true;
+    const FoundTable found = readTable();
+    if (found.kind != TableFile::Missing && !(found.kind == TableFile::Text && found.text.empty())) {
+        LOG("The slot table that the start could not read stays as it is until a start reads it\n");
+        return false;
+    }
+    m_tableUnread = false;
+    return true;
+}
+
 int CApiMemory::LoadIniFile() {
-    const auto text = readTable();
-    if (!text || text->empty())
+    const FoundTable found = readTable();
+    if (found.kind == TableFile::Unreadable) {
+        // It may list every state: it stays as it is, for a later start to read.
+        LOG("Cannot read the slot table; the slots take their default names\n");
+        useDefaultSlots();
+        m_tableUnread = true;
+        return 0;
+    }
+    if (found.kind != TableFile::Text || found.text.empty())
         return -1;
-    const TableText table = parseTable(*text);
+    const TableText table = parseTable(found.text);
     std::vector<RString> stored;
     for (const SlotLine& line : table.slots) {
         if (line.name)
             stored.emplace_back(*line.name);
     }
-    // The slot lines that stand in the table are its slots, also beyond the count, each in its place, so that a line
-    // taken out or added at the end by hand changes no other slot. A slot that the count has and no line names, or
-    // whose line names none, takes its default name; it is valid when that name's file holds a state that no other line
-    // claims. A line without a readable flag leaves it to the slot's file too.
-    const int counted = table.count.value_or(0) >= 1 ? std::min(*table.count, SLOT_COUNT) : SLOT_COUNT;
-    const std::vector<SlotLine> lines = placedLines(table.slots, counted);
-    std::vector<StateSlot> slots;
-    for (int slot = 0; slot < std::max(counted, static_cast<int>(lines.size())); ++slot) {
-        const SlotLine line = slot < std::ssize(lines) ? lines[static_cast<size_t>(slot)] : SlotLine{};
-        const RString name = line.name.value_or(defaultSlotName(slot));
-        const bool claimed = !line.name && std::ranges::find(stored, name) != stored.end();
-        slots.push_back({name, line.valid.value_or(!claimed && holdsState(name))});
+    m_slots.clear();
+    if (isWellFormed(table)) {
+        // A slot beyond the count takes its default name, valid where its file holds a state that no line names.
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            if (slot < std::ssize(table.slots)) {
+                const SlotLine& line = table.slots[static_cast<size_t>(slot)];
+                m_slots.push_back({*line.name, line.valid.value_or(mayHoldState(*line.name)), {}});
+            } else {
+                const RString name = defaultSlotName(slot);
+                m_slots.push_back({name, std::ranges::find(stored, name) == stored.end() && mayHoldState(name), {}});
+            }
+        }
+    } else {
+        for (int slot = 0; const auto& line : placedLines(table.slots, mayHoldState)) {
+            const RString name = line && line->name ? RString(*line->name) : defaultSlotName(slot);
+            m_slots.push_back({name, line && line->valid ? *line->valid : mayHoldState(name), {}});
+            ++slot;
+        }
     }
 
-    m_s32StateFileMaxNum = static_cast<int>(slots.size());
-    m_slots = std::move(slots);
+    m_s32StateFileMaxNum = SLOT_COUNT;
     m_bRecallAutoState = table.recall.value_or(false);
     // The table names one of two files; any other would be overwritten if the power-on recall refused it.
     const RString powerOnPath = table.powerOnPath.value_or("");
@@ -256,72 +355,93 @@ int CApiMemory::LoadIniFile() {
     return 0;
 }
 
-/// A table edited by hand may hold a name that the rule refuses, one name twice, or another slot's default name or the
-/// default state's. Only such a slot changes: it takes a name of its own, and its state goes with it, so that a save
-/// into one slot cannot overwrite another's file. Slot 0 comes last, in a table of its own, since its name is fixed and
-/// its file is the one that the power-on recall reads, which another slot may carry until then.
+/// A table edited by hand may hold a name that the rule refuses, or another slot's default name or the default
+/// state's. Only such a slot changes: it takes a name of its own at once, and its state goes with it, so that a save
+/// into one slot cannot overwrite another's file. Slot 0 comes last, since its name is fixed and its file is the one
+/// that the power-on recall reads, which another slot may carry until then.
 void CApiMemory::repairNames(const std::vector<RString>& stored) {
-    if (repairSlots(AUTO_SAVE_SLOT + 1, m_s32StateFileMaxNum, stored))
-        repairSlots(AUTO_SAVE_SLOT, AUTO_SAVE_SLOT + 1, stored);
-}
-
-/// Repairs the slots from `first` to before `end`, with new names that the `stored` table does not hold, and stores the
-/// table. False unless every slot that needed it was repaired and the table is stored.
-bool CApiMemory::repairSlots(int first, int end, const std::vector<RString>& stored) {
+    const RString autoSaved = defaultSlotName(AUTO_SAVE_SLOT);
+    const bool autoFileIsOthers = std::any_of(m_slots.begin() + 1, m_slots.end(),
+                                              [&](const StateSlot& entry) { return entry.name == autoSaved; });
     std::vector<RString> carriedFrom;
     bool repaired = false;
-    bool complete = true;
-    for (int index = first; index < end; ++index) {
+    for (int index = AUTO_SAVE_SLOT + 1; index < SLOT_COUNT; ++index) {
         StateSlot& entry = slotAt(index);
         const RString name = entry.name;
-        if (index == AUTO_SAVE_SLOT
-                ? name == defaultSlotName(index)
-                : isValidString(name) && !isNameBefore(index, name) && !isOtherDefaultName(index, name))
+        if (isValidString(name) && !isNameBefore(index, name) && !isOtherDefaultName(index, name))
             continue;
-        const std::optional<RString> fresh = repairedName(index, stored);
-        // A slot that the next rewrite drops takes no file along.
-        const Carry carry = fresh && index < SLOT_COUNT ? copyState(name, *fresh) : Carry::Nothing;
-        if (!fresh || carry == Carry::Failed) {
-            // It stays as it is, with its state, until a later start can repair it.
-            complete = false;
-            continue;
-        }
-        if (carry == Carry::Done)
+        const bool stateIsThere = mayHoldState(name);
+        // Never reached in practice: a fresh name with a number is free long before the last.
+        const auto [fresh, adopted] =
+            repairedName(index, stored, !stateIsThere).value_or(std::pair(defaultSlotName(index), false));
+        Carry carry = adopted ? Carry::Done : copyState(name, fresh);
+        if (carry == Carry::Done && stateIsThere && name == autoSaved) {
+            // Gone before any table stops naming it here, so that no start takes this state for slot 0's own. A
+            // start stopped in between finds the copy under the fresh name, which it then adopts.
+            if (!platform::removeFile(statePath(name)) && mayHoldState(name))
+                carry = Carry::Failed;
+        } else if (carry == Carry::Done && stateIsThere) {
             carriedFrom.push_back(name);
-        // Slot 0 keeps its flag, as a rename does, while its file holds a state; another slot keeps it with the state
-        // that it carried.
-        const bool kept = index == AUTO_SAVE_SLOT ? holdsState(*fresh) : carry == Carry::Done;
-        entry = {*fresh, entry.valid && kept};
+        }
+        entry = {fresh, entry.valid && carry != Carry::Nothing, carry == Carry::Failed ? name : RString()};
         repaired = true;
     }
-    if (!repaired)
-        return complete;
-    if (SaveIniFile() != 0)
-        return false;
-    // The old files go only once the new table is stored, so that a power cut leaves each state where a table finds it.
-    // The default state is copied, never moved: the power-on recall reads it.
-    for (const RString& name : carriedFrom) {
-        if (statePath(name) != DEFAULT_STATE_PATH &&
-            std::ranges::none_of(m_slots, [&](const StateSlot& entry) { return entry.name == name; }))
+    if (repaired && SaveIniFile() == 0)
+        removeCarried(carriedFrom);
+    repairFirstSlot(autoFileIsOthers, carriedFrom);
+}
+
+/// Slot 0 keeps AUTO_RECALL.sta where that may hold a state of its own, and the file that its line named stays where
+/// it is. Otherwise the state of that file is carried over. The files that the other slots' repair carried away go
+/// once the table is stored, if that was not done before.
+void CApiMemory::repairFirstSlot(bool autoFileIsOthers, std::vector<RString> carriedFrom) {
+    StateSlot& entry = slotAt(AUTO_SAVE_SLOT);
+    const RString name = entry.name;
+    const RString own = defaultSlotName(AUTO_SAVE_SLOT);
+    if (name == own)
+        return;
+    Carry carry = Carry::Nothing;
+    if (!mayHoldState(own))
+        carry = copyState(name, own);
+    else if (autoFileIsOthers)
+        // Another slot's state may still stand there: slot 0's stays where it is until a later start.
+        carry = mayHoldState(name) ? Carry::Failed : Carry::Nothing;
+    const bool keepsOwn = carry == Carry::Nothing && !autoFileIsOthers && mayHoldState(own);
+    entry = {own, keepsOwn || (entry.valid && carry != Carry::Nothing), carry == Carry::Failed ? name : RString()};
+    if (carry == Carry::Done)
+        carriedFrom.push_back(name);
+    if (SaveIniFile() == 0)
+        removeCarried(carriedFrom);
+}
+
+/// The old files go only once the new table is stored, so that a power cut leaves each state where a table finds it.
+/// The default state is copied, never moved: the power-on recall reads it.
+void CApiMemory::removeCarried(const std::vector<RString>& names) {
+    for (const RString& name : names) {
+        const bool inUse =
+            std::ranges::any_of(m_slots, [&](const StateSlot& entry) { return fileNameOf(entry) == name; });
+        if (statePath(name) != DEFAULT_STATE_PATH && !inUse)
             platform::removeFile(statePath(name));
     }
-    return complete;
 }
 
 /// The name that a repair gives a slot: its default name or, where that is taken, the default name with the first
 /// number that makes it free. Free is a name that no slot carries, in the table as it is now or as it is stored, that
-/// no other slot takes back on a delete, and whose file holds nothing: so the repair writes over no file, and until
-/// the new table is stored the old one finds each state where it was. Slot 0 takes its default name whatever holds it.
-std::optional<RString> CApiMemory::repairedName(int slot, const std::vector<RString>& stored) {
+/// no other slot takes back on a delete, and whose file surely holds nothing: so the repair writes over no file, and
+/// until the new table is stored the old one finds each state where it was. Where the slot's own state is not there,
+/// such a name whose file may hold a state that no line names is adopted with that file (the second value): it is the
+/// copy that a repair stopped part-way left.
+std::optional<std::pair<RString, bool>> CApiMemory::repairedName(int slot, const std::vector<RString>& stored,
+                                                                 bool mayAdopt) {
     const RString base = defaultSlotName(slot);
-    if (slot == AUTO_SAVE_SLOT)
-        return base;
     for (int number = 0; number <= MAX_REPAIR_NUMBER; ++number) {
         const RString name = number == 0 ? base : formatText("%s_%d", base.c_str(), number);
-        const RString path = statePath(name);
-        const bool holdsNothing = !platform::exists(path) || platform::fileSize(path) == 0U;
-        if (isNameFree(slot, name) && std::ranges::find(stored, name) == stored.end() && holdsNothing)
-            return name;
+        if (!isNameFree(slot, name) || std::ranges::find(stored, name) != stored.end())
+            continue;
+        if (holdsNothing(statePath(name)))
+            return std::pair(name, false);
+        if (mayAdopt && mayHoldState(name))
+            return std::pair(name, true);
     }
     return std::nullopt;
 }
@@ -341,34 +461,47 @@ bool CApiMemory::isNameBefore(int slot, std::string_view name) {
 /// power-on default state, which a save into the slot would replace: a rename refuses both, and only an edited table
 /// can hold them.
 bool CApiMemory::isOtherDefaultName(int slot, std::string_view name) {
-    for (int other = 0; other < std::ssize(m_slots); ++other) {
+    for (int other = 0; other < SLOT_COUNT; ++other) {
         if (other != slot && name == defaultSlotName(other))
             return true;
     }
     return statePath(name) == DEFAULT_STATE_PATH;
 }
 
-/// Whether the name's file lies in the data folder and begins as a state file does.
-bool CApiMemory::holdsState(std::string_view name) {
+/// Whether the name's file lies in the data folder and may begin as a state file does: a file that is there but cannot
+/// be read may.
+bool CApiMemory::mayHoldState(const RString& name) {
     constexpr std::string_view HEADER = "Version";
     const RString path = statePath(name);
     if (!isDataFileName(name, path))
         return false;
     const platform::InputFile file(path);
+    if (!file)
+        return platform::exists(path);
     std::string start(HEADER.size(), '\0');
-    return file && file.readExactly(0, std::as_writable_bytes(std::span(start))) && start == HEADER;
+    const auto read = file.readSome(0, std::as_writable_bytes(std::span(start)));
+    return !read || start == HEADER;
 }
 
-/// Copies the state of a name that the table read, which may point anywhere: only a file in the data folder is taken.
+/// Copies a state that may be there, under a name that the table read and that may point anywhere: only a file in
+/// the data folder is taken.
 CApiMemory::Carry CApiMemory::copyState(std::string_view from, std::string_view to) {
     const RString path = statePath(from);
-    if (!isDataFileName(from, path) || !platform::exists(path))
+    if (!mayHoldState(RString(from)))
         return Carry::Nothing;
     const auto state = platform::readFile(path, MAX_STATE_FILE_SIZE);
     if (state && platform::replaceFile(statePath(to), *state))
         return Carry::Done;
     LOG("Cannot carry the state of slot name %s\n", path.c_str());
     return Carry::Failed;
+}
+
+bool CApiMemory::isHeldElsewhere(int slot, std::string_view name) {
+    for (int other = 0; other < SLOT_COUNT; ++other) {
+        if (other != slot && slotAt(other).held == name)
+            return true;
+    }
+    return false;
 }
 
 // ---- Changes
@@ -384,23 +517,28 @@ ApiStatus CApiMemory::storeSlot(int slot, const StateSlot& entry) {
 /// The state exists under both names while the table changes, so that a power cut cannot part it from its slot.
 ApiStatus CApiMemory::renameSlot(int slot, const RString& name) {
     const std::lock_guard files(m_slotFileMutex);
-    const RString oldPath = statePath(slotAt(slot).name);
-    const bool moves = name != slotAt(slot).name && platform::exists(oldPath);
+    if (!mayStoreTable())
+        return API_ERR_FILE_SAVE_FAIL;
+    const StateSlot entry = slotAt(slot);
+    const RString oldPath = statePath(fileNameOf(entry));
+    const bool moves = name != fileNameOf(entry) && platform::exists(oldPath);
     if (moves) {
         const auto state = platform::readFile(oldPath, MAX_STATE_FILE_SIZE);
         if (!state || !platform::replaceFile(statePath(name), *state))
             return API_ERR_FILE_SAVE_FAIL;
     }
-    const ApiStatus status = storeSlot(slot, {name, slotAt(slot).valid});
-    if (moves && status == API_OK)
+    const ApiStatus status = storeSlot(slot, {name, entry.valid, {}});
+    // A name that only held the state while a repair could not carry it is no slot's, and its file stays.
+    if (moves && status == API_OK && entry.held.empty())
         platform::removeFile(oldPath);
     return status;
 }
 
 /// Another slot's default name is taken too, since deleting that slot brings it back.
 bool CApiMemory::isNameFree(int slot, std::string_view name) {
-    for (int other = 0; other < m_s32StateFileMaxNum; ++other) {
-        if (other != slot && (name == slotAt(other).name || name == defaultSlotName(other)))
+    for (int other = 0; other < SLOT_COUNT; ++other) {
+        const StateSlot& entry = slotAt(other);
+        if (other != slot && (name == entry.name || name == entry.held || name == defaultSlotName(other)))
             return false;
     }
     return statePath(name) != DEFAULT_STATE_PATH;
@@ -419,7 +557,7 @@ ApiStatus CApiMemory::ApiMemory_SetStateName(const CArgument& slotAndName) {
 ApiStatus CApiMemory::ApiMemory_DeleteState(int slot) {
     if (!isSlot(slot))
         return API_ERR_FILE_NOT_FOUND;
-    const ApiStatus status = storeSlot(slot, {defaultSlotName(slot)});
+    const ApiStatus status = storeSlot(slot, {defaultSlotName(slot), false, {}});
     if (status == API_OK)
         showValue(SERV_ID_MEMORY, indexed(UI_STATE_VALID, slot), false);
     return status;
@@ -443,7 +581,7 @@ std::optional<RString> CApiMemory::listNames(int index, std::string_view quote) 
     if (index != ALL_SLOTS && !isSlot(index))
         return std::nullopt;
     RString names;
-    for (int slot = 0; slot < m_s32StateFileMaxNum; ++slot) {
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         if (index == ALL_SLOTS || index == slot)
             names.append(names.empty() ? "" : ",").append(quote).append(slotAt(slot).name).append(quote);
     }
