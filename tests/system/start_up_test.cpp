@@ -415,7 +415,7 @@ TEST(StartUp, TakesTheUsbtmcPlaceOnlyFromASocketAndGoesOnWithoutItWhereSomething
              sockaddr_un address{AF_UNIX, {}};
              at.copy(address.sun_path, sizeof address.sun_path - 1);
              const platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-             ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+             EXPECT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
          },
          fs::file_type::socket},
     };
