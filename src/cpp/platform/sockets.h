@@ -19,7 +19,7 @@ Descriptor listenTcp(const std::string& address, std::uint16_t port);
 bool canBindTo(const std::string& address);
 
 /// A non-blocking local listener at one of the instrument's paths, in place of the socket that an earlier run left
-/// there. Tests false on failure, with errno set: EEXIST when something else than a socket has the name.
+/// there. Tests false on failure, with errno set: EEXIST when something other than a socket has the name.
 Descriptor listenLocal(std::string_view path);
 
 /// The next connection of a listener, non-blocking. Over TCP it has TCP_NODELAY, and fails within a minute when the
