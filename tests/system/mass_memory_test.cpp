@@ -697,6 +697,12 @@ TEST_F(MassMemory, AStartRemovesOnlyWhatReplacementsLeftUnfinished) {
     for (const std::string& path : users)
         EXPECT_EQ(service.root().read(path), "the user's") << path;
     perform({{"MMEM:RDIR INT:/big", deleting({"301 2452"}), {-250}}});
+
+    // A folder removal takes away what is left in the folder that it names, and in none that a link leads to.
+    put("real/.replace-4", "left behind");
+    fs::create_symlink("real", onHost("in"));
+    perform({{"MMEM:RDIR INT:/in/", deleting(), {-250}}});
+    EXPECT_EQ(contentOf("real/.replace-4"), "left behind");
 }
 
 /// Links that take a folder on the start's way out of the root, to what is beyond: nothing there is the service's.
