@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <linux/fs.h>
 #include <regex>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -694,6 +697,134 @@ TEST_F(MassMemory, AStartRemovesOnlyWhatReplacementsLeftUnfinished) {
     for (const std::string& path : users)
         EXPECT_EQ(service.root().read(path), "the user's") << path;
     perform({{"MMEM:RDIR INT:/big", deleting({"301 2452"}), {-250}}});
+
+    // A folder removal takes away what is left in the folder that it names, and in none that a link leads to.
+    put("real/.replace-4", "left behind");
+    fs::create_symlink("real", onHost("in"));
+    perform({{"MMEM:RDIR INT:/in/", deleting(), {-250}}});
+    EXPECT_EQ(contentOf("real/.replace-4"), "left behind");
+}
+
+/// Links that take a folder on the start's way out of the root, to what is beyond: nothing there is the service's.
+TEST(StartSweep, GoesThroughNoLinkOnTheWayToAFolder) {
+    const struct {
+        const char* link;
+        std::vector<std::string> beyond; ///< below the link's target
+        std::vector<std::string> inside; ///< left in the root, outside the link
+    } cases[] = {
+        {"/storage", {"/udiskh/.replace-13", "/udiskh/stick/.replace-13"}, {"/data/UserData/.replace-13"}},
+        {"/data",
+         {"/UserData/.replace-13", "/UserData/sub/.replace-13", "/SeqArb/.replace-13", "/PatternData/.replace-13"},
+         {"/storage/udiskh/.replace-13", "/tarvo/data/.replace-13"}},
+        {"/data/UserData", {"/.replace-13", "/sub/.replace-13"}, {"/data/SeqArb/.replace-13"}},
+        {"/tarvo", {"/data/.replace-13"}, {"/data/UserData/.replace-13"}},
+    };
+    for (const auto& c : cases) {
+        const support::TempRoot elsewhere;
+        RunningService service({.prepare = [&](const support::TempRoot& root) {
+            for (const std::string& path : c.beyond)
+                elsewhere.write(path, "beyond the root");
+            for (const std::string& path : c.inside)
+                root.write(path, "left behind");
+            // What the root holds there already moves beyond the link.
+            const fs::path place = root.onHost(c.link);
+            fs::create_directories(place);
+            fs::copy(place, elsewhere.path(), fs::copy_options::recursive);
+            fs::remove_all(place);
+            fs::create_symlink(elsewhere.path(), place);
+        }});
+        for (const std::string& path : c.beyond)
+            EXPECT_EQ(elsewhere.read(path), "beyond the root") << c.link << ": " << path;
+        for (const std::string& path : c.inside)
+            EXPECT_FALSE(service.root().has(path)) << c.link << ": " << path;
+    }
+}
+
+/// Puts something that is no regular file of the service's own at `path`. Gives the reading end of a FIFO.
+using Blocker = std::function<platform::Descriptor(const std::string& path)>;
+
+/// Each replacement of the service takes the first of its temporary names that is free; what else has one of them is
+/// passed over, and stays.
+TEST_F(MassMemory, ATemporaryNameThatIsNotTheServicesOwnFileIsPassedOver) {
+    const std::string codes = repeated(",7", 32);
+    const std::string samples = bytesOf(std::vector<std::int16_t>(32, 7));
+    put("src.arb", "the source");
+    const std::string precious = onHost("src.arb");
+    const std::pair<const char*, Blocker> cases[] = {
+        {"a folder",
+         [](const std::string& at) {
+             fs::create_directory(at);
+             std::ofstream(at + "/in") << "x";
+             return platform::Descriptor();
+         }},
+        {"a link to a file",
+         [&](const std::string& at) {
+             fs::create_symlink(precious, at);
+             return platform::Descriptor();
+         }},
+        {"a link to nowhere",
+         [](const std::string& at) {
+             fs::create_symlink(at + ".missing", at);
+             return platform::Descriptor();
+         }},
+        {"a FIFO",
+         [](const std::string& at) {
+             ::mkfifo(at.c_str(), 0644);
+             return platform::Descriptor();
+         }},
+        {"a FIFO that someone reads",
+         [](const std::string& at) {
+             ::mkfifo(at.c_str(), 0644);
+             return platform::Descriptor(::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+         }},
+    };
+    const std::string folders[] = {"/tarvo/data/", USER};
+    for (const auto& [what, place] : cases) {
+        std::vector<platform::Descriptor> readers;
+        for (const std::string& folder : folders)
+            readers.push_back(place(service.root().onHost(folder + ".replace-0")));
+        for (const std::string& message :
+             {std::string("*SAV 1"), std::string("MMEM:COPY src.arb,copy.arb"), std::string("MMEM:STOR:DATA 1,d.csv"),
+              "MMEM:ARB:DATA:DAC h.arb,HEAD" + codes})
+            EXPECT_EQ(service.run(message).errors, std::vector<int>{}) << what << ": " << message;
+        service.restart();
+        converse({{"*RCL 1"}, {"MEM:STAT:VAL? 1", "1 "}});
+        EXPECT_EQ(contentOf("copy.arb"), "the source") << what;
+        EXPECT_THAT(contentOf("d.csv"), testing::StartsWith("TARVO:CSV DATA FILE\n")) << what;
+        EXPECT_TRUE(contentOf("h.arb") == samples) << what;
+        for (const platform::Descriptor& reader : readers) {
+            char byte = 0;
+            EXPECT_TRUE(!reader || ::read(reader.get(), &byte, 1) <= 0) << what << ": nothing is written into it";
+        }
+        for (const std::string& folder : folders) {
+            const fs::path blocker = service.root().onHost(folder + ".replace-0");
+            EXPECT_TRUE(fs::symlink_status(blocker).type() != fs::file_type::not_found) << what << " in " << folder;
+            EXPECT_THAT(service.root().list(folder), Not(testing::Contains(testing::StartsWith(".replace-1"))));
+            fs::remove_all(blocker);
+        }
+        for (const char* file : {"copy.arb", "d.csv", "h.arb"})
+            fs::remove(onHost(file));
+    }
+    EXPECT_EQ(contentOf("src.arb"), "the source");
+}
+
+TEST_F(MassMemory, AReplacementFailsOnlyWhenEveryTemporaryNameIsTaken) {
+    const std::string codes = repeated(",7", 32);
+    put("h.arb", "the old wave");
+    for (int number = 1; number < 64; ++number)
+        fs::create_directory(onHost(".replace-" + std::to_string(number)));
+    put(".replace-0/in");
+    runQuietly("MMEM:ARB:DATA:DAC h.arb,HEAD" + codes, {-250});
+    perform({{"MMEM:COPY h.arb,copy.arb", copying(), {-250}}});
+    EXPECT_EQ(contentOf("h.arb"), "the old wave");
+    EXPECT_FALSE(fs::exists(onHost("copy.arb")));
+
+    fs::remove(onHost(".replace-63"));
+    runQuietly("MMEM:ARB:DATA:DAC h.arb,HEAD" + codes);
+    perform({{"MMEM:COPY h.arb,copy.arb", copying()}});
+    EXPECT_TRUE(contentOf("copy.arb") == bytesOf(std::vector<std::int16_t>(32, 7)));
+    EXPECT_FALSE(fs::exists(onHost(".replace-63")));
+    EXPECT_EQ(namesIn().size(), 2 + 63U);
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include <regex>
 #include <set>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -628,6 +630,86 @@ TEST(StartUp, ATraceOnAFullDiskIsSaidOnceWithItsReasonUntilItTakesLinesAgain) {
     }
     writeMany();
     EXPECT_EQ(traceFailures(service), 2U) << "full again";
+}
+
+constexpr std::string_view USBTMC_SOCKET = "/tarvo/run/usbtmc.sock";
+
+/// One message of the USBTMC host at `socket` and its answer: a DEV_DEP_MSG_OUT and a REQUEST_DEV_DEP_MSG_IN.
+std::string askOverUsbtmc(const std::string& socket, const std::string& message) {
+    sockaddr_un address{AF_UNIX, {}};
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    platform::Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return "(no connection)";
+    support::ScpiClient host(std::move(connection));
+    const auto header = [](char id, char tag, size_t size) {
+        return std::string{id, tag, static_cast<char>(~tag), 0, static_cast<char>(size), 0, 0, 0, 1, 0, 0, 0};
+    };
+    host.sendBytes(header(1, 1, message.size()) + message + std::string(-message.size() % 4, '\0') +
+                   header(2, 2, 1000));
+    const std::string answer = host.readBytes(12);
+    const auto size = static_cast<unsigned char>(answer[4]) + 256 * static_cast<size_t>(answer[5]);
+    return host.readBytes(size + (-size % 4)).substr(0, size);
+}
+
+/// Only a socket at the USBTMC device's place is an earlier run's: anything else stays, and the service answers all the
+/// same, on its other interfaces.
+TEST(StartUp, TakesTheUsbtmcPlaceOnlyFromASocketAndGoesOnWithoutItWhereSomethingElseIsThere) {
+    namespace fs = std::filesystem;
+    const support::TempRoot elsewhere;
+    elsewhere.write("/precious", "the user's\n");
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> place;
+        fs::file_type type;
+    } cases[] = {
+        {"a file", [](const std::string& at) { std::ofstream(at) << "the user's\n"; }, fs::file_type::regular},
+        {"a folder", [](const std::string& at) { fs::create_directory(at), std::ofstream(at + "/in") << "x"; },
+         fs::file_type::directory},
+        {"a link", [&](const std::string& at) { fs::create_symlink(elsewhere.onHost("/precious"), at); },
+         fs::file_type::symlink},
+        {"a FIFO", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); }, fs::file_type::fifo},
+        {"the socket of an earlier run",
+         [](const std::string& at) {
+             sockaddr_un address{AF_UNIX, {}};
+             at.copy(address.sun_path, sizeof address.sun_path - 1);
+             const platform::Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+             EXPECT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         },
+         fs::file_type::socket},
+    };
+    for (const auto& c : cases) {
+        RunningService service({.prepare = [&](const support::TempRoot& root) {
+            fs::create_directories(root.onHost("/tarvo/run"));
+            c.place(root.onHost(USBTMC_SOCKET));
+        }});
+        const std::string place = service.root().onHost(USBTMC_SOCKET);
+        for (int start = 0; start < 2; ++start) {
+            if (start > 0)
+                service.restart();
+            EXPECT_EQ(service.ask("SYST:ERR?"), "0,\"No error\"") << c.what;
+            EXPECT_EQ(fs::symlink_status(place).type(), c.type) << c.what;
+            const Lines said = startingWith(printedLines(service), "Harrowmere answers ");
+            const Lines refused = startingWith(printedLines(service), "[");
+            const auto notServed = std::ranges::count_if(refused, [&](const std::string& line) {
+                return line.ends_with("USBTMC is not available: " + place + " is not a socket, so it is left as it is");
+            });
+            if (c.type == fs::file_type::socket) {
+                EXPECT_EQ(askOverUsbtmc(place, "SYST:ERR?"), "0,\"No error\"\n") << c.what;
+                EXPECT_THAT(said.back(), HasSubstr(" and USBTMC on " + place + ", ")) << c.what;
+                EXPECT_EQ(notServed, 0) << c.what;
+            } else {
+                EXPECT_THAT(said.back(), testing::Not(HasSubstr("USBTMC"))) << c.what;
+                EXPECT_EQ(notServed, start + 1) << c.what << ": one line at each start";
+            }
+        }
+        if (c.type == fs::file_type::directory) {
+            EXPECT_EQ(service.root().read(std::string(USBTMC_SOCKET) + "/in"), "x");
+        } else if (c.type == fs::file_type::regular) {
+            EXPECT_EQ(service.root().read(USBTMC_SOCKET), "the user's\n");
+        }
+    }
+    EXPECT_EQ(elsewhere.read("/precious"), "the user's\n");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -61,14 +62,22 @@ std::optional<std::string> resolved(std::string_view path) {
     return ::realpath(hostPath(path).c_str(), result) ? std::optional<std::string>(result) : std::nullopt;
 }
 
-/// Takes the temporary file `name` for this writer alone, until it closes `file`. False when another one has it, or
-/// has renamed it since we opened it, or when the file has another name too: that one is someone's file, which the
-/// writer would cut.
-bool claim(const Descriptor& file, const std::string& name) {
+/// Takes the temporary file `name` in `folder` for this writer alone, until it closes `file`. False when another one
+/// has it, or has renamed it since we opened it, or when it is not a regular file or has another name too: that one is
+/// someone's file, which the writer would cut.
+bool claim(const Descriptor& file, int folder, const char* name) {
     struct stat opened {};
     struct stat named {};
-    return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 && opened.st_nlink == 1 &&
-           ::lstat(name.c_str(), &named) == 0 && opened.st_ino == named.st_ino;
+    return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 &&
+           S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+           ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+/// The host's `name` in `folder`, as lstat() shows it.
+std::optional<struct stat> entryStatus(int folder, const char* name) {
+    struct stat status {};
+    return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 ? std::optional(status) : std::nullopt;
 }
 
 } // namespace
@@ -85,9 +94,9 @@ bool isTemporary(std::string_view name) {
 
 namespace {
 
-/// Every name in the host's `folder` but "." and "..".
-std::optional<std::vector<std::string>> entriesOf(const std::string& folder) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> stream(::opendir(folder.c_str()), ::closedir);
+/// Every name in the open folder but "." and ".."; takes the stream over.
+std::optional<std::vector<std::string>> namesIn(DIR* opened) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> stream(opened, ::closedir);
     if (!stream)
         return std::nullopt;
     std::vector<std::string> names;
@@ -98,17 +107,36 @@ std::optional<std::vector<std::string>> entriesOf(const std::string& folder) {
     return names;
 }
 
-void removeAbandonedTemporaries(const std::string& folder) {
-    for (const std::string& name : entriesOf(folder).value_or(std::vector<std::string>{})) {
-        if (!isTemporary(name))
+/// Every name in the host's `folder` but "." and "..".
+std::optional<std::vector<std::string>> entriesOf(const std::string& folder) {
+    return namesIn(::opendir(folder.c_str()));
+}
+
+/// The folder below `folder` named `name`, which must be no link.
+Descriptor openFolderIn(int folder, const char* name) {
+    return Descriptor(::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+/// Removes the temporary files that replacements abandoned in `folder`, and in the folders below it down to `levels`
+/// deep. Everything is reached through the open folders, so no link is followed even where one is put in a folder's
+/// place meanwhile.
+void removeAbandonedTemporaries(const Descriptor& folder, int levels) {
+    const int copy = ::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
+    DIR* const stream = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (copy >= 0 && !stream)
+        ::close(copy);
+    for (const std::string& name : namesIn(stream).value_or(std::vector<std::string>{})) {
+        const auto status = entryStatus(folder.get(), name.c_str());
+        if (!status) {
             continue;
-        const std::string path = std::string(folder).append("/").append(name);
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-            continue;
-        const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (file && claim(file, path))
-            ::unlink(path.c_str());
+        } else if (S_ISREG(status->st_mode) && isTemporary(name)) {
+            const Descriptor file(::openat(folder.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (file && claim(file, folder.get(), name.c_str()))
+                ::unlinkat(folder.get(), name.c_str(), 0);
+        } else if (S_ISDIR(status->st_mode) && levels > 0) {
+            if (const Descriptor below = openFolderIn(folder.get(), name.c_str()))
+                removeAbandonedTemporaries(below, levels - 1);
+        }
     }
 }
 
@@ -252,7 +280,8 @@ bool removeFile(std::string_view path) {
 
 bool removeEmptyFolder(std::string_view path) {
     const std::string folder = hostPath(path);
-    removeAbandonedTemporaries(folder);
+    if (const Descriptor opened{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)})
+        removeAbandonedTemporaries(opened, 0);
     return mayOperate() && ::rmdir(folder.c_str()) == 0 && syncFolderOf(folder);
 }
 
@@ -316,10 +345,15 @@ FileReplacement::FileReplacement(std::string_view path) : m_target(hostPath(path
         std::string name = folderOf(m_target) + TEMPORARY_PREFIX + std::to_string(number);
         if (name == m_target || !mayOperate())
             return;
+        // A folder, a link, a FIFO or anything else but a regular file under the name is not one of ours: it is passed
+        // over, and neither opened nor written. A name that is taken but cannot be opened is passed over too; only a
+        // free one that cannot be created ends the search, since the folder then takes no new file.
+        if (const auto status = entryStatus(AT_FDCWD, name.c_str()); status && !S_ISREG(status->st_mode))
+            continue;
         Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
-        if (!file)
+        if (!file && !entryStatus(AT_FDCWD, name.c_str()))
             return;
-        if (!claim(file, name))
+        if (!file || !claim(file, AT_FDCWD, name.c_str()))
             continue;
         m_temporary = std::move(name);
         m_file = std::move(file);
@@ -495,16 +529,6 @@ Descriptor openForAppending(const std::string& path, bool& created) {
     return file;
 }
 
-void sweep(const std::string& folder, int depth) {
-    removeAbandonedTemporaries(folder);
-    for (const std::string& name : entriesOf(folder).value_or(std::vector<std::string>{})) {
-        const std::string path = std::string(folder).append("/").append(name);
-        struct stat status {};
-        if (depth < MAX_SWEEP_DEPTH && ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-            sweep(path, depth + 1);
-    }
-}
-
 } // namespace
 
 void AppendJournal::repair() {
@@ -590,8 +614,17 @@ bool AppendJournal::drop() {
 }
 
 void removeAbandonedReplacements(std::string_view folder) {
-    if (!isLink(folder))
-        sweep(hostPath(folder), 0);
+    // As the commands do not let a link take them out of the root, the sweep takes no link at all: not one on the way
+    // to the folder either, such as a storage folder that is a link to one elsewhere.
+    Descriptor opened(::open(hostPath("/").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string path = normalPath(folder);
+    for (size_t start = 1; opened && start < path.size();) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        opened = openFolderIn(opened.get(), path.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    if (opened)
+        removeAbandonedTemporaries(opened, MAX_SWEEP_DEPTH);
 }
 
 void failFileOperation(int n, bool everyLater) {

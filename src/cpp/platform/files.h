@@ -102,7 +102,8 @@ std::optional<std::string> readFile(std::string_view path, size_t maxSize);
 bool isTemporary(std::string_view name);
 
 /// Replaces a file so that, whatever happens, it is afterwards the old or the new one, whole.
-/// The bytes go to a temporary file beside it, which is removed unless commit() succeeds.
+/// The bytes go to a temporary file beside it, which is removed unless commit() succeeds. It takes the first of the
+/// temporary names that is free or a regular file of its own left behind; anything else under one is passed over.
 class FileReplacement {
 public:
     explicit FileReplacement(std::string_view path);
@@ -179,8 +180,9 @@ private:
     bool m_mayExist = true;                ///< whether there may be a record
 };
 
-/// Removes the temporary files that replacements abandoned in `folder` and in the folders below it, never through a
-/// link. For the start: a replacement under way elsewhere keeps its file.
+/// Removes the temporary files that replacements abandoned in `folder` and in the folders below it. It goes through no
+/// link, neither below the folder nor on the way to it from the root: then it removes nothing. For the start: a
+/// replacement under way elsewhere keeps its file.
 void removeAbandonedReplacements(std::string_view folder);
 
 /// For tests: makes the `n`th (from 1) coming create, write, sync, rename or removal fail; 0 for none. With

@@ -11,6 +11,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 namespace platform {
@@ -65,7 +66,14 @@ Descriptor listenLocal(std::string_view path) {
     }
     name.copy(local.sun_path, name.size());
     makeFolders(path.substr(0, path.rfind('/')));
-    ::unlink(name.c_str());
+    // Only a socket is what an earlier run left there; anything else under the name is someone's file, and stays.
+    if (struct stat status{}; ::lstat(name.c_str(), &status) == 0) {
+        if (!S_ISSOCK(status.st_mode)) {
+            errno = EEXIST;
+            return {};
+        }
+        ::unlink(name.c_str());
+    }
     return listenOn(createsocket(AF_UNIX), local);
 }
 

@@ -2,9 +2,11 @@
 
 #include "fgen/api/mmemory/mmemory.h"
 #include "io/client/sync_ui.h"
+#include "platform/files.h"
 #include "platform/instrument_lock.h"
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "platform/transport/pelorin.h"
 #include "scpi/scpifunc/scp_cmdtree.h"
 #include "scpi/scpifunc/scpiInterface/vxi_link_table.h"
 #include "session/isession.h"
@@ -88,7 +90,10 @@ void startUsbTmc() {
     }
     session.ioctl(m_s32UsbTmcServiceId, CONFIGURE, USBTMC_SET_PID, USB_PRODUCT_ID);
     isUsbTmcServed = session.ioctl(m_s32UsbTmcServiceId, START_SERVER) == 0;
-    if (!isUsbTmcServed)
+    if (!isUsbTmcServed && errno == EEXIST)
+        LOG("USBTMC is not available: %s is not a socket, so it is left as it is\n",
+            platform::hostPath(Pelorin::SOCKET_PATH).c_str());
+    else if (!isUsbTmcServed)
         LOG("USBTMC is not available: %s\n", std::strerror(errno));
 }
 
