@@ -47,8 +47,8 @@ void largestCopy(CApiMMemory& files) {
 
 /// The least time that one of `count` appends of `chunk` takes.
 double fastestAppend(platform::AppendJournal& journal, const char* path, std::span<const std::byte> chunk, int count) {
-    return bench::bestSeconds(
-        count, [&] { require(journal.append(path, chunk, false) == platform::WriteResult::Done, path); });
+    return bench::bestSeconds(count,
+                              [&] { require(journal.append(path, chunk) == platform::WriteResult::Done, path); });
 }
 
 /// A waveform of 128 MiB in chunks of 400 KiB, each on the storage with its record before the next.

@@ -27,4 +27,10 @@ std::string bytesOf(const std::vector<Word>& words) {
     return {reinterpret_cast<const char*>(words.data()), words.size() * sizeof(Word)};
 }
 
+/// An IEEE 488.2 block of definite length that holds the bytes.
+inline std::string block(const std::string& bytes) {
+    const std::string count = std::to_string(bytes.size());
+    return "#" + std::to_string(count.size()) + count + bytes;
+}
+
 } // namespace support

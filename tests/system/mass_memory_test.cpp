@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using support::block;
 using support::bytesOf;
 using support::repeated;
 using testing::ElementsAre;
@@ -43,11 +44,6 @@ Lines deleting(Lines lines = {}) {
 }
 Lines moving(Lines lines = {}) {
     return during("1528", std::move(lines));
-}
-
-std::string block(const std::string& bytes) {
-    const std::string count = std::to_string(bytes.size());
-    return "#" + std::to_string(count.size()) + count + bytes;
 }
 
 class MassMemory : public ServiceTest {
@@ -612,40 +608,6 @@ TEST_F(MassMemory, AWaveformArrivesInParts) {
               refused("MMEM:ARB:DATA w.arb,END" + repeated(",0", 32) + ",x")});
     EXPECT_EQ(contentOf("w.arb"), first);
     EXPECT_THAT(namesIn(), ElementsAre("v.arb", "w.arb"));
-}
-
-TEST_F(MassMemory, ATransferKeepsItsRecordOnlyWhileNothingElseTakesItsFile) {
-    const std::string codes = repeated(",1", 32);
-    const auto recorded = [&] {
-        const Lines names = service.root().list("/tarvo/data");
-        return std::ranges::any_of(names, [](const std::string& name) { return name.starts_with("wave_transfer"); });
-    };
-    const std::pair<std::string, bool> cases[] = {
-        {"MMEM:DEL other.arb", true},
-        {"MMEM:STOR:DATA 1,other.arb", true},
-        {"MMEM:ARB:DATA:DAC w.arb,END" + codes, false},
-        {"MMEM:ARB:DATA:DAC \"w 2.arb\",END" + codes, false},
-        {"MMEM:ARB:DATA:DAC w.arb,HEAD" + codes, false},
-        {"MMEM:ARB:DATA w.arb,CONT" + codes, false},
-        {"MMEM:DEL w.arb", false},
-        {"MMEM:MOVE w.arb,moved.arb", false},
-        {"MMEM:MOVE w.arb,sub", false},
-        {"MMEM:STOR:DATA 1,w.arb", false},
-    };
-    put("other.arb");
-    put("sub/kept");
-    for (const auto& [message, kept] : cases) {
-        service.root().write(USER + "w.arb", "");
-        fs::remove(onHost("sub/w.arb"));
-        service.run("MMEM:ARB:DATA:DAC w.arb,HEAD" + codes);
-        service.run("MMEM:ARB:DATA:DAC w.arb,CONT" + codes);
-        ASSERT_TRUE(recorded());
-        service.run(message);
-        EXPECT_EQ(recorded(), kept) << message;
-    }
-    service.run("MMEM:ARB:DATA:DAC w.arb,CONT" + codes);
-    service.restart();
-    EXPECT_FALSE(recorded());
 }
 
 TEST_F(MassMemory, NoFileIsWrittenUnderANameThatAStartRemoves) {

@@ -3,6 +3,7 @@
 #include "system/service_test.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -165,6 +166,86 @@ TEST_F(OpenTransfer, TheNextStartLeavesAFileThatIsWholeOrNotItsOwn) {
         service.start();
         for (const auto& [name, content] : row.files)
             EXPECT_TRUE(service.root().read("/data/UserData/" + name) == content) << row.name << ": " << name;
+    }
+}
+
+/// Chunk `index` of a wave of `codes` codes, which begins with 8 zero samples as most waveforms do.
+std::string waveChunk(int index, size_t codes) {
+    std::vector<std::int16_t> samples(codes, 0);
+    for (size_t i = 8; i < codes; ++i)
+        samples[i] = static_cast<std::int16_t>(index * 1000 + static_cast<int>(i % 997) + 1);
+    return support::bytesOf(samples);
+}
+
+std::string chunkMessage(const std::string& part, const std::string& samples) {
+    return "MMEM:ARB:DATA:DAC w.arb," + part + "," + support::block(samples);
+}
+
+TEST_F(OpenTransfer, NothingButATornChunkIsCutAndThatOnlyWhileItHoldsItsOwnBytes) {
+    const std::string small[] = {waveChunk(0, 1000), waveChunk(1, 1000)};
+    const std::string large[] = {waveChunk(0, 200'000), waveChunk(1, 200'000)};
+    const std::string acknowledged = small[0] + small[1];
+    const std::string newVersion = small[0] + waveChunk(2, 500);
+    // The user's own file in place of a torn one: its first chunk, and of their own at the end of a block.
+    const std::string theUsers = large[0] + std::string(524'288 - large[0].size(), 'u');
+    enum class End { Stop, Kill, KillWhileTheLastGoesIn };
+    /// A message after those acknowledged: refused with its errors, or with KillWhileTheLastGoesIn cut short.
+    struct Last {
+        std::string message;
+        std::vector<int> errors = {};
+    };
+    struct Case {
+        std::string name;
+        std::vector<std::string> acknowledged;
+        Last last;
+        End end;
+        std::function<void()> whileStopped;
+        std::string expected;
+    };
+    const auto cutTo = [&](std::uintmax_t length) { return [&, length] { fs::resize_file(user("w.arb"), length); }; };
+    const auto copied = [&](const std::string& content) {
+        return [&, content] { std::ofstream(user("w.arb"), std::ios::trunc | std::ios::binary) << content; };
+    };
+    const std::vector<std::string> both = {chunkMessage("HEAD", small[0]), chunkMessage("CONT", small[1])};
+    const std::vector<std::string> first = {chunkMessage("HEAD", large[0])};
+    const Last oddBlock{"MMEM:ARB:DATA:DAC w.arb,CONT,#13abc", {-109}};
+    const Last badPosition{chunkMessage("LAST", small[1]), {-109}};
+    const Last tooMuch{chunkMessage("CONT", small[1]) + "," + support::repeated("1,", 256'000) + "1", {-223}};
+    const Last torn{chunkMessage("CONT", large[1])};
+    const Case cases[] = {
+        {"a clean stop, then cut by hand", both, {}, End::Stop, cutTo(3998), acknowledged.substr(0, 3998)},
+        {"a clean stop, then a new version copied over it", both, {}, End::Stop, copied(newVersion), newVersion},
+        {"a kill between chunks, then cut by hand", both, {}, End::Kill, cutTo(3000), acknowledged.substr(0, 3000)},
+        {"an odd block refused, a kill, then cut by hand", both, oddBlock, End::Kill, cutTo(3000),
+         acknowledged.substr(0, 3000)},
+        {"a bad position refused, a kill, then cut by hand", both, badPosition, End::Kill, cutTo(3000),
+         acknowledged.substr(0, 3000)},
+        {"too much data refused, a kill, then cut by hand", both, tooMuch, End::Kill, cutTo(3000),
+         acknowledged.substr(0, 3000)},
+        {"a chunk torn by a kill, then the user's file copied over it", first, torn, End::KillWhileTheLastGoesIn,
+         copied(theUsers.substr(0, 500'000)), theUsers.substr(0, 500'000)},
+        {"a chunk torn by a kill, then a file of the user's that begins with its first chunk", first, torn,
+         End::KillWhileTheLastGoesIn, copied(theUsers), theUsers},
+    };
+    for (const Case& row : cases) {
+        for (const std::string& message : row.acknowledged)
+            ASSERT_EQ(service.run(message).errors, std::vector<int>{}) << row.name;
+        if (row.end == End::KillWhileTheLastGoesIn) {
+            const std::uintmax_t before = fs::file_size(user("w.arb"));
+            service.client().send(row.last.message);
+            const auto deadline = Clock::now() + 10s;
+            while (Clock::now() < deadline && fs::file_size(user("w.arb")) == before) {
+            }
+        } else if (!row.last.message.empty()) {
+            EXPECT_EQ(service.run(row.last.message).errors, row.last.errors) << row.name;
+        }
+        if (row.end == End::Stop)
+            service.stop(SIGTERM);
+        else
+            service.kill();
+        row.whileStopped();
+        service.start();
+        EXPECT_TRUE(service.root().read("/data/UserData/w.arb") == row.expected) << row.name;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "platform/files.h"
 
+#include "platform/crc32.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -390,75 +392,121 @@ bool replaceFile(std::string_view path, std::string_view text) {
 
 namespace {
 
-constexpr size_t MAX_JOURNAL_RECORD = 4096;
-/// Enough of a file's start to tell it from another that was written under its name and on its inode since.
-constexpr size_t HEAD_BYTES = 16;
+/// Enough for the record of an append of hundreds of MiB.
+constexpr size_t MAX_JOURNAL_RECORD = 1 << 20;
+/// What the record holds between appends. Whatever the bytes behind it, no entry begins with it.
+constexpr std::string_view IDLE_RECORD = "-\n";
 /// How deep below a folder removeAbandonedReplacements() looks; the user's folders are not half as deep.
 constexpr int MAX_SWEEP_DEPTH = 16;
+constexpr int SUM_DIGITS = 8;
 
-std::string hexOf(std::string_view bytes) {
-    constexpr std::string_view DIGITS = "0123456789abcdef";
-    std::string text;
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        text.append({DIGITS[value >> 4U], DIGITS[value & 0xFU]});
-    }
-    return text.empty() ? "-" : text;
-}
-
-std::optional<std::string> bytesOfHex(std::string_view text) {
-    if (text == "-")
-        return std::string();
-    std::string bytes;
-    for (size_t at = 0; at + 1 < text.size(); at += 2) {
-        unsigned value = 0;
-        const auto [stop, error] = std::from_chars(text.data() + at, text.data() + at + 2, value, 16);
-        if (error != std::errc{} || stop != text.data() + at + 2)
-            return std::nullopt;
-        bytes.push_back(static_cast<char>(value));
-    }
-    return text.size() % 2 == 0 && bytes.size() <= HEAD_BYTES ? std::optional(bytes) : std::nullopt;
-}
-
-/// "<before> <after> <device> <inode> <birth seconds> <birth nanoseconds> <head> <path>", where a birth that the
-/// storage does not keep is "- -" and an empty head "-". The path is last, since it may hold blanks.
-std::string textOf(const AppendJournal::Entry& entry) {
-    const std::string birth =
-        entry.birth ? std::to_string(entry.birth->first) + ' ' + std::to_string(entry.birth->second) : "- -";
-    return std::to_string(entry.before) + ' ' + std::to_string(entry.after) + ' ' + std::to_string(entry.device) + ' ' +
-           std::to_string(entry.inode) + ' ' + birth + ' ' + hexOf(entry.head) + ' ' + entry.path + '\n';
+std::string hexOf(std::uint32_t sum) {
+    char text[SUM_DIGITS + 1];
+    std::snprintf(text, sizeof text, "%08x", sum);
+    return text;
 }
 
 template <typename Number>
-bool parse(std::string_view field, Number& number) {
-    const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), number);
+bool parse(std::string_view field, Number& number, int base = 10) {
+    const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), number, base);
     return error == std::errc{} && stop == field.data() + field.size();
 }
 
+std::optional<std::uint32_t> sumOfHex(std::string_view text) {
+    std::uint32_t sum = 0;
+    return text.size() == SUM_DIGITS && parse(text, sum, 16) ? std::optional(sum) : std::nullopt;
+}
+
+std::uint32_t crcOf(std::string_view text) {
+    return crc32(std::as_bytes(std::span(text)));
+}
+
+/// The end of the block that holds `offset`, but no further than `end`.
+std::uint64_t blockEnd(std::uint64_t offset, std::uint64_t end) {
+    return std::min(end, (offset / AppendJournal::CHECKED_BLOCK + 1) * AppendJournal::CHECKED_BLOCK);
+}
+
+/// The number of blocks that hold the bytes from `begin` to `end`.
+std::uint64_t blockCount(std::uint64_t begin, std::uint64_t end) {
+    return begin < end ? (end - 1) / AppendJournal::CHECKED_BLOCK - begin / AppendJournal::CHECKED_BLOCK + 1 : 0;
+}
+
+/// The checksum of each block of `bytes` once they stand at `offset`.
+std::vector<std::uint32_t> blockSums(std::uint64_t offset, std::span<const std::byte> bytes) {
+    std::vector<std::uint32_t> sums;
+    for (std::uint64_t at = offset, end = offset + bytes.size(); at < end; at = blockEnd(at, end))
+        sums.push_back(crc32(bytes.subspan(at - offset, blockEnd(at, end) - at)));
+    return sums;
+}
+
+/// Three lines:
+///     <before> <after> <device> <inode> <birth seconds> <birth nanoseconds> <path>
+///     <checksum of each block, blank between them>
+///     <checksum of the two lines above>
+/// where a birth that the storage does not keep is "- -", and the checksums are 8 hexadecimal digits. The path is last
+/// on its line, since it may hold blanks.
+std::string textOf(const AppendJournal::Entry& entry) {
+    const std::string birth =
+        entry.birth ? std::to_string(entry.birth->first) + ' ' + std::to_string(entry.birth->second) : "- -";
+    std::string text = std::to_string(entry.before) + ' ' + std::to_string(entry.after) + ' ' +
+                       std::to_string(entry.device) + ' ' + std::to_string(entry.inode) + ' ' + birth + ' ' +
+                       entry.path + '\n';
+    for (const std::uint32_t sum : entry.sums)
+        text.append(hexOf(sum)).append(&sum == &entry.sums.back() ? "" : " ");
+    text += '\n';
+    return text + hexOf(crcOf(text)) + '\n';
+}
+
+/// The first `count` lines of the text, without their line feeds; nothing when it has fewer.
+template <size_t count>
+std::optional<std::array<std::string_view, count>> linesOf(std::string_view text) {
+    std::array<std::string_view, count> lines;
+    for (std::string_view& line : lines) {
+        const size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+/// Whatever follows the entry is left from a longer one before it.
 std::optional<AppendJournal::Entry> parsedEntry(std::string_view text) {
-    if (!text.ends_with('\n'))
+    const auto lines = linesOf<3>(text);
+    if (!lines)
         return std::nullopt;
-    text.remove_suffix(1);
-    std::string_view fields[7];
+    const size_t checked = static_cast<size_t>((*lines)[2].data() - text.data());
+    if (sumOfHex((*lines)[2]) != crcOf(text.substr(0, checked)))
+        return std::nullopt;
+    std::string_view rest = (*lines)[0];
+    std::string_view fields[6];
     for (std::string_view& field : fields) {
-        const size_t blank = text.find(' ');
+        const size_t blank = rest.find(' ');
         if (blank == std::string_view::npos)
             return std::nullopt;
-        field = text.substr(0, blank);
-        text.remove_prefix(blank + 1);
+        field = rest.substr(0, blank);
+        rest.remove_prefix(blank + 1);
     }
     AppendJournal::Entry entry;
-    const auto head = bytesOfHex(fields[6]);
     if (!parse(fields[0], entry.before) || !parse(fields[1], entry.after) || !parse(fields[2], entry.device) ||
-        !parse(fields[3], entry.inode) || !head || !text.starts_with('/'))
+        !parse(fields[3], entry.inode) || !rest.starts_with('/') || entry.after < entry.before)
         return std::nullopt;
     std::pair<std::int64_t, std::uint32_t> birth;
     if (parse(fields[4], birth.first) && parse(fields[5], birth.second))
         entry.birth = birth;
     else if (fields[4] != "-" || fields[5] != "-")
         return std::nullopt;
-    entry.head = *head;
-    entry.path = text;
+    entry.path = rest;
+    for (std::string_view sums = (*lines)[1]; !sums.empty();) {
+        const auto sum = sumOfHex(sums.substr(0, SUM_DIGITS));
+        if (!sum || (sums.size() > SUM_DIGITS && sums[SUM_DIGITS] != ' '))
+            return std::nullopt;
+        entry.sums.push_back(*sum);
+        sums.remove_prefix(std::min(sums.size(), SUM_DIGITS + size_t{1}));
+    }
+    if (entry.sums.size() != blockCount(entry.before, entry.after))
+        return std::nullopt;
     return entry;
 }
 
@@ -470,17 +518,46 @@ std::optional<std::pair<std::int64_t, std::uint32_t>> birthOf(const Descriptor& 
     return std::pair<std::int64_t, std::uint32_t>(status.stx_btime.tv_sec, status.stx_btime.tv_nsec);
 }
 
-/// Up to `count` bytes from the start of the file.
-std::optional<std::string> headOf(const Descriptor& file, size_t count) {
-    std::string head(count, '\0');
-    const auto done = readAt(file, 0, std::as_writable_bytes(std::span(head)));
-    if (done)
-        head.resize(*done);
-    return done ? std::optional(head) : std::nullopt;
+/// Writes all of `text` at `offset` of the file.
+bool writeAllAt(const Descriptor& file, std::uint64_t offset, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count =
+            mayOperate() ? ::pwrite(file.get(), text.data(), text.size(), static_cast<off_t>(offset)) : -1;
+        if (count > 0) {
+            text.remove_prefix(static_cast<size_t>(count));
+            offset += static_cast<std::uint64_t>(count);
+        } else if (count == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The record at the host's `path`, open for writing in place; created when it is missing, and on the storage.
+Descriptor openRecord(const std::string& path) {
+    if (!mayOperate())
+        return Descriptor();
+    Descriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    struct stat status {};
+    if (file && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || !syncFolderOf(path)))
+        file.reset();
+    return file;
+}
+
+/// Whether the bytes of the file from the append's start up to `length`, the end of a block, are the append's own.
+bool holdsOwnBytes(const AppendJournal::Entry& entry, const Descriptor& file, std::uint64_t length) {
+    std::vector<std::byte> block(AppendJournal::CHECKED_BLOCK);
+    auto sum = entry.sums.begin();
+    for (std::uint64_t at = entry.before; at < length; at = blockEnd(at, entry.after), ++sum) {
+        const auto bytes = std::span(block).first(blockEnd(at, entry.after) - at);
+        if (readAt(file, at, bytes) != bytes.size() || crc32(bytes) != *sum)
+            return false;
+    }
+    return true;
 }
 
 /// Whether the open file is the one that the entry names, torn in the append that it notes. A handle that cannot be
-/// read shows all but the first bytes.
+/// read is judged by all but its bytes.
 bool isTornAppend(const AppendJournal::Entry& entry, const Descriptor& file, bool readable) {
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -488,12 +565,11 @@ bool isTornAppend(const AppendJournal::Entry& entry, const Descriptor& file, boo
         static_cast<std::uint64_t>(status.st_ino) != entry.inode)
         return false;
     const auto length = static_cast<std::uint64_t>(status.st_size);
-    if (length <= entry.before || length >= entry.after)
+    if (length <= entry.before || length >= entry.after || length % AppendJournal::CHECKED_BLOCK != 0)
         return false;
     if (const auto birth = birthOf(file); entry.birth && birth && birth != entry.birth)
         return false;
-    const size_t compared = std::min<std::uint64_t>(entry.head.size(), length);
-    return !readable || headOf(file, compared) == entry.head.substr(0, compared);
+    return !readable || holdsOwnBytes(entry, file, length);
 }
 
 /// True when the file needs no cut, or has been cut back to the length before the append and that is on the storage.
@@ -532,6 +608,7 @@ Descriptor openForAppending(const std::string& path, bool& created) {
 } // namespace
 
 void AppendJournal::repair() {
+    m_file.reset();
     makeFolders(folderOf(m_record));
     if (const auto text = readFile(m_record, MAX_JOURNAL_RECORD)) {
         const auto entry = parsedEntry(*text);
@@ -541,19 +618,18 @@ void AppendJournal::repair() {
             return;
         }
     }
-    drop();
+    if (exists(m_record))
+        removeFile(m_record);
 }
 
 WriteResult AppendJournal::start(std::string_view path, std::span<const std::byte> bytes) {
-    // What a transfer that was left open noted is of no use any more.
-    drop();
     FileReplacement file(path);
     if (!file)
         return WriteResult::NotOpened;
     return file.write(bytes) && file.commit() ? WriteResult::Done : WriteResult::NotWritten;
 }
 
-WriteResult AppendJournal::append(std::string_view path, std::span<const std::byte> bytes, bool last) {
+WriteResult AppendJournal::append(std::string_view path, std::span<const std::byte> bytes) {
     const std::string host = hostPath(path);
     bool created = false;
     const Descriptor file = openForAppending(host, created);
@@ -561,56 +637,33 @@ WriteResult AppendJournal::append(std::string_view path, std::span<const std::by
     if (!file || ::fstat(file.get(), &before) != 0)
         return WriteResult::NotOpened;
     const auto length = static_cast<std::uint64_t>(before.st_size);
-    const auto existing = headOf(file, std::min<std::uint64_t>(length, HEAD_BYTES));
-    // The record must note this file, and both lengths, before the first byte goes in.
-    std::optional<Entry> entry;
-    if (existing) {
-        const auto added = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        entry = Entry{.path = normalPath(path),
+    const Entry entry{.path = normalPath(path),
                       .device = static_cast<std::uint64_t>(before.st_dev),
                       .inode = static_cast<std::uint64_t>(before.st_ino),
                       .birth = birthOf(file),
-                      .head = *existing + std::string(added.substr(0, HEAD_BYTES - existing->size())),
                       .before = length,
-                      .after = length + bytes.size()};
-    }
-    if (entry && keep(*entry) && writeAll(file, bytes) && mayOperate() && ::fsync(file.get()) == 0 &&
-        (!created || syncFolderOf(host)) && (!last || drop()))
+                      .after = length + bytes.size(),
+                      .sums = blockSums(length, bytes)};
+    // The record notes the append before its first byte goes in, and says nothing once its last is on the storage.
+    if (note(&entry) && writeAll(file, bytes) && mayOperate() && ::fsync(file.get()) == 0 &&
+        (!created || syncFolderOf(host)) && note(nullptr))
         return WriteResult::Done;
-    if (created) {
-        ::unlink(host.c_str());
-    } else {
-        [[maybe_unused]] const int truncated = ::ftruncate(file.get(), before.st_size);
+    // Whatever the record still says then, it notes a file that is no longer than before.
+    if (mayOperate()) {
+        [[maybe_unused]] const int undone = created ? ::unlink(host.c_str()) : ::ftruncate(file.get(), before.st_size);
     }
+    [[maybe_unused]] const bool cleared = note(nullptr);
     return WriteResult::NotWritten;
 }
 
-void AppendJournal::forget() {
-    drop();
-}
-
-void AppendJournal::forget(std::string_view path) {
-    if (!path.empty() && m_mayExist && (!m_keptPath || isAtOrBelow(*m_keptPath, normalPath(path))))
-        drop();
-}
-
-bool AppendJournal::keep(const Entry& entry) {
-    m_keptPath.reset();
-    m_mayExist = true;
-    if (!replaceFile(m_record, textOf(entry)))
-        return false;
-    m_keptPath = entry.path;
-    return true;
-}
-
-bool AppendJournal::drop() {
-    if (!m_mayExist)
-        return true;
-    m_keptPath.reset();
-    if (exists(m_record) && !removeFile(m_record))
-        return false;
-    m_mayExist = false;
-    return true;
+bool AppendJournal::note(const Entry* entry) {
+    if (!entry && !m_file)
+        return true; // this run has noted nothing
+    const std::string text = entry ? textOf(*entry) : std::string(IDLE_RECORD);
+    if (!m_file)
+        m_file = openRecord(hostPath(m_record));
+    return m_file && text.size() <= MAX_JOURNAL_RECORD && writeAllAt(m_file, 0, text) && mayOperate() &&
+           ::fdatasync(m_file.get()) == 0;
 }
 
 void removeAbandonedReplacements(std::string_view folder) {

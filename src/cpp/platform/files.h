@@ -131,14 +131,20 @@ private:
 
 enum class WriteResult { Done, NotOpened, NotWritten };
 
-/// Grows a file by appends that survive a kill or a power cut whole or not at all. Before each append a small record
-/// of the instrument's own notes the file's identity, its first bytes, and its length before the append and once the
-/// append is whole; the file's bytes stay the caller's alone. repair() at the next start cuts the file back to the
-/// first length only while its length lies strictly between the two and it is still that file, so a file that is
-/// whole, shorter, longer, replaced or reborn under its name is never touched. One record follows one file at a time,
-/// the one appended to last. For one thread.
+/// Grows a file by appends that survive a kill or a power cut whole or not at all. While an append goes in, and only
+/// then, a small record of the instrument's own notes the file's identity, its length before the append and once the
+/// append is whole, and a checksum of each block of the appended bytes. Once the append is on the storage the record
+/// says nothing, so that nothing done to the file afterwards is taken for a torn append; the file's bytes stay the
+/// caller's alone. repair() at the next start cuts the file back to its length before the append only while it is
+/// still that file, its length lies strictly between the two at the end of a block, and every byte from the append's
+/// start on is the append's own. A file that is whole, shorter, longer, replaced or reborn under its name, or torn
+/// inside a block, is left as it is. For one thread.
 class AppendJournal {
 public:
+    /// The bytes that one checksum covers, in blocks that begin at multiples of it. The page cache takes a write in
+    /// pages, whose size is a multiple of this, so a write that a kill or a power cut tears ends at such an offset.
+    static constexpr std::uint64_t CHECKED_BLOCK = 4096;
+
     /// `record`: an instrument path, beside the instrument's own files.
     explicit AppendJournal(std::string record) : m_record(std::move(record)) {}
 
@@ -150,34 +156,27 @@ public:
     [[nodiscard]] WriteResult start(std::string_view path, std::span<const std::byte> bytes);
 
     /// Appends to the regular file at `path`, never through a link, and creates it when it is missing. After Done the
-    /// bytes are on the storage; otherwise the file is as it was. The `last` append drops the record.
-    [[nodiscard]] WriteResult append(std::string_view path, std::span<const std::byte> bytes, bool last);
+    /// bytes are on the storage and the record says nothing; otherwise the file is as it was.
+    [[nodiscard]] WriteResult append(std::string_view path, std::span<const std::byte> bytes);
 
-    /// Drops the record. Between appends the file is whole, so this is always safe.
-    void forget();
-    /// Drops the record when it names `path` or a file below it: something else now writes, moves or removes that.
-    /// The empty path names nothing.
-    void forget(std::string_view path);
-
-    /// What the record says of the file at `path`.
+    /// What the record says of the file at `path` while an append goes in.
     struct Entry {
         std::string path;
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
         std::optional<std::pair<std::int64_t, std::uint32_t>> birth; ///< seconds and nanoseconds, where kept
-        std::string head;                                            ///< its first bytes once the append is whole
         std::uint64_t before = 0;                                    ///< its length before the append
         std::uint64_t after = 0;                                     ///< and once the append is whole
+        std::vector<std::uint32_t> sums; ///< the CRC-32 of each block of the appended bytes, from `before` on
         bool operator==(const Entry&) const = default;
     };
 
 private:
-    bool keep(const Entry& entry);
-    bool drop();
+    /// Writes the entry into the record, or with none makes it say nothing; true once that is on the storage.
+    bool note(const Entry* entry);
 
     std::string m_record;
-    std::optional<std::string> m_keptPath; ///< the file that the record names, while that is sure
-    bool m_mayExist = true;                ///< whether there may be a record
+    Descriptor m_file; ///< the record, from the first append of this run on
 };
 
 /// Removes the temporary files that replacements abandoned in `folder` and in the folders below it. It goes through no

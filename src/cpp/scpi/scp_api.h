@@ -75,6 +75,11 @@ void SCP_InterfaceFree(s32 slot);
 /// The slot of the message being served, or of the last one. Any thread may ask.
 s32 SCP_GetCurrInterfaceType();
 SCP_INTERFACE_TYPE_EN SCP_GetCurrInterfaceEm();
+/// The number of the connection whose message is served, or of the last one; 0 before the first. Each connection that
+/// a slot is opened for takes a new number, which no later one takes again.
+u64 SCP_GetServedConnection();
+/// Whether the connection of that number still has its slot: it is open, or has messages that are still to run.
+bool SCP_ConnectionInUse(u64 connection);
 s32 SCP_SetCurrInterfaceType(s32 slot, SCP_INTERFACE_TYPE_EN eType);
 
 /// Takes a piece of a message. Besides SCP_OK and UIP_INTERFACE_TYPE:

@@ -1,5 +1,7 @@
 #include "scpi/scp_interface.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr s32 NO_SLOT = -1;
@@ -68,6 +70,7 @@ s32 SCP_InterfaceAlloc(SCP_INTERFACE_TYPE_EN eType, const SCP_SLOT_SIZES_S& size
 
     SCP_INTERFACE_INFO_S& connection = engine.g_pstInterfaceInfo[static_cast<size_t>(slot)];
     connection.eType = eType;
+    connection.connection = ++engine.connectionsOpened;
     connection.sizes = sizes;
     connection.isOpen = true;
     if (const auto loadRegisters = engine.config.stCallback.pfunGetRegisterValue)
@@ -87,6 +90,19 @@ void SCP_InterfaceFree(s32 slot) {
 
 s32 SCP_GetCurrInterfaceType() {
     return SCP_Engine().g_s32CurrInterfaceType;
+}
+
+u64 SCP_GetServedConnection() {
+    const auto lock = SCP_Lock();
+    return SCP_Engine().servedSlot().connection;
+}
+
+bool SCP_ConnectionInUse(u64 connection) {
+    const auto lock = SCP_Lock();
+    return connection != 0 &&
+           std::ranges::any_of(SCP_Engine().g_pstInterfaceInfo, [&](const SCP_INTERFACE_INFO_S& slot) {
+               return slot.connection == connection && slot.isUsed();
+           });
 }
 
 SCP_INTERFACE_TYPE_EN SCP_GetCurrInterfaceEm() {

@@ -30,6 +30,7 @@ struct SCP_OUT_BUF_S {
 
 struct SCP_INTERFACE_INFO_S {
     SCP_INTERFACE_TYPE_EN eType = SCP_LAN_SOCKET;
+    u64 connection = 0; ///< the number of the connection that has the slot; 0 while none has
     SCP_SLOT_SIZES_S sizes;
     bool isOpen = false;
     bool isRunning = false; ///< the parser is at one of its messages
@@ -60,6 +61,7 @@ struct SCP_ENGINE_S {
     std::deque<s32> m_stInterfaceQueue;    ///< the slot of each waiting message, oldest first
     std::atomic<bool> hasMessages = false; ///< a hint, for a look at the queue without the lock
     std::atomic<s32> g_s32CurrInterfaceType = 0;
+    u64 connectionsOpened = 0; ///< guarded by m_pScpLock
 
     /// Null unless the slot is open or still has messages to run.
     SCP_INTERFACE_INFO_S* usedSlot(s32 slot);

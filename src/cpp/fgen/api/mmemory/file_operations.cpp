@@ -81,7 +81,6 @@ ApiStatus CApiMMemory::ApiMMemory_RemoveDirectory(std::string_view strFolder) {
     const RString path = formatFilePath(strFolder);
     if (!isDir(path))
         return API_ERR_FILE_NAME;
-    m_transferRecord.forget(path);
     const auto names = platform::readFolder(path);
     if (!names)
         return API_ERR_FILE_NOT_FOUND;
@@ -101,7 +100,6 @@ ApiStatus CApiMMemory::ApiMMemory_CopyFile(std::string_view source, std::string_
     if (isDir(from))
         return API_ERROR;
     const RString target = isDir(to) ? RString(asFolder(to).append(fileNameOf(from))) : to;
-    m_transferRecord.forget(target);
     return copyToNewFile(from, target);
 }
 
@@ -122,8 +120,6 @@ ApiStatus CApiMMemory::ApiMMemory_MoveFile(std::string_view source, std::string_
         return API_ERR_FILE_NAME;
     if (!isExist(from))
         return API_ERR_FILE_NOT_FOUND;
-    m_transferRecord.forget(from);
-    m_transferRecord.forget(to);
     if (isDriveRoot(from) || to == folderOf(from))
         return API_ERR_INVALID_CONFIG;
     if (!isDir(to))
@@ -136,7 +132,6 @@ ApiStatus CApiMMemory::ApiMMemory_DeleteFile(std::string_view strFile) {
     if (strFile.empty())
         return API_ERR_INVALID_CONFIG;
     const RString path = formatFilePath(strFile);
-    m_transferRecord.forget(path);
     return isDriveRoot(path) ? API_ERR_INVALID_CONFIG : delateFile(path);
 }
 

@@ -4,7 +4,9 @@
 #include "include/type/advance_types.h"
 #include "platform/files.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <span>
 
 /// The mass-memory service: the user's files on the internal storage ("INT:/") and on a USB stick ("USB:/").
@@ -109,9 +111,20 @@ public:
 
     // ---- A waveform in chunks, written as raw 16-bit samples (wave_transfer.cpp) ----
     // An accepted chunk is on the storage. One that would leave the total outside the lengths of a wave is dropped
-    // with API_ERR_INVALID_CONFIG. The two kinds of transfer are counted apart. After a kill or a power cut, the file
-    // holds whole chunks only: those accepted, and perhaps the one that was being written. A later chunk goes to the
-    // end of the regular file of that name, never through a link.
+    // with API_ERR_INVALID_CONFIG. Each connection has a transfer of each kind of its own, which ends with the
+    // connection. A transfer that starts a file anew takes it over from the transfers of other connections that were
+    // writing it: their later chunks are dropped with API_ERR_LIMIT until they start anew or end. After a kill or a
+    // power cut, the file holds whole chunks only: those accepted, and perhaps the one that was being written. A later
+    // chunk goes to the end of the regular file of that name, never through a link.
+
+    /// How transfers of different connections are told apart: the number of the connection whose command is served,
+    /// which no other connection takes, and whether a connection is still there. Start-up sets it; without it, every
+    /// command comes from one connection.
+    struct ConnectionProbe {
+        std::uint64_t (*served)() = nullptr;
+        bool (*inUse)(std::uint64_t connection) = nullptr;
+    };
+    static void setConnectionProbe(ConnectionProbe probe);
 
     ApiStatus SetArbDACData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const s16> codes);
     /// -1 and +1 are full scale; values beyond are clamped.
@@ -155,6 +168,16 @@ private:
     struct Transfer {
         DAC16HeaderTypeEnum lastPart = DAC_END;
         s64 samplesWritten = 0;
+        RString file;           ///< what its first chunk wrote
+        bool overtaken = false; ///< a transfer of another connection has started that file anew since
+
+        bool isUnderWay() const { return lastPart != DAC_END; }
+    };
+
+    /// The transfers of one connection.
+    struct Transfers {
+        Transfer codes;
+        Transfer values;
     };
 
     enum class Catalog { All, Data, DataInFull, State };
@@ -169,17 +192,18 @@ private:
     /// Cuts a file that a transfer was writing when the service last ended back to its whole chunks, and removes what
     /// replacements left unfinished in the folders that the service writes.
     void repairFiles();
-    ApiStatus receiveChunk(Transfer& transfer, std::string_view strFileName, DAC16HeaderTypeEnum part,
+    ApiStatus receiveChunk(Transfer Transfers::*kind, std::string_view strFileName, DAC16HeaderTypeEnum part,
                            std::span<const s16> samples);
+    /// The transfers under way of the connections other than `connection` whose first chunk wrote `path`.
+    std::vector<Transfer*> transfersOfOthersInto(std::uint64_t connection, std::string_view path);
     /// Starts the file anew at offset 0, and appends at any other.
-    ApiStatus WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples,
-                                 bool last);
+    ApiStatus WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples);
 
     /// The root of the drive on which m_strFolder was chosen; "USB:/" may have been given another one since.
     RString m_strFolderRoot = INTERNAL_ROOT;
-    Transfer m_codeTransfer;
-    Transfer m_valueTransfer;
-    /// Notes, for both kinds of transfer, the chunk that is being appended, so that a kill leaves whole chunks only.
+    /// By connection. One whose transfers are not under way, or that has gone, may be missing.
+    std::map<std::uint64_t, Transfers> m_transfers;
+    /// Notes the chunk that is being appended, of any transfer, so that a kill leaves whole chunks only.
     platform::AppendJournal m_transferRecord{platform::dataFile("wave_transfer.rec")};
     s32 m_s32UsedBufLen = 0;
 };

@@ -83,7 +83,6 @@ ApiStatus CApiMMemory::ApiMMemory_StoreData(int channel, std::string_view strFil
     const RString path = formatFilePath(strFileName);
     if (!hasValidName(path))
         return warnAndReturn(WARN_DATA_NAME_INVALID, API_ERR_INVALID_CONFIG);
-    m_transferRecord.forget(path);
     const std::string_view suffix = parseFileInfoByFilePath(path).suffix;
     if (suffix == "seq")
         return storeSequence(*source, path);
@@ -107,7 +106,6 @@ ApiStatus CApiMMemory::ApiMMemory_StoreState(std::string_view strFileName) {
     const RString path = formatFilePath(strFileName);
     if (!hasValidName(path))
         return warnAndReturn(WARN_STATE_NAME_REFUSED, API_ERROR);
-    m_transferRecord.forget(path);
     return withStateFile(path, &CApiMemory::ApiMemory_SaveStateFile);
 }
 
@@ -115,7 +113,6 @@ ApiStatus CApiMMemory::ApiMMemory_DownloadFileName(std::string_view strFileName)
     if (strFileName.empty())
         return API_ERR_INVALID_CONFIG;
     const RString path = formatFilePath(strFileName);
-    m_transferRecord.forget(path);
     if (path.empty() || isDir(path) || (!isExist(path) && writeText(path, "") != API_OK))
         return API_ERROR;
     m_strDownloadFileName = path;
@@ -123,7 +120,6 @@ ApiStatus CApiMMemory::ApiMMemory_DownloadFileName(std::string_view strFileName)
 }
 
 ApiStatus CApiMMemory::ApiMMemory_DownloadData(std::string_view strData) {
-    m_transferRecord.forget(m_strDownloadFileName);
     return m_strDownloadFileName.empty() ? API_ERROR : writeText(m_strDownloadFileName, strData);
 }
 

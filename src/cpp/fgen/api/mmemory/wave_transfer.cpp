@@ -38,34 +38,80 @@ std::span<std::byte> frontOf(std::span<std::byte> buffer, s32 length) {
     return length < 0 ? buffer : buffer.first(std::min(static_cast<size_t>(length), buffer.size()));
 }
 
+CApiMMemory::ConnectionProbe connections;
+
+std::uint64_t connectionServed() {
+    return connections.served ? connections.served() : 0;
+}
+
+bool isInUse(std::uint64_t connection) {
+    return !connections.inUse || connections.inUse(connection);
+}
+
 } // namespace
+
+void CApiMMemory::setConnectionProbe(ConnectionProbe probe) {
+    connections = probe;
+}
 
 ApiStatus CApiMMemory::SetArbDACData(std::string_view strFileName, DAC16HeaderTypeEnum part,
                                      std::span<const s16> codes) {
-    return receiveChunk(m_codeTransfer, strFileName, part, codes);
+    return receiveChunk(&Transfers::codes, strFileName, part, codes);
 }
 
 ApiStatus CApiMMemory::SetArbData(std::string_view strFileName, DAC16HeaderTypeEnum part, std::span<const f64> values) {
     std::vector<s16> codes(values.size());
     std::ranges::transform(values, codes.begin(),
                            [](f64 value) { return toInteger<s16>(std::clamp(value, -1.0, 1.0) * SIGNED_CODE_MAX); });
-    return receiveChunk(m_valueTransfer, strFileName, part, codes);
+    return receiveChunk(&Transfers::values, strFileName, part, codes);
 }
 
-ApiStatus CApiMMemory::receiveChunk(Transfer& transfer, std::string_view strFileName, DAC16HeaderTypeEnum part,
+ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view strFileName, DAC16HeaderTypeEnum part,
                                     std::span<const s16> samples) {
-    if (part == DAC_HEADER || transfer.lastPart == DAC_END)
-        transfer.samplesWritten = 0;
+    const std::uint64_t connection = connectionServed();
+    // What a connection had under way ends with it.
+    std::erase_if(m_transfers, [&](const auto& entry) {
+        const auto& [number, transfers] = entry;
+        return number != connection &&
+               (!(transfers.codes.isUnderWay() || transfers.values.isUnderWay()) || !isInUse(number));
+    });
+    Transfer& transfer = m_transfers[connection].*kind;
+    if (part == DAC_HEADER || !transfer.isUnderWay())
+        transfer = Transfer{};
     transfer.lastPart = part;
+    const bool first = transfer.samplesWritten == 0;
+    const RString path = pathOf(strFileName);
     const s64 total = transfer.samplesWritten + std::ssize(samples);
-    const ApiStatus status = total < MIN_WAVE_POINTS || total > maxTransferSamples()
-                                 ? API_ERR_INVALID_CONFIG
-                                 : WriteArbDataToFile(strFileName, transfer.samplesWritten, samples, part == DAC_END);
-    if (status == API_OK)
-        transfer.samplesWritten = total;
+    const std::vector<Transfer*> others = transfersOfOthersInto(connection, path);
+    ApiStatus status = API_OK;
+    if (total < MIN_WAVE_POINTS || total > maxTransferSamples())
+        status = API_ERR_INVALID_CONFIG;
+    else if (!first &&
+             (transfer.overtaken || std::ranges::any_of(others, [](auto* other) { return !other->overtaken; })))
+        status = API_ERR_LIMIT;
     else
-        m_transferRecord.forget(); // a chunk that is refused or fails leaves the file whole
+        status = WriteArbDataToFile(strFileName, transfer.samplesWritten, samples);
+    if (status != API_OK)
+        return status;
+    if (first) {
+        for (Transfer* other : others)
+            other->overtaken = true;
+        transfer.file = path;
+    }
+    transfer.samplesWritten = total;
     return status;
+}
+
+std::vector<CApiMMemory::Transfer*> CApiMMemory::transfersOfOthersInto(std::uint64_t connection,
+                                                                       std::string_view path) {
+    std::vector<Transfer*> found;
+    for (auto& [number, transfers] : m_transfers) {
+        for (Transfer* other : {&transfers.codes, &transfers.values}) {
+            if (number != connection && other->isUnderWay() && other->file == path)
+                found.push_back(other);
+        }
+    }
+    return found;
 }
 
 void CApiMMemory::repairFiles() {
@@ -80,8 +126,8 @@ void CApiMMemory::repairFiles() {
         platform::removeAbandonedReplacements(folder);
 }
 
-ApiStatus CApiMMemory::WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore, std::span<const s16> samples,
-                                          bool last) {
+ApiStatus CApiMMemory::WriteArbDataToFile(std::string_view strFileName, s64 samplesBefore,
+                                          std::span<const s16> samples) {
     const RString path = formatFilePath(strFileName);
     if (!hasValidName(path))
         return warnAndReturn(WARN_FILE_NAME_INVALID, API_ERR_INVALID_CONFIG);
@@ -90,8 +136,7 @@ ApiStatus CApiMMemory::WriteArbDataToFile(std::string_view strFileName, s64 samp
     if (samples.empty())
         return API_ERR_FILE_SAVE_FAIL;
     const auto bytes = std::as_bytes(samples);
-    return statusOf(samplesBefore == 0 ? m_transferRecord.start(path, bytes)
-                                       : m_transferRecord.append(path, bytes, last));
+    return statusOf(samplesBefore == 0 ? m_transferRecord.start(path, bytes) : m_transferRecord.append(path, bytes));
 }
 
 std::span<std::byte> CApiMMemory::ApiMMemory_getDataTransBuf(s32 length) {

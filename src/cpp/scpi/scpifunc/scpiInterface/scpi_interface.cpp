@@ -121,6 +121,7 @@ void AF_Interface_Init() {
     if (SCP_ModuleCfg(AF_EngineConfig()) != SCP_OK)
         platform::failStart("the SCPI engine refuses its configuration");
     setServedConnectionProbe(g_stSCPIIO.pfunGetCurrInterfaceType);
+    CApiMMemory::setConnectionProbe({.served = SCP_GetServedConnection, .inUse = SCP_ConnectionInUse});
 
     // The parser thread reads the session without a lock, so all of it exists before that thread does.
     iSession& session = m_stSession();

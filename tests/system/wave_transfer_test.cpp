@@ -1,0 +1,243 @@
+// Waveforms that arrive in chunks from several connections at once.
+#include "support/bytes.h"
+#include "support/vxi_calls.h"
+#include "system/service_test.h"
+
+#include <future>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+namespace vxi = support::vxi;
+using support::bytesOf;
+using support::repeated;
+using support::ScpiClient;
+
+/// A way in which a client reaches the service.
+class Peer {
+public:
+    virtual ~Peer() = default;
+    /// Runs the message and gives the error rows that it queued.
+    virtual std::vector<int> run(const std::string& message) = 0;
+};
+
+class SocketPeer : public Peer {
+public:
+    explicit SocketPeer(std::uint16_t port) : m_client(port) {}
+    std::vector<int> run(const std::string& message) override {
+        m_client.run(message);
+        return m_client.takeErrors();
+    }
+
+private:
+    ScpiClient m_client;
+};
+
+class PanelPeer : public Peer {
+public:
+    explicit PanelPeer(RunningService& service) : m_service(service) {}
+    std::vector<int> run(const std::string& message) override { return m_service.runFromPanel(message).errors; }
+
+private:
+    RunningService& m_service;
+};
+
+class VxiPeer : public Peer {
+public:
+    explicit VxiPeer(std::uint16_t port) : m_client(port) {
+        m_client.sendBytes(vxi::createLink());
+        m_link = vxi::linkIn(m_client.readBytes(vxi::reply(vxi::encode({0, 0, 0, 0})).size()));
+    }
+    std::vector<int> run(const std::string& message) override {
+        write(message);
+        std::vector<int> errors;
+        for (std::string error = ask("SYST:ERR?"); !error.starts_with("0,"); error = ask("SYST:ERR?"))
+            errors.push_back(std::stoi(error));
+        return errors;
+    }
+
+private:
+    void write(const std::string& message) {
+        m_client.sendBytes(vxi::write(m_link, message));
+        m_client.readBytes(vxi::reply(vxi::encode({0, 0})).size());
+    }
+    /// The reply's data, which follows the record mark, the reply header, the error, the reason and its length.
+    std::string ask(const std::string& query) {
+        write(query);
+        m_client.sendBytes(vxi::read(m_link, 1000));
+        const std::string mark = m_client.readBytes(4);
+        const std::uint32_t length = (static_cast<std::uint32_t>(static_cast<unsigned char>(mark[1])) << 16U) |
+                                     (static_cast<std::uint32_t>(static_cast<unsigned char>(mark[2])) << 8U) |
+                                     static_cast<unsigned char>(mark[3]);
+        const std::string body = m_client.readBytes(length);
+        constexpr size_t DATA = 24 + 4 + 4 + 4;
+        return body.substr(DATA, body.find('\n', DATA) - DATA);
+    }
+
+    ScpiClient m_client;
+    std::uint32_t m_link = 0;
+};
+
+/// 40 codes of `value`, as the parameters of a chunk, and as the file holds them.
+std::string codes(int value) {
+    return repeated("," + std::to_string(value), 40);
+}
+std::string held(std::initializer_list<int> values) {
+    std::string bytes;
+    for (const int value : values)
+        bytes += bytesOf(std::vector<std::int16_t>(40, static_cast<std::int16_t>(value)));
+    return bytes;
+}
+
+class SeveralConnections : public ServiceTest {
+protected:
+    std::unique_ptr<Peer> connect(char name) {
+        switch (name) {
+        case 'P':
+            return std::make_unique<PanelPeer>(service);
+        case 'V':
+            return std::make_unique<VxiPeer>(service.vxiPort());
+        default:
+            return std::make_unique<SocketPeer>(service.scpiPort());
+        }
+    }
+};
+
+TEST_F(SeveralConnections, EachUploadBuildsItsOwnFile) {
+    struct Step {
+        char peer;           ///< a socket's letter, 'P' for the front panel, 'V' for a VXI-11 link
+        std::string message; ///< empty: the peer goes, and a new connection takes its letter
+        std::vector<int> errors = {};
+    };
+    struct Case {
+        std::string name;
+        std::vector<Step> steps;
+        std::map<std::string, std::string> files; ///< in INT:/, after the last step
+    };
+    const std::string dac = "MMEM:ARB:DATA:DAC ";
+    const std::string values = "MMEM:ARB:DATA ";
+    const Case cases[] = {
+        {"one upload around another's whole upload",
+         {{'A', dac + "a.arb,HEAD" + codes(1)},
+          {'B', dac + "b.arb,HEAD" + codes(2)},
+          {'B', dac + "b.arb,CONT" + codes(3)},
+          {'B', dac + "b.arb,END" + codes(4)},
+          {'A', dac + "a.arb,CONT" + codes(5)},
+          {'A', dac + "a.arb,END" + codes(6)}},
+         {{"a.arb", held({1, 5, 6})}, {"b.arb", held({2, 3, 4})}}},
+        {"a single END while another's upload is under way",
+         {{'A', dac + "a.arb,END" + codes(1)},
+          {'B', dac + "b.arb,HEAD" + codes(2)},
+          {'A', dac + "a.arb,END" + codes(7)},
+          {'B', dac + "b.arb,END" + codes(3)}},
+         {{"a.arb", held({7})}, {"b.arb", held({2, 3})}}},
+        {"values in chunks while another connection uploads values",
+         {{'A', values + "a.arb,HEAD" + repeated(",0.5", 40)},
+          {'B', values + "b.arb,HEAD" + repeated(",1", 40)},
+          {'B', values + "b.arb,END" + repeated(",1", 40)},
+          {'A', values + "a.arb,END" + repeated(",-1", 40)}},
+         {{"a.arb", held({16383, -32767})}, {"b.arb", held({32767, 32767})}}},
+        {"the front panel and a socket",
+         {{'P', dac + "p.arb,HEAD" + codes(1)},
+          {'A', dac + "a.arb,HEAD" + codes(2)},
+          {'A', dac + "a.arb,END" + codes(3)},
+          {'P', dac + "p.arb,END" + codes(4)}},
+         {{"p.arb", held({1, 4})}, {"a.arb", held({2, 3})}}},
+        {"a VXI-11 link and a socket",
+         {{'V', dac + "v.arb,HEAD" + codes(1)},
+          {'A', dac + "a.arb,END" + codes(2)},
+          {'V', dac + "v.arb,END" + codes(3)}},
+         {{"v.arb", held({1, 3})}, {"a.arb", held({2})}}},
+        {"a connection's transfer ends with it",
+         {{'C', dac + "c.arb,HEAD" + codes(1)},
+          {'C', ""},
+          {'C', dac + "c.arb,CONT" + codes(2)},
+          {'C', dac + "c.arb,END" + codes(3)}},
+         {{"c.arb", held({2, 3})}}},
+        {"two connections upload one file: the one that started it last has it",
+         {{'A', dac + "w.arb,HEAD" + codes(1)},
+          {'B', dac + "w.arb,HEAD" + codes(2)},
+          {'A', dac + "w.arb,CONT" + codes(3), {-221}},
+          {'B', dac + "w.arb,CONT" + codes(4)},
+          {'A', dac + "w.arb,END" + codes(5), {-221}},
+          {'B', dac + "w.arb,END" + codes(6)}},
+         {{"w.arb", held({2, 4, 6})}}},
+        {"once the other has ended, a transfer starts the file anew",
+         {{'A', dac + "w.arb,HEAD" + codes(1)},
+          {'B', dac + "w.arb,END" + codes(2)},
+          {'A', dac + "w.arb,END" + codes(3), {-221}},
+          {'A', dac + "w.arb,END" + codes(4)}},
+         {{"w.arb", held({4})}}},
+        {"a chunk to a file that another connection's transfer writes",
+         {{'A', dac + "a.arb,HEAD" + codes(1)},
+          {'B', dac + "b.arb,HEAD" + codes(2)},
+          {'A', dac + "b.arb,CONT" + codes(3), {-221}},
+          {'B', dac + "b.arb,END" + codes(4)},
+          {'A', dac + "a.arb,END" + codes(5)}},
+         {{"a.arb", held({1, 5})}, {"b.arb", held({2, 4})}}},
+    };
+    for (const Case& row : cases) {
+        std::map<char, std::unique_ptr<Peer>> peers;
+        for (const Step& step : row.steps) {
+            std::unique_ptr<Peer>& peer = peers[step.peer];
+            if (step.message.empty()) {
+                peer.reset();
+                continue;
+            }
+            if (!peer)
+                peer = connect(step.peer);
+            EXPECT_EQ(peer->run(step.message), step.errors) << row.name << ": " << step.peer << " " << step.message;
+        }
+        for (const auto& [name, content] : row.files)
+            EXPECT_TRUE(service.root().read("/data/UserData/" + name) == content) << row.name << ": " << name;
+    }
+}
+
+/// A client that uploads its own files, each in chunks sent as commands of their own.
+void uploadInChunks(RunningService& service, ScpiClient& connection, int client, int files) {
+    std::mt19937 random(static_cast<std::uint32_t>(client));
+    const bool asValues = client % 2 == 1;
+    for (int round = 0; round < files; ++round) {
+        const std::string name = "load" + std::to_string(client) + "_" + std::to_string(round % 2) + ".arb";
+        const int chunks = std::uniform_int_distribution(1, 4)(random);
+        std::string expected;
+        for (int index = 0; index < chunks; ++index) {
+            const auto count = static_cast<size_t>(std::uniform_int_distribution(32, 3000)(random));
+            std::vector<std::int16_t> samples(count);
+            std::vector<float> steps(count);
+            for (size_t i = 0; i < count; ++i) {
+                const int step = std::uniform_int_distribution(-256, 256)(random);
+                steps[i] = static_cast<float>(step) / 256.0F;
+                samples[i] = static_cast<std::int16_t>(asValues ? step * 32767 / 256 : step * 127 + client);
+            }
+            expected += bytesOf(samples);
+            const std::string part = chunks == 1 ? "END" : index == 0 ? "HEAD" : index + 1 == chunks ? "END" : "CONT";
+            std::string message = asValues ? "MMEM:ARB:DATA " : "MMEM:ARB:DATA:DAC ";
+            message.append(name).append(",").append(part).append(",");
+            connection.run(message + support::block(asValues ? bytesOf(steps) : bytesOf(samples)));
+        }
+        EXPECT_EQ(connection.takeErrors(), std::vector<int>{}) << name;
+        EXPECT_TRUE(service.root().read("/data/UserData/" + name) == expected) << name << " of round " << round;
+    }
+}
+
+TEST_F(SeveralConnections, SeventeenClientsUploadingInChunksEachGetTheirOwnFiles) {
+    constexpr int OTHER_CLIENTS = 16; // with the fixture's own, as many as the raw socket takes
+    constexpr int FILES = 6;
+    std::vector<ScpiClient> connections;
+    connections.reserve(OTHER_CLIENTS);
+    for (int client = 0; client < OTHER_CLIENTS; ++client)
+        connections.emplace_back(service.scpiPort());
+    std::vector<std::future<void>> clients;
+    clients.push_back(std::async(std::launch::async, uploadInChunks, std::ref(service), std::ref(service.client()),
+                                 OTHER_CLIENTS, FILES));
+    for (int client = 0; client < OTHER_CLIENTS; ++client)
+        clients.push_back(std::async(std::launch::async, uploadInChunks, std::ref(service),
+                                     std::ref(connections[static_cast<size_t>(client)]), client, FILES));
+    for (std::future<void>& client : clients)
+        client.get();
+}
+
+} // namespace
