@@ -110,12 +110,13 @@ public:
     ApiStatus ApiMMemory_StoreList(std::string_view /*strFileName*/) { return API_OK; }
 
     // ---- A waveform in chunks, written as raw 16-bit samples (wave_transfer.cpp) ----
-    // An accepted chunk is on the storage. One that would leave the total outside the lengths of a wave is dropped
-    // with API_ERR_INVALID_CONFIG. Each connection has a transfer of each kind of its own, which ends with the
-    // connection. A transfer that starts a file anew takes it over from the transfers of other connections that were
-    // writing it: their later chunks are dropped with API_ERR_LIMIT until they start anew or end. After a kill or a
-    // power cut, the file holds whole chunks only: those accepted, and perhaps the one that was being written. A later
-    // chunk goes to the end of the regular file of that name, never through a link.
+    // An accepted chunk is on the storage. One that would leave the total outside the lengths of a wave is dropped with
+    // API_ERR_INVALID_CONFIG. Each connection has a transfer of each kind of its own. A chunk that continues none of
+    // its connection's continues the one that a connection which has gone left under way into that file, if any. A
+    // transfer that starts a file anew takes it over from the transfers of other connections that were writing it:
+    // their later chunks are dropped with API_ERR_LIMIT until they start anew or end. After a kill or a power cut, the
+    // file holds whole chunks only: those accepted, and perhaps the one that was being written. A later chunk goes to
+    // the end of the regular file of that name, never through a link.
 
     /// How transfers of different connections are told apart: the number of the connection whose command is served,
     /// which no other connection takes, and whether a connection is still there. Start-up sets it; without it, every
@@ -194,6 +195,12 @@ private:
     void repairFiles();
     ApiStatus receiveChunk(Transfer Transfers::*kind, std::string_view strFileName, DAC16HeaderTypeEnum part,
                            std::span<const s16> samples);
+    /// Drops the transfers of other connections that are over: not under way, or left by a connection that has gone
+    /// and overtaken since, and beyond the last MAX_LEFT_TRANSFERS that connections which have gone left under way.
+    void forgetEndedTransfers(std::uint64_t connection);
+    /// The transfer of that kind that a connection which has gone left under way into `path`, taken from it, or a new
+    /// one: a client that opens a connection for each chunk goes on with its upload.
+    Transfer takeLeftTransfer(Transfer Transfers::*kind, std::uint64_t connection, std::string_view path);
     /// The transfers under way of the connections other than `connection` whose first chunk wrote `path`.
     std::vector<Transfer*> transfersOfOthersInto(std::uint64_t connection, std::string_view path);
     /// Starts the file anew at offset 0, and appends at any other.
@@ -201,7 +208,9 @@ private:
 
     /// The root of the drive on which m_strFolder was chosen; "USB:/" may have been given another one since.
     RString m_strFolderRoot = INTERNAL_ROOT;
-    /// By connection. One whose transfers are not under way, or that has gone, may be missing.
+    /// As many clients as there are connections, each opening one for every chunk, go on with their uploads.
+    static constexpr std::ptrdiff_t MAX_LEFT_TRANSFERS = 20;
+    /// By connection. One whose transfers are not under way may be missing.
     std::map<std::uint64_t, Transfers> m_transfers;
     /// Notes the chunk that is being appended, of any transfer, so that a kill leaves whole chunks only.
     platform::AppendJournal m_transferRecord{platform::dataFile("wave_transfer.rec")};

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,18 +70,15 @@ ApiStatus CApiMMemory::SetArbData(std::string_view strFileName, DAC16HeaderTypeE
 ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view strFileName, DAC16HeaderTypeEnum part,
                                     std::span<const s16> samples) {
     const std::uint64_t connection = connectionServed();
-    // What a connection had under way ends with it.
-    std::erase_if(m_transfers, [&](const auto& entry) {
-        const auto& [number, transfers] = entry;
-        return number != connection &&
-               (!(transfers.codes.isUnderWay() || transfers.values.isUnderWay()) || !isInUse(number));
-    });
+    const RString path = pathOf(strFileName);
+    forgetEndedTransfers(connection);
     Transfer& transfer = m_transfers[connection].*kind;
-    if (part == DAC_HEADER || !transfer.isUnderWay())
+    if (part == DAC_HEADER)
         transfer = Transfer{};
+    else if (!transfer.isUnderWay())
+        transfer = takeLeftTransfer(kind, connection, path);
     transfer.lastPart = part;
     const bool first = transfer.samplesWritten == 0;
-    const RString path = pathOf(strFileName);
     const s64 total = transfer.samplesWritten + std::ssize(samples);
     const std::vector<Transfer*> others = transfersOfOthersInto(connection, path);
     ApiStatus status = API_OK;
@@ -100,6 +98,36 @@ ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view 
     }
     transfer.samplesWritten = total;
     return status;
+}
+
+void CApiMMemory::forgetEndedTransfers(std::uint64_t connection) {
+    // A transfer that a connection which has gone left under way is kept until another starts its file anew.
+    std::erase_if(m_transfers, [&](const auto& entry) {
+        const std::uint64_t number = entry.first;
+        const auto goesOn = [&](const Transfer& transfer) {
+            return transfer.isUnderWay() && (!transfer.overtaken || isInUse(number));
+        };
+        return number != connection && !goesOn(entry.second.codes) && !goesOn(entry.second.values);
+    });
+    auto left = std::ranges::count_if(m_transfers, [&](const auto& entry) { return !isInUse(entry.first); });
+    for (auto entry = m_transfers.begin(); entry != m_transfers.end() && left > MAX_LEFT_TRANSFERS;) {
+        if (entry->first != connection && !isInUse(entry->first)) {
+            entry = m_transfers.erase(entry);
+            --left;
+        } else {
+            ++entry;
+        }
+    }
+}
+
+CApiMMemory::Transfer CApiMMemory::takeLeftTransfer(Transfer Transfers::*kind, std::uint64_t connection,
+                                                    std::string_view path) {
+    for (auto& [number, transfers] : m_transfers) {
+        Transfer& left = transfers.*kind;
+        if (number != connection && left.isUnderWay() && !left.overtaken && left.file == path && !isInUse(number))
+            return std::exchange(left, Transfer{});
+    }
+    return Transfer{};
 }
 
 std::vector<CApiMMemory::Transfer*> CApiMMemory::transfersOfOthersInto(std::uint64_t connection,
