@@ -85,8 +85,9 @@ after its file and part; more queue -223 as well. A message of more than 514,044
 `MMEMory:ARB:DATA <file>,HEADer,<block>`, then as many `MMEMory:ARB:DATA <file>,CONTinue,<block>` as it needs, and the
 last with `END`. `MMEMory:ARB:DATA` takes values from -1 to 1, each of which becomes trunc(x × 32767), a value beyond
 ±1 held at ±32767; `MMEMory:ARB:DATA:DAC` takes codes, a code beyond -32768 to 32767 held at the nearer end. A file needs
-32 values at least. A transfer ends with the connection that began it, and with a restart: a `CONTinue` after a restart
-begins the file anew.
+32 values at least. Each connection has transfers of its own; a chunk sent on a new connection goes on with the one
+that a closed connection left unfinished into the same file. A transfer ends with a restart: a `CONTinue` after a
+restart begins the file anew.
 
 A message runs whole before the next command of another connection. A message of many slow commands (`*RST`,
 `SYSTem:MODE`, `*SAV` and `*RCL` are slow) keeps every other client waiting that long, even once its sender has closed.
