@@ -145,7 +145,7 @@ TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
         // An address of a private network, and of no interface that a test machine has.
         {"HARROWMERE_BIND", "10.255.255.1", "10.255.255.1"},
         {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "1 to 13 bytes"},
-        {"HARROWMERE_ROOT", file, file},
+        {"HARROWMERE_ROOT", file, file + "\": Not a directory"},
     };
     for (const auto& c : cases) {
         RunningService service({.settings = {{c.setting, c.value}}, .startNow = false});
