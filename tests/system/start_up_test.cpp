@@ -146,6 +146,8 @@ TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
         {"HARROWMERE_BIND", "10.255.255.1", "10.255.255.1"},
         {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "1 to 13 bytes"},
         {"HARROWMERE_ROOT", file, file + "\": Not a directory"},
+        // The kernel finds nothing through a file, so no service may run beside it.
+        {"HARROWMERE_ROOT", file + "/../r1", file + "/../r1\": Not a directory"},
     };
     for (const auto& c : cases) {
         RunningService service({.settings = {{c.setting, c.value}}, .startNow = false});
