@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 using support::repeated;
 using testing::Contains;
@@ -92,6 +93,26 @@ TEST_F(Arb, ARefusedFileIsExplainedAndNothingIsLoaded) {
         const Outcome outcome = service.run(ARB + "LOAD INT:/" + name);
         EXPECT_THAT(outcome.panel, ElementsAre("202 1 1410 1", "202 1 1410 0", told[0], told[1])) << name;
         EXPECT_THAT(outcome.trace, IsEmpty()) << name;
+    }
+}
+
+/// Most built-in waves are read from the wave library, which a root may lack or hold cut short.
+TEST_F(Arb, ABuiltInWaveThatTheLibraryCannotGiveIsExplainedAndNothingIsLoaded) {
+    service.run(ARB + "STAT ON;LOAD Sinc");
+    const std::string library = service.root().onHost("/tarvo/data/ArbWaveData.dat");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* warning;
+    } cases[] = {
+        {"cut short", [&] { std::filesystem::resize_file(library, 1000); }, "301 2890"},
+        {"missing", [&] { std::filesystem::remove(library); }, "301 2891"},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        const Outcome outcome = service.run(ARB + "LOAD GAUSS");
+        EXPECT_THAT(outcome.panel, ElementsAre("202 1 1410 1", "202 1 1410 0", "202 1 1829 Sinc", c.warning)) << c.what;
+        EXPECT_THAT(outcome.trace, IsEmpty()) << c.what;
     }
 }
 

@@ -147,7 +147,9 @@ TEST(StartUp, RunsTheSameAndNamesABadSettingBeforeAnythingElse) {
         // An address of a private network, and of no interface that a test machine has.
         {"HARROWMERE_BIND", "10.255.255.1", "10.255.255.1"},
         {"HARROWMERE_FACTORY_PASSWORD", "Fourteen-chars", "1 to 13 bytes"},
-        {"HARROWMERE_ROOT", file, file},
+        {"HARROWMERE_ROOT", file, file + "\": Not a directory"},
+        // The kernel finds nothing through a file, so no service may run beside it.
+        {"HARROWMERE_ROOT", file + "/../r1", file + "/../r1\": Not a directory"},
     };
     for (const auto& c : cases) {
         RunningService service({.settings = {{c.setting, c.value}}, .startNow = false});
@@ -421,6 +423,7 @@ TEST(StartUp, AStartThatCannotWorkSaysWhyInOneLineAndLeavesAllAsItWas) {
     const std::string& beside = elsewhere.path();
     std::filesystem::create_directory(beside + "/folder");
     std::filesystem::create_symlink(beside + "/gone", beside + "/dangle");
+    std::filesystem::create_symlink(beside + "/missing/trace", beside + "/lost");
     ::mkfifo((beside + "/fifo").c_str(), 0644);
     const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
     const std::string port = std::to_string(platform::localPort(taken));
@@ -437,6 +440,9 @@ TEST(StartUp, AStartThatCannotWorkSaysWhyInOneLineAndLeavesAllAsItWas) {
          "HARROWMERE_TRACE cannot be \"" + beside + "/folder\": Is a directory"},
         {"HARROWMERE_TRACE", beside + "/missing/trace",
          "HARROWMERE_TRACE cannot be \"" + beside + "/missing/trace\": No such file or directory"},
+        // The file would be made where the link points, in the missing folder.
+        {"HARROWMERE_TRACE", beside + "/lost",
+         "HARROWMERE_TRACE cannot be \"" + beside + "/lost\": No such file or directory"},
         // The kernel finds no <beside>/r1 through the link, so no service may run there.
         {"HARROWMERE_ROOT", beside + "/dangle/../r1",
          "HARROWMERE_ROOT cannot be \"" + beside + "/dangle/../r1\": " + beside +

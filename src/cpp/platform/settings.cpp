@@ -135,6 +135,10 @@ std::string parseRoot(const std::string& text) {
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
+            // The kernel goes up from a folder only: through a file it finds nothing.
+            struct stat status {};
+            if (!resolved.empty() && ::stat(resolved.c_str(), &status) == 0 && !S_ISDIR(status.st_mode))
+                throw Unusable{std::strerror(ENOTDIR)};
             resolved.erase(std::min(resolved.rfind('/'), resolved.size()));
             continue;
         }

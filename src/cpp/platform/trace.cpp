@@ -3,9 +3,11 @@
 #include "platform/log.h"
 #include "platform/settings.h"
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -30,13 +32,32 @@ constexpr int OPEN_FLAGS = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLO
     refuseSetting("HARROWMERE_TRACE", "", reason);
 }
 
+/// The file that an open with O_CREAT makes for `path`: where the path names a link, the file that the link names, as
+/// the kernel follows it.
+std::string createdFile(std::string path) {
+    std::array<char, PATH_MAX> target{};
+    constexpr int KERNEL_HOPS = 40; // more, and the kernel answers ELOOP, not ENOENT
+    for (int hop = 0; hop < KERNEL_HOPS; ++hop) {
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+            break;
+        std::string next(target.data(), static_cast<size_t>(length));
+        if (next.front() != '/')
+            next.insert(0, path.substr(0, path.rfind('/') + 1));
+        path = std::move(next);
+    }
+    return path;
+}
+
 /// Why the file could not be opened; for a file that is not there, none if its folder can take it.
-std::optional<std::string> openFailure(const std::string& path, int error) {
+std::optional<std::string> openFailure(const std::string& given, int error) {
     struct stat status {};
-    if (error == ENXIO && ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
+    if (error == ENXIO && ::stat(given.c_str(), &status) == 0 && S_ISFIFO(status.st_mode))
         return "no program reads it";
     if (error != ENOENT)
         return std::strerror(error);
+    // A link to nothing is made through: its file is to be in the folder that the link names.
+    const std::string path = createdFile(given);
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     if (::stat(folder.c_str(), &status) != 0)

@@ -134,8 +134,10 @@ void CApiArb::handBackToCard(ApiChan channel, std::span<const std::string> refus
 
 CApiArb::Outcome CApiArb::buildBuiltInArbFile(TBasicWaveTypeEnum shape, const RString& name, ApiChan channel) {
     std::vector<s16> samples(LIBRARY_WAVE_POINTS);
+    // Most built-in waves come from the wave library, which may be missing or cut short.
     if (!seqWaveGenerateWithLen(shape, samples))
-        return {API_ERROR};
+        return {API_ERROR,
+                CApiMMemory::isExist(std::string(WAVE_LIBRARY_PATH)) ? WARN_FILE_FORMAT : WARN_FILE_NOT_FOUND};
     m_emWaveType = shape;
     m_filePath = name;
     return playFromCopy("TarvoArb", samples, channel);
