@@ -70,7 +70,9 @@ ApiStatus CApiMMemory::SetArbData(std::string_view strFileName, DAC16HeaderTypeE
 ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view strFileName, DAC16HeaderTypeEnum part,
                                     std::span<const s16> samples) {
     const std::uint64_t connection = connectionServed();
-    const RString path = pathOf(strFileName);
+    // Resolved, so that the transfers into one file meet under any of its names, "w.arb", "./w.arb" or "sub/../w.arb".
+    const RString located = pathOf(strFileName);
+    const RString path = located.empty() ? located : RString(platform::normalPath(located));
     forgetEndedTransfers(connection);
     Transfer& transfer = m_transfers[connection].*kind;
     if (part == DAC_HEADER)
