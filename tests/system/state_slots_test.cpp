@@ -684,6 +684,25 @@ TEST(SlotTable, NoEditAndNoFailedCallAtTheStartLosesAState) {
                      << " cases with a failed call were left out, the first: " << skipped.front();
 }
 
+/// A save whose table cannot be stored once the state file was replaced fails, and the slot keeps the state it had.
+TEST(SlotTable, ASaveThatFailsLeavesTheSlotItsState) {
+    if (!canInjectFaults())
+        GTEST_SKIP() << "strace cannot trace here (strace -f true fails)";
+    const support::TempRoot flags;
+    RunningService service({.launcher = faultLauncher(flags.onHost("/strace"))});
+    converse(service, {{"FREQ 2000;*SAV 1"}});
+    service.kill();
+    // The save renames the state file into place, then the table: the second rename of the thread that serves it fails.
+    flags.write("/strace", "-f -e trace=/^rename -e inject=/^rename:error=EIO:when=2");
+    service.start();
+    converse(service, {{"FREQ 3000;*SAV 1", std::nullopt, {-250}}, {"MEM:STAT:VAL? 1", "1 "}});
+    flags.write("/strace", "");
+    service.restart();
+    converse(service, {{"*RCL 1;:FREQ?", TWO_KILOHERTZ}, {"FREQ 4000;*SAV 1"}});
+    service.restart();
+    converse(service, {{"*RCL 1;:FREQ?", kilohertz(4)}});
+}
+
 TEST(SetupRecord, SetsTheChannelsUnlessItIsDamaged) {
     const struct {
         int positions;

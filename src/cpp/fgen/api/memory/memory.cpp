@@ -169,10 +169,19 @@ ApiStatus CApiMemory::ApiMemory_SaveSysConfig(int s32StateNum) {
     if (!isSlot(s32StateNum))
         return API_ERR_INVALID_CONFIG;
     const RString name = slotAt(s32StateNum).name;
+    const RString path = statePath(name);
     // Refused before the file is written where the table cannot record the save, which would then fail too late.
-    if (isHeldElsewhere(s32StateNum, name) || !mayStoreTable() || SaveStateFile(statePath(name)) != 0)
+    if (isHeldElsewhere(s32StateNum, name) || !mayStoreTable())
         return API_ERR_FILE_SAVE_FAIL;
-    return markSaved(s32StateNum);
+    // A save that fails leaves the slot the state that it had, even where the file was replaced before the failure,
+    // such as when the table that records the save cannot be stored.
+    const auto before = slotAt(s32StateNum).valid ? platform::readFile(path, MAX_STATE_FILE_SIZE) : std::nullopt;
+    if (SaveStateFile(path) == 0 && markSaved(s32StateNum) == API_OK)
+        return API_OK;
+    const std::lock_guard files(m_slotFileMutex);
+    if (before && platform::readFile(path, MAX_STATE_FILE_SIZE) != before && !platform::replaceFile(path, *before))
+        LOG("Cannot put back the state file %s\n", path.c_str());
+    return API_ERR_FILE_SAVE_FAIL;
 }
 
 ApiStatus CApiMemory::markSaved(int slot) {
