@@ -703,6 +703,22 @@ TEST(SlotTable, ASaveThatFailsLeavesTheSlotItsState) {
     converse(service, {{"*RCL 1;:FREQ?", kilohertz(4)}});
 }
 
+/// A deleted slot's file keeps the state that it held where a save into the slot fails that way, and the slot stays
+/// deleted.
+TEST(SlotTable, ASaveThatFailsIntoADeletedSlotLeavesItsFileAsItWas) {
+    if (!canInjectFaults())
+        GTEST_SKIP() << "strace cannot trace here (strace -f true fails)";
+    const support::TempRoot flags;
+    RunningService service({.launcher = faultLauncher(flags.onHost("/strace"))});
+    converse(service, {{"FREQ 2000;*SAV 1"}, {"MEM:STAT:DEL 1;VAL? 1", "0 "}});
+    const std::string left = service.root().read("/tarvo/data/STATE_1.sta");
+    service.kill();
+    flags.write("/strace", "-f -e trace=/^rename -e inject=/^rename:error=EIO:when=2");
+    service.start();
+    converse(service, {{"FREQ 3000;*SAV 1", std::nullopt, {-250}}, {"MEM:STAT:VAL? 1", "0 "}});
+    EXPECT_TRUE(service.root().read("/tarvo/data/STATE_1.sta") == left) << "the state that the deleted slot left";
+}
+
 TEST(SetupRecord, SetsTheChannelsUnlessItIsDamaged) {
     const struct {
         int positions;

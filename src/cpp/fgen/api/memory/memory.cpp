@@ -40,6 +40,12 @@ std::optional<std::string> presentStateFile(StateValues values) {
     return sections ? std::optional(sealState(*sections)) : std::nullopt;
 }
 
+/// The default state holds the values that a reset gives, any other file the running ones.
+std::optional<std::string> stateFileFor(std::string_view path) {
+    return presentStateFile(path == CApiMemory::DEFAULT_STATE_PATH ? StateValues::ForDefaultFile
+                                                                   : StateValues::Running);
+}
+
 } // namespace
 
 CApiMemory::CApiMemory(const RString& name, int eId) : CApiCore(name, eId) {
@@ -156,9 +162,8 @@ int CApiMemory::recallText(std::string_view text) {
 // ---- Save
 
 int CApiMemory::SaveStateFile(std::string_view path) {
-    const StateValues values = path == DEFAULT_STATE_PATH ? StateValues::ForDefaultFile : StateValues::Running;
     const std::lock_guard files(m_slotFileMutex);
-    return writeState(path, presentStateFile(values)) ? 0 : -1;
+    return writeState(path, stateFileFor(path)) ? 0 : -1;
 }
 
 ApiStatus CApiMemory::ApiMemory_SaveStateFile(const RString& path) {
@@ -173,13 +178,14 @@ ApiStatus CApiMemory::ApiMemory_SaveSysConfig(int s32StateNum) {
     // Refused before the file is written where the table cannot record the save, which would then fail too late.
     if (isHeldElsewhere(s32StateNum, name) || !mayStoreTable())
         return API_ERR_FILE_SAVE_FAIL;
-    // A save that fails leaves the slot the state that it had, even where the file was replaced before the failure,
-    // such as when the table that records the save cannot be stored.
-    const auto before = slotAt(s32StateNum).valid ? platform::readFile(path, MAX_STATE_FILE_SIZE) : std::nullopt;
-    if (SaveStateFile(path) == 0 && markSaved(s32StateNum) == API_OK)
-        return API_OK;
+    // A save that fails leaves the file as it was, even where it was replaced before the failure, such as when the
+    // table that records the save cannot be stored: the state of a valid slot, or what a deleted slot left there.
+    // One hold of the lock from the read to the put-back, so that no automatic save comes in between to be undone.
     const std::lock_guard files(m_slotFileMutex);
-    if (before && platform::readFile(path, MAX_STATE_FILE_SIZE) != before && !platform::replaceFile(path, *before))
+    const auto before = platform::readFile(path, MAX_STATE_FILE_SIZE);
+    if (writeState(path, stateFileFor(path)) && markSaved(s32StateNum) == API_OK)
+        return API_OK;
+    if (before && platform::readFile(path, MAX_STATE_FILE_SIZE) != before && !writeState(path, before))
         LOG("Cannot put back the state file %s\n", path.c_str());
     return API_ERR_FILE_SAVE_FAIL;
 }
