@@ -20,13 +20,6 @@
 namespace platform {
 namespace {
 
-/// Before the listeners, which would name only their port.
-void checkBindAddress() {
-    const std::string& address = settings().bindAddress;
-    if (!canBindTo(address) && errno == EADDRNOTAVAIL)
-        failStart("%s", refusedSetting("HARROWMERE_BIND", address, "no interface of this machine holds it").c_str());
-}
-
 void checkRoot() {
     if (makeFolders(DATA_FOLDER) && ::access(hostPath(DATA_FOLDER).c_str(), W_OK) == 0)
         return;
@@ -96,8 +89,8 @@ void prepareProcess() {
     ::setenv("MALLOC_ARENA_MAX", "2", 1);
     ::mallopt(M_ARENA_MAX, 2);
     std::signal(SIGPIPE, SIG_IGN);
+    // Reading the settings refuses a bind address that no interface holds, before the listeners would name their port.
     settings();
-    checkBindAddress();
     // What can end the start comes before anything is printed or made, so that a start that ends leaves all as it was.
     openTrace();
     // Before the ports, which a service that runs on the root holds already.

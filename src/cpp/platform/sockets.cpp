@@ -50,12 +50,6 @@ Descriptor listenTcp(const std::string& address, std::uint16_t port) {
     return listenOn(std::move(socket), endpoint(address.c_str(), port));
 }
 
-bool canBindTo(const std::string& address) {
-    const Descriptor socket = createsocket(AF_INET);
-    const sockaddr_in local = endpoint(address.c_str(), 0);
-    return socket && ::bind(socket.get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
-}
-
 Descriptor listenLocal(std::string_view path) {
     sockaddr_un local{};
     local.sun_family = AF_UNIX;

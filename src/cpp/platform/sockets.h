@@ -15,9 +15,6 @@ inline constexpr const char* LOOPBACK = "127.0.0.1";
 /// A non-blocking listener; port 0 takes a free one. Tests false on failure, with errno set.
 Descriptor listenTcp(const std::string& address, std::uint16_t port);
 
-/// Whether a TCP socket can be bound to `address`, which is false, with errno set, when no interface has it.
-bool canBindTo(const std::string& address);
-
 /// A non-blocking local listener at one of the instrument's paths, in place of the socket that an earlier run left
 /// there. Tests false on failure, with errno set: EEXIST when something other than a socket has the name.
 Descriptor listenLocal(std::string_view path);
