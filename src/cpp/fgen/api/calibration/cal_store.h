@@ -29,7 +29,8 @@ public:
     [[nodiscard]] bool saveDefaultDdr() const;
 
     /// The fast square's offset trim by the saved peripheral file, which is created when it is missing. Values that
-    /// were measured but not yet saved play no part, and stay. 0 when the file is unusable.
+    /// were measured but not yet saved stay, and play a part only where the file is too short to hold its own: a
+    /// shorter file gives the record as far as it reaches. 0 when the file is unusable.
     s32 squOffsetCalVal(s64 frequency) const;
     s32 squDiffOffsetCalVal(s64 frequency) const;
 
