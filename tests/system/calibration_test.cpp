@@ -292,6 +292,9 @@ TEST_F(Calibration, APeripheralFileShorterThanItsRecordProgramsNoDutyButTrimsAsF
         root.write(fileOf("peri"), record.substr(0, size));
         restart();
         EXPECT_EQ(lastValue("3 04800520"), programmed ? "47097fff" : "");
+        // The modulation duties of the card's outputs, as 12-bit codes from bit 1 (2272 for 55.5 %) and from bit 13
+        // (819, the default 20 %).
+        EXPECT_EQ(lastValue("3 04800a00"), programmed ? "006671c0" : "00666666");
         run({"FUNC SQU;:FUNC:SQU:TRAN ON;:FREQ 1000"});
         EXPECT_EQ(registerValue("3 218180a8"), at1kHz);
         run({"FREQ 2000"});
