@@ -86,14 +86,35 @@ TEST_F(AdvancedMode, AnotherKindHandsThePartnerBackWhatItPlayed) {
     });
 }
 
-TEST_F(AdvancedMode, LeavingIqMakesBothChannelsContinuousWithTheirOwnWaveforms) {
-    service.run(":SOUR1:FUNC RAMP;:SOUR3:FUNC SQU;" + advance(3, ":PRBS:STAT ON"));
-    for (const auto& [on, off] : {std::pair{":IQ:STAT ON", " OFF"}, {" ON", ":IQ:STAT OFF"}}) {
-        converse({
-            {advance(1, on) + ";" + advance(3, ":STAT?;TYPE?"), "1;IQ"},
-            {advance(1, off) + ";" + advance(1, "?;") + advance(3, "?"), "0;0"},
-            {":SOUR1:FUNC?;:SOUR3:FUNC?", "RAMP;SQU"},
-        });
+/// The download into a channel's sample memory ("D 3 21800000" for channel 1, "D 3 25800000" for channel 3), from its
+/// byte count on; empty when there is none.
+std::string downloadTo(const Outcome& outcome, const std::string& memory) {
+    const Lines downloads = startingWith(outcome.trace, "D 3 " + memory);
+    return downloads.empty() ? "" : downloads.back().substr(("D 3 " + memory).size());
+}
+
+TEST_F(AdvancedMode, ReleasingAPairGivesBothChannelsTheWaveformOfTheIChannel) {
+    struct Path {
+        std::string form, release;
+    };
+    for (const auto& [form, release] : {Path{advance(1, ":IQ:STAT ON"), advance(1, " OFF")},
+                                        Path{advance(1, ":SEQ:STAT ON;") + advance(1, ":TYPE IQ"), advance(1, " OFF")},
+                                        Path{advance(1, " ON"), advance(1, ":IQ:STAT OFF")}}) {
+        service.run(":SOUR1:FUNC SQU;:SOUR3:FUNC RAMP;" + advance(3, ":PRBS:STAT ON"));
+        converse({{form + ";" + advance(3, ":STAT?;TYPE?"), "1;IQ"}});
+        const Outcome released = service.run(release);
+        converse({{advance(1, "?;") + advance(3, "?;:SOUR1:FUNC?;:SOUR3:FUNC?"), "0;0;SQU;SQU"}});
+
+        // Channel 3 takes the square of channel 1 into its memory, and after its mode the amplitude of the pair again.
+        EXPECT_NE(downloadTo(released, "21800000"), "") << release;
+        EXPECT_EQ(downloadTo(released, "25800000"), downloadTo(released, "21800000")) << release;
+        Lines partner = startingWith(released.panel, "202 3 ");
+        const auto type = std::find(partner.begin(), partner.end(), "202 3 1304 1");
+        ASSERT_NE(type, partner.end()) << release;
+        partner.erase(partner.begin(), type);
+        const auto mode = std::find(partner.begin(), partner.end(), "202 3 1281 0");
+        ASSERT_NE(mode, partner.end()) << release;
+        EXPECT_THAT(Lines(mode, partner.end()), Contains("202 3 1288 +6.324560000000000E-01")) << release;
     }
 }
 

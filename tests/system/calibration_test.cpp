@@ -42,8 +42,11 @@ protected:
         m_written.trace = service.takeTrace();
     }
 
+    /// The value last written since the start, as its 8 hexadecimal digits; empty when there is none.
+    std::string lastValue(const std::string& address) const { return lastWrite(m_written, address); }
+
     unsigned long registerValue(const std::string& address) const {
-        return std::stoul(lastWrite(m_written, address), nullptr, 16);
+        return std::stoul(lastValue(address), nullptr, 16);
     }
 
     /// `gain` is in 1e-5 of the full scale.
@@ -267,6 +270,37 @@ TEST_F(Calibration, PeripheralValuesWaitForTheirSaveWhileAFastSquarePlays) {
 
     restart();
     EXPECT_EQ(registerValue("3 04800520"), 0x3FFF'7FFFU); // half of the period
+}
+
+/// The duties are programmed at start from a whole record only; the fast square takes its offset trim from as much of
+/// the record as the file holds, over what the start read.
+TEST_F(Calibration, APeripheralFileShorterThanItsRecordProgramsNoDutyButTrimsAsFarAsItReaches) {
+    // Both duties 55.5 %, and a trim of 1e-9 per µHz and 100: 101 at 1 kHz, 102 at 2 kHz.
+    const std::string record = packed(55.5F, 55.5F, 1e-9, 100.F, 0, 0.0, 0.F, 0);
+    const struct {
+        size_t size;
+        bool programmed;
+        unsigned long at1kHz, at2kHz;
+    } CASES[] = {
+        {40, true, 101, 102},
+        {30, false, 101, 102},
+        {24, false, 101, 102}, // the older layout
+        {16, false, 1, 2},     // B is the start's own, 0
+    };
+    for (const auto& [size, programmed, at1kHz, at2kHz] : CASES) {
+        SCOPED_TRACE(size);
+        root.write(fileOf("peri"), record.substr(0, size));
+        restart();
+        EXPECT_EQ(lastValue("3 04800520"), programmed ? "47097fff" : "");
+        // The modulation duties of the card's outputs, as 12-bit codes from bit 1 (2272 for 55.5 %) and from bit 13
+        // (819, the default 20 %).
+        EXPECT_EQ(lastValue("3 04800a00"), programmed ? "006671c0" : "00666666");
+        run({"FUNC SQU;:FUNC:SQU:TRAN ON;:FREQ 1000"});
+        EXPECT_EQ(registerValue("3 218180a8"), at1kHz);
+        run({"FREQ 2000"});
+        EXPECT_EQ(registerValue("3 218180a8"), at2kHz);
+        run({"FUNC SIN"});
+    }
 }
 
 TEST_F(Calibration, ZeroFillsAndSavesTheFrontEndTables) {

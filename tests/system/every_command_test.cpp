@@ -1045,6 +1045,11 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
         {"MEM:STAT:DEL",
          "gives the slot its default name back",
          {{"MEM:STAT:NAME 1,FIRST;:MEM:STAT:DEL 1;:MEM:STAT:NAME? 1", "\"STATE_1\""}}},
+        // Channel 3 plays PRBS before it becomes the Q channel, and plays it again once the pair has gone.
+        {"FUNC:ADV:IQ:STAT",
+         "ON sent again while the pair is made still keeps what the card's second channel played before the pair",
+         {{"*RST;:SOUR3:FUNC:ADV:PRBS:STAT ON;:FUNC:ADV:IQ:STAT ON;STAT ON;:SOUR3:FUNC:ADV:TYPE?", "IQ"},
+          {"FUNC:ADV:TYPE SEQ;:SOUR3:FUNC:ADV:STAT?;TYPE?", "1;PRBS"}}},
         {"OUTP:LOAD", "OUTPut:LOAD? answers as 9.9E+37", {{"OUTP:LOAD INF;:OUTP:LOAD?", "9.9E+37"}}},
         {"REG?",
          "0xFE00 to 0xFFFF; an address is decimal, or hexadecimal after 0x",

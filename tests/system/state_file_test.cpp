@@ -130,6 +130,38 @@ TEST_F(StateFile, ARefusedFileChangesNothingAndStaysAsItIs) {
     }
 }
 
+TEST_F(StateFile, TheVersionAndTheModelAreReadUpToTheirNextSeparator) {
+    service.run("FREQ 2000");
+    const std::string good = saved();
+    const std::string version = linesOf(good)[0].substr(std::string("Version =").size());
+    const auto withHeader = [&](const std::string& start, const std::string& value) {
+        return rehashed(withValue(good, start, value));
+    };
+    struct Case {
+        std::string text;
+        bool applied;
+        Lines warnings = {};
+    };
+    const Case cases[] = {
+        {withHeader("Version =", version + "=junk"), true},
+        {withHeader("Version =", version + "="), true},
+        {withHeader("Model :", "WX3512:junk"), true},
+        {withHeader("Model :", "WX3512:"), true},
+        {withHeader("Version =", version + "junk"), false},
+        {withHeader("Version =", "=" + version), false},
+        {withHeader("Model :", "WX3512 :"), false, {"301 2457"}},
+        {withHeader("Model :", ":WX3512"), false, {"301 2457"}},
+    };
+    for (const auto& [text, applied, warnings] : cases) {
+        SCOPED_TRACE(text.substr(0, text.find("\nInstrument")));
+        service.run("FREQ 1000");
+        const Outcome outcome = recall(text);
+        EXPECT_EQ(outcome.errors, applied ? std::vector<int>{} : std::vector{-200});
+        EXPECT_EQ(startingWith(outcome.panel, "301 "), warnings);
+        converse({{"FREQ?", applied ? "+2.000000000000000E+03" : "+1.000000000000000E+03"}});
+    }
+}
+
 TEST_F(StateFile, ARefusedDefaultIsRebuiltFromTheFactoryStateNotFromTheRunningOne) {
     const std::string original = service.root().read(DEFAULT_FILE);
     service.run("FREQ 2000");

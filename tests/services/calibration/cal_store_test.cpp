@@ -182,7 +182,7 @@ TEST_F(CalStore, SquareTrimComesFromTheFileAndSparesUnsavedMeasurements) {
 
     root.write(file("cal_peri"), packed(30.F, 90.F, 2.0, 7.F, 0));
     EXPECT_EQ(store.squDiffOffsetCalVal(1000), 2007);
-    EXPECT_TRUE(store.load(calfile::PERIPHERAL));
+    EXPECT_FALSE(store.load(calfile::PERIPHERAL)); // no whole record, though the record takes what there is
     EXPECT_EQ(store.stPeriCal.f32OTDuty, 90);
 }
 

@@ -53,33 +53,39 @@ bool readRecord(const std::string& path, std::span<std::byte> record, bool doubl
     return true;
 }
 
-struct PeripheralFile {
-    calPeriDataStru record;
-    bool isShort = false; ///< the file has no differential trim, which reads as 0
-};
-
-std::optional<PeripheralFile> readPeripheral(const std::string& path) {
-    const platform::InputFile file(path);
-    PeripheralFile saved{.record = {}, .isShort = file.size() == SHORT_PERIPHERAL_SIZE};
-    const bool fits = saved.isShort || file.size() >= sizeof saved.record;
-    const size_t read = saved.isShort ? SHORT_PERIPHERAL_SIZE : sizeof saved.record;
-    if (!checked(fits && file.readExactly(0, bytesOf(saved.record).first(read)) && saved.record.isFinite(), path))
-        return std::nullopt;
-    return saved;
-}
-
-/// A missing file is created with `initial`, and counts as not read.
-std::optional<PeripheralFile> readOrCreatePeripheral(const std::string& path, const calPeriDataStru& initial) {
-    if (platform::exists(path))
-        return readPeripheral(path);
-    writeRecord(path, initial);
-    return std::nullopt;
-}
-
 calPeriDataStru withoutDifferentialTrim(calPeriDataStru record) {
     record.f64SquDiffDutyK = 0;
     record.f32SquDiffDutyB = 0;
     return record;
+}
+
+struct PeripheralFile {
+    calPeriDataStru record;
+    bool isShort = false; ///< of the older layout, without the differential trim, which reads as 0
+    bool isWhole = false; ///< the file held all of the record
+};
+
+/// `base` with as much of the record as the file holds from its start, as a read of the whole record leaves it.
+/// Nothing when the file cannot be read, or when what it gives is no number.
+std::optional<PeripheralFile> readPeripheral(const std::string& path, const calPeriDataStru& base) {
+    const platform::InputFile file(path);
+    PeripheralFile saved{.record = base, .isShort = file.size() == SHORT_PERIPHERAL_SIZE};
+    const std::optional<size_t> read = file ? file.readSome(0, bytesOf(saved.record)) : std::nullopt;
+    if (saved.isShort)
+        saved.record = withoutDifferentialTrim(saved.record);
+    if (!checked(read && saved.record.isFinite(), path))
+        return std::nullopt;
+    saved.isWhole = *read == sizeof saved.record;
+    return saved;
+}
+
+/// As readPeripheral(). A missing file is created with `initial`, and counts as not read.
+std::optional<PeripheralFile> readOrCreatePeripheral(const std::string& path, const calPeriDataStru& base,
+                                                     const calPeriDataStru& initial) {
+    if (platform::exists(path))
+        return readPeripheral(path, base);
+    writeRecord(path, initial);
+    return std::nullopt;
 }
 
 s32 trimAt(s64 frequency, f64 k, f32 b) {
@@ -122,10 +128,14 @@ bool CCalStore::load(const CalFile& file) {
     if (&file != &calfile::PERIPHERAL)
         return readRecord(path, recordOf(file), isDoubled(file));
 
-    const std::optional<PeripheralFile> saved = readPeripheral(path);
-    if (saved)
-        stPeriCal = saved->record;
-    return saved.has_value();
+    // The record keeps what a shorter file holds, but its duties are not programmed.
+    const std::optional<PeripheralFile> saved = readPeripheral(path, calPeriDataStru{});
+    if (!saved)
+        return false;
+    stPeriCal = saved->record;
+    if (!saved->isWhole)
+        LOG("The calibration file %s is shorter than its record\n", path.c_str());
+    return saved->isWhole;
 }
 
 bool CCalStore::save(const CalFile& file) {
@@ -167,12 +177,13 @@ bool CCalStore::saveDefaultDdr() const {
 
 s32 CCalStore::squOffsetCalVal(s64 frequency) const {
     const calPeriDataStru dutiesOnly{.f32ExtModDuty = stPeriCal.f32ExtModDuty, .f32OTDuty = stPeriCal.f32OTDuty};
-    const auto saved = readOrCreatePeripheral(pathOf(calfile::PERIPHERAL), dutiesOnly);
+    const auto saved = readOrCreatePeripheral(pathOf(calfile::PERIPHERAL), stPeriCal, dutiesOnly);
     return saved ? trimAt(frequency, saved->record.f64SquDutyK, saved->record.f32SquDutyB) : 0;
 }
 
 s32 CCalStore::squDiffOffsetCalVal(s64 frequency) const {
-    const auto saved = readOrCreatePeripheral(pathOf(calfile::PERIPHERAL), withoutDifferentialTrim(stPeriCal));
+    const auto saved =
+        readOrCreatePeripheral(pathOf(calfile::PERIPHERAL), stPeriCal, withoutDifferentialTrim(stPeriCal));
     if (!saved)
         return 0;
     const calPeriDataStru& record = saved->record;

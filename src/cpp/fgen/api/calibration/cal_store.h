@@ -29,7 +29,9 @@ public:
     [[nodiscard]] bool saveDefaultDdr() const;
 
     /// The fast square's offset trim by the saved peripheral file, which is created when it is missing. Values that
-    /// were measured but not yet saved play no part, and stay. 0 when the file is unusable.
+    /// were measured but not yet saved stay, and play a part only where the file ends before them: a shorter file
+    /// gives the record as far as it reaches, except that one of the older layout has no HBW trim of its own and gives
+    /// its single-ended one in its place. 0 when the file is unusable.
     s32 squOffsetCalVal(s64 frequency) const;
     s32 squDiffOffsetCalVal(s64 frequency) const;
 

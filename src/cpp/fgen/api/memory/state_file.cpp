@@ -56,13 +56,15 @@ u32 calculateCRC32(std::string_view beforeHashLine, std::string_view afterHashLi
     return platform::crc32(std::as_bytes(std::span(afterHashLine)), start);
 }
 
-/// Takes a header line off `text` and gives what follows its separator.
+/// Takes a header line off `text` and gives what follows its separator, up to the next one or the end of the line.
+/// Whatever stands after that next separator is not compared.
 std::optional<std::string_view> takeField(std::string_view& text, std::string_view label, char separator) {
     const std::string_view line = takeLine(text);
     const size_t position = line.find(separator);
     if (!line.starts_with(label) || position == std::string_view::npos)
         return std::nullopt;
-    return line.substr(position + 1);
+    const std::string_view field = line.substr(position + 1);
+    return field.substr(0, field.find(separator));
 }
 
 bool isHash(std::optional<std::string_view> digits, u32 hash) {

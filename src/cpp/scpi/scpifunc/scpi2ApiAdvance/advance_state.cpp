@@ -101,26 +101,28 @@ void enterAdvanced(const Card& card) {
     showValue(own.id(), UI_MODE, API_MODE_ADVANCE);
 }
 
-void playContinuous(const Channel& channel) {
+void playContinuous(const Channel& channel, TBasicWaveTypeEnum wave) {
     channel.source.ApiSourceBase_SetSystemMode(API_MODE_CONT);
-    channel.source.ApiSourceFunction_SetType(get<&CApiSource::ApiSourceFunction_GetType>(channel.source));
+    channel.source.ApiSourceFunction_SetType(wave);
     showValue(channel.id(), UI_MODE, API_MODE_CONT);
     reapplyAmplitude(channel.source);
 }
 
-/// Both channels of an IQ pair become continuous, whatever the partner did before the pair was formed.
+/// Both channels of an IQ pair become continuous with the addressed channel's waveform type, as read before anything
+/// changes, whatever the partner played before the pair was formed.
 void leaveAdvanced(const Channel& own, const Channel& partner) {
+    const TBasicWaveTypeEnum wave = get<&CApiSource::ApiSourceFunction_GetType>(own.source);
     own.source.ApiSourceAdvance_SetState(false);
     if (!own.isAdvanced())
         return;
     own.output.ApiOutput_SetStatus(false);
-    playContinuous(own);
+    playContinuous(own, wave);
     if (own.kind() == API_ADVANCETYPE_IQ) {
         partner.output.ApiOutput_SetStatusIQOpen(false);
         partner.source.ApiSourceAdvance_SetState(false);
         own.iq().ApiSourceAdvanceIQ_SetState(false, own.id());
         partner.iq().ApiSourceAdvanceIQ_SetState(false, partner.id());
-        playContinuous(partner);
+        playContinuous(partner, wave);
     }
     enableSyncPolarityMenus({own.id()});
 }
