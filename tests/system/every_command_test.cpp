@@ -1016,7 +1016,7 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
     const Noted NOTED[] = {
         // A failed load of the advanced mode's wave queues nothing, and nothing asks what it loaded.
         {"FUNC:ADV:ARB:LOAD",
-         "queues no error and warns the front panel only; there is no LOAD? query",
+         "queues no error and warns the front panel only, so a load is confirmed by the absence of its failure warning",
          {{"FUNC:ADV:ARB:STAT 1;:FUNC:ADV:ARB:LOAD INT:/missing.arb"},
           {"FUNC:ADV:ARB:LOAD \"INT:/flat.arb\""},
           {"FUNC:ADV:ARB:LOAD?", std::nullopt, {-113}}}},

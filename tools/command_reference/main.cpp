@@ -85,7 +85,8 @@ after its file and part; more queue -223 as well. A message of more than 514,044
 `MMEMory:ARB:DATA <file>,HEADer,<block>`, then as many `MMEMory:ARB:DATA <file>,CONTinue,<block>` as it needs, and the
 last with `END`. `MMEMory:ARB:DATA` takes values from -1 to 1, each of which becomes trunc(x × 32767), a value beyond
 ±1 held at ±32767; `MMEMory:ARB:DATA:DAC` takes codes, a code beyond -32768 to 32767 held at the nearer end. A file needs
-32 values at least. Each connection has transfers of its own; a chunk sent on a new connection goes on with the one
+32 values at least: a first chunk of fewer writes nothing and queues -250 "Mass storage error". Each connection has
+transfers of its own; a chunk sent on a new connection goes on with the one
 that a closed connection left unfinished into the same file. A transfer ends with a restart: a `CONTinue` after a
 restart begins the file anew.
 
@@ -103,8 +104,10 @@ kept only while that modulation is on and its `INTernal:FUNCtion` is `ARB`: sent
 and lost. Switch a mode on first, then set it up.
 
 A wave of one's own plays in the advanced mode: upload it, send `FUNCtion:ADVance:ARB:STATe ON`, then
-`FUNCtion:ADVance:ARB:LOAD <file>`. A load that fails queues no error: only the front panel is told, where warning 2844
-says that the wave is loaded and 2891 that the file is missing. No query names the wave that plays, and there is no
+`FUNCtion:ADVance:ARB:LOAD <file>`. A load that fails queues no error: only the front panel is told, by a warning that
+[the warnings](warnings.md) list, such as 2891 for a missing file and 2890 for a name in quotes. `ARB:STATe ON` loads
+the last wave, or a sine, and warns 2844 before any load of the script's own, so 2844 confirms nothing: a load is
+confirmed by the absence of its failure warning after it. No query names the wave that plays, and there is no
 `ARB:LOAD?`: a script sees that the catalogue lists the file at its full size (two bytes a point in a `.arb` file), that
 `FUNCtion:ADVance:TYPE?` answers `ARB` and that no error was queued.
 [`examples/arbitrary_wave.py`](examples/arbitrary_wave.py) does all this, and the tests run it as it stands.
