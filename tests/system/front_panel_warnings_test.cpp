@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(FrontPanelWarnings, ALoadIsConfirmedByTheAbsenceOfItsFailureWarningAndNotBy2844) {
-    EXPECT_THAT(meaningOf(2844), HasSubstr("`ARB:STATe ON` loads the last wave, or a sine, and sends it too"));
+    EXPECT_THAT(meaningOf(2844), HasSubstr("loads the last wave, or a sine, and sends it too, before any `ARB:LOAD`"));
     EXPECT_THAT(meaningOf(2891), HasSubstr("does not exist: nothing is loaded"));
     EXPECT_THAT(meaningOf(2890), HasSubstr("quoted"));
     EXPECT_THAT(noteOf(ARB_LOAD), HasSubstr("ARB:STATe ON, which loads the last wave or a sine and warns 2844"));
@@ -79,14 +79,16 @@ TEST_F(FrontPanelWarnings, ALoadIsConfirmedByTheAbsenceOfItsFailureWarningAndNot
 
 /// Whatever separator and kind it is given, a .csv file holds one value a line, in volts.
 TEST_F(FrontPanelWarnings, ACsvFileIsReadOneVoltageALine) {
-    std::string volts, codes;
+    std::string volts, codes, columns;
     for (int i = 0; i < 300; ++i) {
         volts += std::to_string((i % 7) - 3) + "\n";
         codes += std::to_string(1000 * ((i % 7) - 3)) + "\n";
+        columns += std::to_string(1000 * ((i % 7) - 3)) + ",9000\n";
     }
     store("volts.txt", volts);
     store("codes.txt", codes);
     store("lines.csv", codes);
+    store("columns.csv", columns);
     store("commas.csv", std::string("0.5") + repeated(",-0.5", 300) + "\n");
     store("semicolons.csv", std::string("0.5") + repeated(";-0.5", 300) + "\n");
     service.run(ARB + "STAT ON");
@@ -99,10 +101,11 @@ TEST_F(FrontPanelWarnings, ACsvFileIsReadOneVoltageALine) {
     const Lines asVolts = samples("INT:/volts.txt,ENT,VOL");
     ASSERT_THAT(asVolts, testing::Not(IsEmpty()));
     ASSERT_NE(samples("INT:/codes.txt,ENT,NORM"), asVolts); // the same shape in codes plays smaller
-    for (const char* options : {"", ",ENT,NORM", ",COMM,NORM", ",SEM,VOL"})
-        EXPECT_EQ(samples(std::string("INT:/lines.csv") + options), asVolts) << options;
+    for (const char* load : {"lines.csv", "lines.csv,ENT,NORM", "lines.csv,COMM,NORM", "lines.csv,SEM,VOL",
+                             "columns.csv,COMM,NORM"})
+        EXPECT_EQ(samples(std::string("INT:/") + load), asVolts) << load; // a line's first value alone counts
 
-    EXPECT_THAT(noteOf(ARB_LOAD), HasSubstr("a .csv file is read one value a line, in volts"));
+    EXPECT_THAT(noteOf(ARB_LOAD), HasSubstr("a .csv file is read one value a line, in volts, so only the first value"));
     EXPECT_THAT(meaningOf(2896), HasSubstr("commas or semicolons"));
     for (const char* load : {"INT:/commas.csv,COMM,VOL", "INT:/semicolons.csv,SEM,NORM"}) {
         const Outcome outcome = service.run(ARB + "LOAD " + load);
@@ -110,6 +113,12 @@ TEST_F(FrontPanelWarnings, ACsvFileIsReadOneVoltageALine) {
         EXPECT_THAT(outcome.panel, testing::Contains("302 1 1857 2896 3.200000000000000e+01")) << load;
         EXPECT_THAT(outcome.trace, IsEmpty()) << load;
     }
+
+    // The same file through MMEM:LOAD:DATA keeps its separator.
+    EXPECT_THAT(noteOf("MMEMory:LOAD:DATA"), HasSubstr("a .csv file too is read with the separator and kind given"));
+    const Outcome loaded = service.run("MMEM:LOAD:DATA 1,INT:/commas.csv,COMM,VOL");
+    EXPECT_THAT(loaded.errors, IsEmpty());
+    EXPECT_THAT(startingWith(loaded.panel, "301"), ElementsAre("301 2844"));
 }
 
 TEST_F(FrontPanelWarnings, AWaveOrACarrierOutsideItsLimitsQueuesAMassStorageError) {
@@ -124,6 +133,59 @@ TEST_F(FrontPanelWarnings, AWaveOrACarrierOutsideItsLimitsQueuesAMassStorageErro
     EXPECT_THAT(startingWith(carrier.panel, "301"), ElementsAre("301 2947"));
     EXPECT_THAT(meaningOf(2947), HasSubstr("-250"));
     EXPECT_THAT(noteOf("MMEMory:LOAD:DATA"), HasSubstr("a file of another length queues -250 and warns 2947"));
+
+    // A carrier that no longer fits when it is chosen again gives way to the sinc, without an error.
+    std::string carrierLines;
+    for (int i = 0; i < 16384; ++i)
+        carrierLines += std::to_string(i % 100) + "\n";
+    store("carrier.txt", carrierLines);
+    converse({{"FUNC ARB;:MMEM:LOAD:DATA 1,INT:/carrier.txt;:FUNC:ARB?", "INT:/carrier.txt"}});
+    store("carrier.txt", "1\n2\n");
+    const Outcome again = service.run("FUNC SIN;:FUNC ARB;:FUNC:ARB?");
+    EXPECT_THAT(again.errors, IsEmpty());
+    EXPECT_THAT(again.replies, ElementsAre("SINC"));
+    EXPECT_THAT(startingWith(again.panel, "301"), ElementsAre("301 2947"));
+    EXPECT_THAT(meaningOf(2947), HasSubstr("the sinc plays instead, and no error is queued"));
+}
+
+/// A built and loaded wave is announced by every load of its kind, not by its APPLy alone.
+TEST_F(FrontPanelWarnings, EverySwitchToAKindThatBuildsItsSamplesAnnouncesTheLoad) {
+    const struct {
+        std::string kind;
+        int loaded;
+    } KINDS[] = {{"SEQ", 2708}, {"MTON", 2822}, {"MPUL", 2823}, {"PATT", 2850}, {"IQ", 2846}};
+    for (const auto& [kind, loaded] : KINDS) {
+        SCOPED_TRACE(kind);
+        const std::string line = "301 " + std::to_string(loaded);
+        service.run("*RST");
+        const std::string loads[] = {":FUNC:ADV:" + kind + ":STAT ON", ":FUNC:ADV:" + kind + ":APPL",
+                                     ":FUNC:ADV:STAT OFF;STAT ON", "*SAV 1;*RST;*RCL 1"};
+        for (const std::string& message : loads)
+            EXPECT_THAT(warningsOf(message), ElementsAre(line)) << message;
+        EXPECT_THAT(meaningOf(loaded), HasSubstr(":APPLy`, "));
+        EXPECT_THAT(meaningOf(loaded), HasSubstr("(its `STATe ON`, `FUNCtion:ADVance:STATe ON`, a recall)"));
+    }
+}
+
+/// Warnings that answer more than their first cause.
+TEST_F(FrontPanelWarnings, AWarningComesWhereItsMeaningSays) {
+    const struct {
+        std::string setup, message;
+        int warning;
+        std::vector<int> errors;
+        std::string meaning;
+    } CASES[] = {
+        {"BURS:STAT ON;:TRIG:SOUR EXT", "OUTP:SYNC ON", 2337, {}, "a gated or externally triggered burst"},
+        {"SOUR2:FUNC:ADV:IQ:STAT ON", "DISP:FOC CH4", 2898, {}, "a focus on it (`DISPlay:FOCus`"},
+        {"FUNC:ADV:PATT:STAT ON", ":FUNC:ADV:PATT:B8B10:STAT ON", 2792, {-109}, "the coding stays off, and -109"},
+    };
+    for (const auto& [setup, message, warning, errors, meaning] : CASES) {
+        service.run("*RST;:" + setup);
+        const Outcome outcome = service.run(message);
+        EXPECT_THAT(startingWith(outcome.panel, "301"), ElementsAre("301 " + std::to_string(warning))) << message;
+        EXPECT_EQ(outcome.errors, errors) << message;
+        EXPECT_THAT(meaningOf(warning), HasSubstr(meaning)) << warning;
+    }
 }
 
 /// The panel knows no escapes; the service keeps the text as it was sent.

@@ -28,12 +28,17 @@ where the front panel's program does ([formats](formats.md#front-panel-lines)). 
 listed below.
 
 - A **warning** is a line of its own, `["301","2891"]`: something was refused, switched off or done.
-- A **limit notice** is a 302 line that names the service and the parameter, then the number and the value that was
-  kept: `["302","2","1286","2663","+3.500000000000000E+08"]`. Most say that a value was set to its limit; the
-  notices that say "nothing is loaded" or "refused" end a command that changed nothing.
+- A **limit notice** is a 302 line that names the service and the parameter, then the number, an index where the
+  parameter has one, and a value: `["302","2","1286","2663","+3.500000000000000E+08"]`. Most say that a value was set
+  to its limit, and give the value that was kept. The notices that say "nothing is loaded" or "refused" end a command
+  that changed nothing, and give the limit that was broken, or, for a phase alignment, the channel.
 
 The lines of a command are sent while it runs, in the order in which it does things, so they have all been sent once
 a query that follows it, such as `*OPC?`, has answered.
+
+The warnings that say that samples were built and loaded (2708, 2822, 2823, 2846, 2850, and 2844 for the arbitrary
+wave) come from every load of the kind: its `APPLy` or `LOAD`, and also whatever switches it on or back on. Each tells
+only of the command that sent it.
 
 **A load is confirmed by the absence of its failure warning after it**, not by its success warning.
 `FUNCtion:ADVance:ARB:STATe ON` loads the wave that was loaded last, or a sine, and sends 2844 before any load of the
