@@ -27,6 +27,17 @@ struct Row {
 
     bool endsInBlank() const { return reply.ends_with(' '); }
     std::string_view fields() const { return reply.substr(0, reply.size() - (endsInBlank() ? 1 : 0)); }
+    /// The form of a reply for one value or member: empty for a plain value.
+    std::string_view oneForm() const {
+        const std::string_view all = fields();
+        return all.starts_with("ALL: ") ? std::string_view() : all.substr(0, all.find("; ALL: "));
+    }
+    /// The form of a reply to a query of ALL: empty where there is none.
+    std::string_view allForm() const {
+        const std::string_view all = fields();
+        const size_t start = all.starts_with("ALL: ") ? 0 : all.find("; ALL: ");
+        return start == std::string_view::npos ? std::string_view() : all.substr(all.find("ALL: ", start) + 5);
+    }
 
     bool isStub() const { return adapter == "Stub"; }
     bool isQuery() const { return path.ends_with('?'); }
@@ -278,6 +289,36 @@ bool saysTheSame(const Lines& replies, const std::string& value) {
     return told && wanted ? std::abs(*told - *wanted) <= 1e-12 * std::abs(*wanted) : reply == value;
 }
 
+std::regex patternOf(std::string_view reply);
+
+/// As the reference says: a plain value that is a number has the form +1.000000000000000E+03, with more digits where
+/// the value has them, or is 0 or 1 for a state; a reply of another form is given in its row.
+bool isPlain(const std::string& value) {
+    static const std::regex USUAL(R"([+-]\d\.\d{15,}E[+-]\d\d)");
+    return !numberIn(value) || value == "0" || value == "1" || std::regex_match(value, USUAL);
+}
+
+std::vector<std::string> split(std::string_view text, char separator);
+
+/// The members of a list of ALL whose row gives no form are plain values too.
+bool hasItsForm(const Row& query, const std::string& reply, bool ofAll = false) {
+    const std::string value = reply.substr(0, reply.find_last_not_of(' ') + 1);
+    const std::string_view form = ofAll ? query.allForm() : query.oneForm();
+    if (form.empty())
+        return isPlain(value);
+    if (ofAll && form.find(" as ") == std::string_view::npos && !std::ranges::all_of(split(value, ','), isPlain))
+        return false;
+    return std::regex_match(value, patternOf(form));
+}
+
+/// A reply ends in a blank where the reference says so, with a parameter as without, and has the form that it gives.
+void expectTheEndAndFormOf(const Row& query, const Lines& replies) {
+    for (const std::string& reply : replies) {
+        EXPECT_EQ(reply.ends_with(' '), query.endsInBlank()) << query.path << " answered \"" << reply << "\"";
+        EXPECT_TRUE(hasItsForm(query, reply)) << query.path << " answered \"" << reply << "\"";
+    }
+}
+
 void check(support::ScpiClient& client, const Call& call, const Use& use, int channel) {
     const std::string message = call.row->fullHeader(channel) + call.parameters;
     SCOPED_TRACE(message);
@@ -285,14 +326,18 @@ void check(support::ScpiClient& client, const Call& call, const Use& use, int ch
         const Lines replies = client.run(message);
         EXPECT_EQ(replies.size(), use.expectation == WORKS && call.header.ends_with('?') ? 1U : 0U);
         EXPECT_TRUE(use.reply == nullptr || saysTheSame(replies, use.reply)) << testing::PrintToString(replies);
+        expectTheEndAndFormOf(*call.row, replies);
     } else {
         const size_t last = call.parameters.find_last_of(" ,");
         const std::string query = call.query->fullHeader(channel) + call.parameters.substr(0, last);
         const std::string value = use.reply != nullptr ? use.reply : call.parameters.substr(last + 1);
-        EXPECT_FALSE(saysTheSame(client.run(query), value)) << "the setting has this value already";
+        const Lines before = client.run(query);
+        EXPECT_FALSE(saysTheSame(before, value)) << "the setting has this value already";
         EXPECT_EQ(client.run(message), Lines{});
         const Lines replies = client.run(query);
         EXPECT_TRUE(saysTheSame(replies, value)) << "reads back as " << testing::PrintToString(replies);
+        expectTheEndAndFormOf(*call.query, before);
+        expectTheEndAndFormOf(*call.query, replies);
     }
     EXPECT_EQ(client.takeErrors(), use.expectation == REFUSED ? std::vector{-109} : std::vector<int>{});
 }
@@ -358,9 +403,7 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
                                 row.note.find("always so on a host without a screen") != std::string_view::npos;
         const Lines replies = service.client().run(row.fullHeader(1));
         EXPECT_EQ(replies.empty(), silentHere);
-        if (!replies.empty()) {
-            EXPECT_EQ(replies[0].ends_with(' '), row.endsInBlank()) << "answered \"" << replies[0] << "\"";
-        }
+        expectTheEndAndFormOf(row, replies);
         EXPECT_EQ(service.client().takeErrors().empty(), row.takesNone());
         if (row.note.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
@@ -522,7 +565,10 @@ public:
         };
         if (row.count == "One" || row.count == "ZeroOrOne") {
             for (const std::string& keyword : listed) {
-                EXPECT_TRUE(answers(keyword)) << keyword << " is listed";
+                const Lines replies = m_client.run(row.fullHeader(1) + " " + keyword);
+                m_client.takeErrors();
+                EXPECT_TRUE(replies.size() == 1 && hasItsForm(row, replies[0], keyword == "ALL"))
+                    << keyword << " is listed, and answered " << testing::PrintToString(replies);
                 EXPECT_EQ(answers(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
             }
         }
@@ -772,16 +818,34 @@ TEST(EveryCommand, TakesTheKeywordsOfAWaveFileThatTheReferenceNames) {
     }
 }
 
+/// The pattern of a number of the form that an example shows: "1.250000E+09" stands for any digits before and after
+/// the point and in the exponent, each sign of the exponent and a minus or none before, "+1" for a sign that is always
+/// there.
+std::string numberLike(const std::string& example) {
+    static const std::regex DIGITS(R"(\d+)");
+    std::string pattern = std::regex_replace(example, DIGITS, R"(\d+)");
+    pattern = std::regex_replace(pattern, std::regex(R"(E[+-])"), "E[+-]");
+    pattern = std::regex_replace(pattern, std::regex(R"(\.)"), R"(\.)");
+    if (pattern.starts_with('+'))
+        return "[+-]" + pattern.substr(1);
+    return "-?" + (pattern.starts_with('-') ? pattern.substr(1) : pattern);
+}
+
 /// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
-/// quote, ",..." lets the field before it come any number of times, none included, and | separates whole forms.
-/// "ALL: " names the parameter to send.
+/// quote, <name as 1.5> a number of the form of its example, ",..." lets the field before it come any number of times,
+/// none included, and | separates whole forms.
 std::regex patternOf(std::string_view reply) {
     const auto asPattern = [](const std::string& text) {
         static const std::regex NAME("<[^>]*>"), SPECIAL(R"([.^$|()\[\]{}*+?\\])");
         std::string pattern;
         for (std::sregex_token_iterator part(text.begin(), text.end(), NAME, {-1, 0}), end; part != end; ++part) {
             const std::string piece = *part;
-            pattern += piece.starts_with('<') ? std::string(R"([^,"]*)") : std::regex_replace(piece, SPECIAL, R"(\$&)");
+            const size_t as = piece.find(" as ");
+            if (piece.starts_with('<'))
+                pattern += as == std::string::npos ? std::string(R"([^,"]*)")
+                                                   : numberLike(piece.substr(as + 4, piece.size() - as - 5));
+            else
+                pattern += std::regex_replace(piece, SPECIAL, R"(\$&)");
         }
         return pattern;
     };
@@ -802,30 +866,28 @@ std::regex patternOf(std::string_view reply) {
     return std::regex(pattern);
 }
 
-/// Each query that the reference gives the fields of answers in that form, trailing blanks aside. One that needs a
-/// parameter is asked of the first slot or item.
+/// Each query that the reference gives the fields of answers in that form, trailing blanks aside: of ALL where it gives
+/// the form of that list. One that needs a parameter is asked of the first slot or item; one value that a register's
+/// address asks for is left to the walk of every command.
 TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
     RunningService service(optionsOf({SND, 2}, "3,4"));
     support::ScpiClient& client = service.client();
     client.run("SYST:KEY RAMP");                         // so that the key query has a key to tell
     client.run("FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD"); // and the sequence's lists more than one item
     for (const Row& row : rows()) {
-        if (row.fields().empty())
+        const bool ofAll = !row.allForm().empty();
+        if (row.fields().empty() || (!ofAll && row.path.starts_with("[SOURce<n>:]REGister")))
             continue;
         SCOPED_TRACE(row.path);
-        std::string_view fields = row.fields();
         std::string message = row.fullHeader(1);
-        if (fields.starts_with("ALL: ")) {
-            fields.remove_prefix(5);
+        if (ofAll)
             message += " ALL";
-        } else if (!row.takesNone()) {
+        else if (!row.takesNone())
             message += " 1"; // the first slot, item or tone
-        }
         const Lines replies = client.run(message);
         ASSERT_EQ(replies.size(), 1U) << message;
         EXPECT_EQ(replies[0].ends_with(' '), row.endsInBlank()) << "answered \"" << replies[0] << "\"";
-        const std::string reply = replies[0].substr(0, replies[0].find_last_not_of(' ') + 1);
-        EXPECT_TRUE(std::regex_match(reply, patternOf(fields))) << reply << " is not " << fields;
+        EXPECT_TRUE(hasItsForm(row, replies[0], ofAll)) << replies[0] << " is not " << row.fields();
         EXPECT_EQ(client.takeErrors(), std::vector<int>{});
     }
 }

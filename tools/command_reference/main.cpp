@@ -67,8 +67,14 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   `MAXimum` and `DEFault` stand for the limits and the default of the value, `CH<n>` for a channel.
 - **Reply** gives the fields of a reply of several values, in order, or the form of a reply that is not a plain value;
   `,...` means that the field before it comes as often as there are values, which may be none. A query without one
-  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. The
-  replies that end in a blank, before the newline or the `;` that joins them to the next, say so here.
+  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. A
+  number has the form `+1.000000000000000E+03`, a sign, one digit, the point, fifteen digits and a signed exponent,
+  whether it was set as a whole number or not: a count such as `BURSt:NCYCles?` answers `+3.000000000000000E+00`. A
+  value with more digits in the service's own units shows them all: `PERiod? MAXimum` answers
+  `+1.0000000000000000E+06`. A number of another form is given with an example of it, such as `<count as 4>`, a whole
+  number, `<power as -3.000000>` or `<rate as 1.250000E+09>`: the digits stand for any, and a minus may come first.
+  The form of a list of `ALL` may differ from that of one member, which the row then gives first. The replies that
+  end in a blank, before the newline or the `;` that joins them to the next, say so here, with a parameter as without.
 - **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and what a setting does
   outside its mode or whatever its channel. Every query also answers nothing where it queues -109 as above, and one
   that answers with a keyword answers nothing for a stored value that has no keyword. *always answers* means that
@@ -181,14 +187,17 @@ std::string parametersOf(const Row& row) {
     return row.readsNone ? "none" : code(row.parameters);
 }
 
-/// The fields of a reply; a list that only a parameter of ALL asks for says so, and so does a blank at the end.
+/// The fields of a reply; a list that only a parameter of ALL asks for says so, after the form of one member where that
+/// is not plain, and so does a blank at the end.
 std::string replyOf(const Row& row) {
-    constexpr std::string_view ALL = "ALL: ";
+    constexpr std::string_view ALL = "ALL: ", ONE_THEN_ALL = "; ALL: ";
     std::string_view fields = row.reply;
     const bool blank = fields.ends_with(' ');
     fields.remove_suffix(blank ? 1 : 0);
     std::string text;
-    if (fields.starts_with(ALL))
+    if (const size_t all = fields.find(ONE_THEN_ALL); all != std::string_view::npos)
+        text = code(fields.substr(0, all)) + "; for `ALL`: " + code(fields.substr(all + ONE_THEN_ALL.size()));
+    else if (fields.starts_with(ALL))
         text = "for `ALL`: " + code(fields.substr(ALL.size()));
     else if (!fields.empty())
         text = code(fields);
