@@ -98,6 +98,27 @@ const Row* findRow(const std::string& shortHeader) {
     return found != byHeader.end() ? found->second : nullptr;
 }
 
+/// What the note of a query says that it queues where it answers nothing for the first of the cases that `cases` name:
+/// the error statement that follows the case's words, ", with -109" or ", without an error".
+std::vector<int> errorsOfSilence(const Row& row, std::initializer_list<std::string_view> cases) {
+    static const std::regex STATEMENT(R"(, (without an error|with (-\d+)(, then (-\d+))?))");
+    for (const std::string_view words : cases) {
+        const size_t at = row.note.find(words);
+        std::cmatch statement;
+        if (at == std::string_view::npos ||
+            !std::regex_search(row.note.data() + at, row.note.data() + row.note.size(), statement, STATEMENT))
+            continue;
+        std::vector<int> errors;
+        for (const int group : {2, 4}) {
+            if (statement[group].matched)
+                errors.push_back(std::stoi(statement[group]));
+        }
+        return errors;
+    }
+    ADD_FAILURE() << row.path << " says of none of these cases what it queues";
+    return {};
+}
+
 // ---- A use of each
 
 enum OutputType { SND, HBW, AMP };
@@ -399,20 +420,27 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
         if (!row.isQuery() || (row.count != "Ignored" && row.count != "ZeroOrOne"))
             continue;
         SCOPED_TRACE(row.path);
-        const bool silentHere = row.isStub() || !row.takesNone() ||
-                                row.note.find("always so on a host without a screen") != std::string_view::npos;
+        const bool noScreen = row.note.find("always so on a host without a screen") != std::string_view::npos;
+        const bool silentHere = row.isStub() || !row.takesNone() || noScreen;
         const Lines replies = service.client().run(row.fullHeader(1));
         EXPECT_EQ(replies.empty(), silentHere);
         expectTheEndAndFormOf(row, replies);
-        EXPECT_EQ(service.client().takeErrors().empty(), row.takesNone());
+        const std::vector<int> errors = service.client().takeErrors();
+        if (!row.takesNone()) {
+            EXPECT_FALSE(errors.empty());
+        } else {
+            EXPECT_EQ(errors, noScreen ? errorsOfSilence(row, {"screen"}) : std::vector<int>{});
+        }
         if (row.note.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
+            EXPECT_EQ(service.client().takeErrors(), errorsOfSilence(row, {"second channel of a card"}));
         }
         service.client().takeErrors();
         if (row.hasChannel() && !row.isStub() && row.takesNone()) {
             const bool letThrough = row.note.find("for a channel beyond the model") != std::string_view::npos;
             EXPECT_EQ(service.client().run(row.fullHeader(5)), Lines{}) << "asked of channel 5";
-            EXPECT_EQ(service.client().takeErrors(), letThrough ? std::vector<int>{} : std::vector{-109})
+            EXPECT_EQ(service.client().takeErrors(),
+                      letThrough ? errorsOfSilence(row, {"for a channel beyond the model"}) : std::vector{-109})
                 << "asked of channel 5";
         }
     }
@@ -572,7 +600,16 @@ public:
                 EXPECT_EQ(answers(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
             }
         }
-        if (!answers(noKeyword())) {
+        const Lines replies = m_client.run(row.fullHeader(1) + " " + noKeyword());
+        const std::vector<int> errors = m_client.takeErrors();
+        if (replies.empty()) {
+            // A word that is no number is no member either, and a note that names no such case leaves the general
+            // rule: a value that cannot be read queues -109.
+            const std::initializer_list<std::string_view> CASES = {"other than",       "cannot be read", "neither",
+                                                                   "names no channel", "not all digits", "outside"};
+            const bool noted = std::ranges::any_of(
+                CASES, [&](std::string_view words) { return row.note.find(words) != std::string_view::npos; });
+            EXPECT_EQ(errors, noted ? errorsOfSilence(row, CASES) : std::vector{-109}) << "asked of a word";
             for (const std::string& keyword : unlisted(listed))
                 EXPECT_FALSE(answers(keyword)) << keyword << " is not listed";
         }
@@ -966,7 +1003,8 @@ TEST(EveryCommand, AnswersForTheMembersThatTheReferenceNumbers) {
              {std::pair{first, true}, {last, true}, {first - 1, false}, {last + 1, false}}) {
             EXPECT_EQ(client.run(row.fullHeader(1) + " " + std::to_string(number)).size(), answers ? 1U : 0U)
                 << "asked of " << number;
-            client.takeErrors();
+            EXPECT_EQ(client.takeErrors(), answers ? std::vector<int>{} : errorsOfSilence(row, {"outside"}))
+                << "asked of " << number;
         }
     }
     EXPECT_GT(checked, 0);
@@ -1109,7 +1147,7 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
          {{"MEM:STAT:NAME 1,FIRST;:MEM:STAT:DEL 1;:MEM:STAT:NAME? 1", "\"STATE_1\""}}},
         {"OUTP:LOAD", "OUTPut:LOAD? answers as 9.9E+37", {{"OUTP:LOAD INF;:OUTP:LOAD?", "9.9E+37"}}},
         {"REG?",
-         "0xFE00 to 0xFFFF; an address is decimal, or hexadecimal after 0x",
+         "0xFE00 to 0xFFFF, with -109; an address is decimal, or hexadecimal after 0x",
          {{"REG? 0xFE00;REG? 65535", "0;0"}, refused("REG? 0xFDFF")}},
         {"",
          "",

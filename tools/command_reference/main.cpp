@@ -75,10 +75,12 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   number, `<power as -3.000000>` or `<rate as 1.250000E+09>`: the digits stand for any, and a minus may come first.
   The form of a list of `ALL` may differ from that of one member, which the row then gives first. The replies that
   end in a blank, before the newline or the `;` that joins them to the next, say so here, with a parameter as without.
-- **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and what a setting does
-  outside its mode or whatever its channel. Every query also answers nothing where it queues -109 as above, and one
-  that answers with a keyword answers nothing for a stored value that has no keyword. *always answers* means that
-  there is no other case. A *stub* is accepted, does nothing and never answers.
+- **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and whether it queues
+  an error then (*with -109*, or *without an error*), so that a client that reads the error queue after each command
+  blames the right one; and what a setting does outside its mode or whatever its channel. Every query also answers
+  nothing where it queues -109 as above, and one that answers with a keyword answers nothing for a stored value that
+  has no keyword, with -109 too. *always answers* means that there is no other case. A *stub* is accepted, does
+  nothing, queues no error and never answers.
 
 Five commands read a text that is no number as 0, and so set their minimum: the sequence's `ITEM:PERiod`, `ITEM:JUMP`
 and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`. `*SAV` and `*RCL` take such a text for state slot 0.
