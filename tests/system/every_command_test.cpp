@@ -1154,6 +1154,58 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
          {{"SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz12;HOST?", "abcdefghijklmnopqrstuvwxyz12"},
           refused("SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz123"),
           refused("SYST:COMM:LAN:HOST bench_1")}},
+        // A channel suffix holds along the path of its message, and the root takes channel 1 again.
+        {"",
+         "",
+         {{"*RST;:FREQ:STAR 200;STOP 4000;:FREQ:STOP?", "+4.000000000000000E+03"},
+          {"SOUR2:FREQ 2000;FREQ 3000;:SOUR1:FREQ?;:SOUR2:FREQ?", "+1.000000000000000E+03;+3.000000000000000E+03"},
+          {"SOUR2:FREQ 2000;:FREQ 3500;:SOUR1:FREQ?;:SOUR2:FREQ?", "+3.500000000000000E+03;+2.000000000000000E+03"}}},
+        {"*RCL",
+         "turns every output and sync output off and sets every load to high impedance",
+         {{"*RST;:OUTP 1;:OUTP:SYNC 1;:OUTP:LOAD 50;:VOLT 2"},
+          {"*SAV 1"},
+          {"*RCL 1"},
+          {"OUTP?;:OUTP:SYNC?;:OUTP:LOAD?;:VOLT?", "0 ;0 ;9.9E+37;+4.000000000000000E+00"}}},
+        {"MMEM:LOAD:STAT",
+         "like *RCL, turns every output and sync output off and sets every load to high impedance",
+         {{"OUTP 1;:OUTP:LOAD 50;:MMEM:STOR:STAT INT:/on.sta"},
+          {"MMEM:LOAD:STAT INT:/on.sta"},
+          {"OUTP?;:OUTP:LOAD?", "0 ;9.9E+37"}}},
+        {"PAR:COPY",
+         "copies the settings of the path's channel onto the named one",
+         {{"*RST;:SOUR2:FREQ 5000;:SOUR1:PAR:COPY CH2;:SOUR2:FREQ?", "+1.000000000000000E+03"},
+          {"SOUR2:FREQ 6000;:SOUR2:PAR:COPY CH2;:SOUR2:FREQ?", "+6.000000000000000E+03"}}},
+        {"FUNC:ADV:MTON:TONE:POW",
+         "in dB, -20 to 0: a power beyond them is set to the nearer limit",
+         {{"FUNC:ADV:MTON:STAT 1;:FUNC:ADV:MTON:TONE:POW 8,-21;POW? 8", "-2.000000000000000E+01"},
+          {"FUNC:ADV:MTON:TONE:POW 8,3;POW? 8", "+0.000000000000000E+00"}}},
+        {"FUNC:ADV:IQ:STAT",
+         "3 for 1 and 4 for 2: that channel plays in the advanced mode, refuses FUNCtion with -109, and drops its MODE",
+         {refused("*RST;:SOUR3:FUNC:ADV:IQ:STAT 1"),
+          {"FUNC:ADV:IQ:STAT 1;:SOUR3:MODE?;:SOUR3:FUNC:ADV:TYPE?", "ADV ;IQ"},
+          refused("SOUR3:FUNC SQU"),
+          {"SOUR3:SWE:STAT 1;:SOUR3:TRAC INV;:SOUR3:MODE?;:SOUR3:TRAC?", "ADV ;OFF "},
+          {"SOUR2:FUNC:ADV:IQ:STAT 1;:SOUR4:MODE?", "ADV "},
+          refused("SOUR4:FUNC SQU")}},
+        {"VOLT",
+         "cut, not rounded, to 0.0000001",
+         {{"*RST;:OUTP:LOAD 50;:VOLT:UNIT DBM;:VOLT 11.9382;VOLT?", "+1.193819990000000E+01"},
+          {"OUTP:LOAD 75;:VOLT:UNIT VRMS;:VOLT 0.7;VOLT?", "+6.999999000000000E-01"}}},
+        {"TRIG:COUN",
+         "also while INITiate:CONTinuous is ON",
+         {{"*RST;:INIT:CONT?;:TRIG:COUN 5e9;COUN?", "1 ;1000000"}, {"TRIG:COUN 0;COUN?", "1"}}},
+        {"TRIG:TIM",
+         "4 µs to 8000 s, the limits that TIMer? MINimum and MAXimum answer",
+         {{"TRIG:TIM? MIN;TIM? MAX", "+4.000000000000000E-06;+8.000000000000000E+03"},
+          {"TRIG:TIM 1e-7;TIM?", "+4.000000000000000E-06"}}},
+        {"TRIG:DEL",
+         "85 s, also in a burst under an outside trigger",
+         {{"*RST;:BURS:STAT 1;:TRIG:SOUR EXT;:TRIG:DEL? MAX", "+8.500000000000000E+01"}}},
+        {"SYST:COMM:LAN:GAT",
+         "does nothing and queues no error unless STATic ON, DHCP OFF and AUToip OFF have been sent before it",
+         {{"SYST:COMM:LAN:GAT 10.1.0.1;GAT?", "0.0.0.0"},
+          {"SYST:COMM:LAN:STAT 1;DHCP 0;GAT 10.1.0.1;GAT?", "0.0.0.0"},
+          {"SYST:COMM:LAN:AUT 0;GAT 10.1.0.1;GAT?;DHCP?;AUT?", "10.1.0.1;1;1"}}},
         // Last, since it changes the output type.
         {"FREQ",
          "on a high-bandwidth output to the sine limit of the setup record, 500 MHz",
@@ -1185,6 +1237,35 @@ TEST(EveryCommand, PacesABurstAsTheReferenceSays) {
     EXPECT_EQ(service.run("BURS:INT:PER 0.04").trace, Lines{});
     EXPECT_EQ(lastWrite(service.run("TRIG:SOUR IMM"), PERIOD), "017d7838");
     EXPECT_EQ(service.run("TRIG:TIM 0.05").trace, Lines{});
+}
+
+/// A trigger by command reaches the cards only where the reference says that it triggers: not under the default
+/// immediate source, nor with the output off; under the bus source, for a burst with TRIGger, and for a sequence's
+/// item that waits for it.
+TEST(EveryCommand, TriggersByCommandAsTheReferenceSays) {
+    RunningService service; // with the trace
+    for (const char* header : {"*TRG", "TRIG"})
+        EXPECT_THAT(std::string(findRow(header)->note), testing::HasSubstr("does nothing and queues no error"));
+    EXPECT_THAT(std::string(findRow("FUNC:ADV:SEQ:ITEM:WAIT")->note), testing::HasSubstr("MANual waits for *TRG"));
+    const auto triggered = [&](const std::string& message) {
+        const Outcome outcome = service.run(message);
+        EXPECT_EQ(outcome.errors, std::vector<int>{}) << message;
+        return !outcome.trace.empty();
+    };
+    service.run("TRIG:SOUR BUS");
+    EXPECT_FALSE(triggered("*TRG")) << "with the output off";
+    service.run("TRIG:SOUR IMM;:OUTP 1");
+    EXPECT_FALSE(triggered("*TRG"));
+    EXPECT_FALSE(triggered("TRIG"));
+    service.run("TRIG:SOUR BUS");
+    EXPECT_TRUE(triggered("*TRG"));
+    EXPECT_FALSE(triggered("TRIG")) << "in the continuous mode";
+    service.run("BURS:STAT 1;:TRIG:SOUR IMM");
+    EXPECT_FALSE(triggered("TRIG")) << "a burst under the immediate source";
+    service.run("TRIG:SOUR BUS");
+    EXPECT_TRUE(triggered("TRIG")) << "a burst under the bus source";
+    service.run("*RST;:FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ITEM:WAIT 1,MAN;:OUTP 1");
+    EXPECT_TRUE(triggered("*TRG")) << "an item that waits MANual, under the immediate source";
 }
 
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the

@@ -97,6 +97,12 @@ last with `END`. `MMEMory:ARB:DATA` takes values from -1 to 1, each of which bec
 that a closed connection left unfinished into the same file. A transfer ends with a restart: a `CONTinue` after a
 restart begins the file anew.
 
+The commands of one message are joined by `;`. One after a `;` goes on from the keywords before the last of the command
+before it, so that `FREQuency:STARt 200;STOP 4000` sets the stop frequency, and one after `;:` from the root; a common
+command such as `*OPC?` may stand anywhere. A channel suffix holds for the commands after it that go on from its path:
+`SOURce2:FREQuency 2000;FREQuency 3000` sets channel 2 twice. After `;:` a command takes channel 1 again unless it names
+another: `SOURce2:FREQuency 2000;:FREQuency 3000` sets channel 1 to 3000 Hz.
+
 A message runs whole before the next command of another connection. A message of many slow commands (`*RST`,
 `SYSTem:MODE`, `*SAV` and `*RCL` are slow) keeps every other client waiting that long, even once its sender has closed.
 
