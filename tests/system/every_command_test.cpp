@@ -1187,10 +1187,6 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
           {"SOUR3:SWE:STAT 1;:SOUR3:TRAC INV;:SOUR3:MODE?;:SOUR3:TRAC?", "ADV ;OFF "},
           {"SOUR2:FUNC:ADV:IQ:STAT 1;:SOUR4:MODE?", "ADV "},
           refused("SOUR4:FUNC SQU")}},
-        {"VOLT",
-         "cut, not rounded, to 0.0000001",
-         {{"*RST;:OUTP:LOAD 50;:VOLT:UNIT DBM;:VOLT 11.9382;VOLT?", "+1.193819990000000E+01"},
-          {"OUTP:LOAD 75;:VOLT:UNIT VRMS;:VOLT 0.7;VOLT?", "+6.999999000000000E-01"}}},
         {"TRIG:COUN",
          "also while INITiate:CONTinuous is ON",
          {{"*RST;:INIT:CONT?;:TRIG:COUN 5e9;COUN?", "1 ;1000000"}, {"TRIG:COUN 0;COUN?", "1"}}},
@@ -1266,6 +1262,54 @@ TEST(EveryCommand, TriggersByCommandAsTheReferenceSays) {
     EXPECT_TRUE(triggered("TRIG")) << "a burst under the bus source";
     service.run("*RST;:FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ITEM:WAIT 1,MAN;:OUTP 1");
     EXPECT_TRUE(triggered("*TRG")) << "an item that waits MANual, under the immediate source";
+}
+
+/// The marker of a sweep reaches the cards only through a sync output that is on and marks, as the reference says.
+TEST(EveryCommand, PlaysTheMarkerAsTheReferenceSays) {
+    RunningService service;                           // with the trace
+    const std::string MARKER_POSITION = "3 21818024"; // of channel 1's sync output
+    EXPECT_THAT(std::string(findRow("MARK:FREQ")->note),
+                testing::HasSubstr("only while OUTPut:SYNC is ON and OUTPut:SYNC:MODE is MARKer"));
+    const struct {
+        const char* context;
+        bool plays;
+    } CASES[] = {
+        {"OUTP:SYNC 0;:OUTP:SYNC:MODE MARK", false},
+        {"OUTP:SYNC 1;:OUTP:SYNC:MODE NORM", false},
+        {"OUTP:SYNC 1;:OUTP:SYNC:MODE MARK", true},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.context);
+        service.run(std::string("*RST;:SWE:STAT 1;:") + c.context + ";:MARK:FREQ 300");
+        const Outcome moved = service.run("MARK:FREQ 700");
+        EXPECT_EQ(moved.errors, std::vector<int>{});
+        EXPECT_EQ(!lastWrite(moved, MARKER_POSITION).empty(), c.plays) << testing::PrintToString(moved.trace);
+    }
+}
+
+/// An amplitude in dBm or Vrms, or at a load other than 50 Ω, reads back cut to its seventh decimal, where the front
+/// panel shows it rounded to the fourth, as the reference says.
+TEST(EveryCommand, ReadsAnAmplitudeBackAsTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    EXPECT_THAT(std::string(findRow("VOLT")->note), testing::HasSubstr("cut, not rounded, to 0.0000001, and the front "
+                                                                       "panel shows it rounded to 0.0001"));
+    const struct {
+        const char* context;
+        const char* amplitude;
+        const char* reply;
+        const char* shown; ///< the front panel's line of the amplitude
+    } READINGS[] = {
+        {"OUTP:LOAD 50;:VOLT:UNIT DBM", "11.9382", "+1.193819990000000E+01", "202 1 1288 +1.193820000000000E+01"},
+        {"OUTP:LOAD 75;:VOLT:UNIT VRMS", "0.7", "+6.999999000000000E-01", "202 1 1288 +7.000000000000000E-01"},
+    };
+    for (const auto& reading : READINGS) {
+        SCOPED_TRACE(reading.context);
+        service.run(std::string("*RST;:") + reading.context);
+        const Outcome set = service.run(std::string("VOLT ") + reading.amplitude);
+        EXPECT_THAT(set.panel, testing::Contains(reading.shown)) << testing::PrintToString(set.panel);
+        EXPECT_EQ(set.errors, std::vector<int>{});
+        EXPECT_EQ(service.client().ask("VOLT?"), reading.reply);
+    }
 }
 
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the
