@@ -576,9 +576,10 @@ std::set<std::string> keywordsOf(const Row& row) {
 }
 
 /// Tries the keywords of a row where a use has made the context for them, in place of the last parameter of a setting
-/// and as the parameter of a query. A query answers each keyword that the reference lists for its one parameter. Where
-/// a word that is no keyword is refused, a setting refuses MINimum, MAXimum, DEFault and ALL and a query answers none
-/// of them, unless the reference lists it or a keyword that it begins.
+/// and as the parameter of a query. A query answers each keyword that the reference lists for its one parameter, in the
+/// form and with the end that it gives, and a word that is no keyword with nothing and the error that its note gives.
+/// Where a word that is no keyword is refused, a setting refuses MINimum, MAXimum, DEFault and ALL and a query answers
+/// none of them, unless the reference lists it or a keyword that it begins.
 class KeywordTries {
 public:
     explicit KeywordTries(support::ScpiClient& client) : m_client(client) {}
@@ -595,7 +596,8 @@ public:
             for (const std::string& keyword : listed) {
                 const Lines replies = m_client.run(row.fullHeader(1) + " " + keyword);
                 m_client.takeErrors();
-                EXPECT_TRUE(replies.size() == 1 && hasItsForm(row, replies[0], keyword == "ALL"))
+                EXPECT_TRUE(replies.size() == 1 && hasItsForm(row, replies[0], keyword == "ALL") &&
+                            replies[0].ends_with(' ') == row.endsInBlank())
                     << keyword << " is listed, and answered " << testing::PrintToString(replies);
                 EXPECT_EQ(answers(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
             }
