@@ -218,7 +218,7 @@ std::string replyOf(const Row& row) {
 /// its mode.
 std::string notesOf(const Row& row) {
     if (row.adapter == "Stub")
-        return isQuery(row) ? "*stub*: never answers" : "*stub*";
+        return isQuery(row) ? "*stub*: never answers, without an error" : "*stub*";
     if (!isQuery(row))
         return std::string(row.note);
     return row.note.empty() ? "always answers" : "answers nothing " + std::string(row.note);
