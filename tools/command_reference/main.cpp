@@ -98,8 +98,9 @@ that a closed connection left unfinished into the same file. A transfer ends wit
 restart begins the file anew.
 
 The commands of one message are joined by `;`. One after a `;` goes on from the keywords before the last of the command
-before it, so that `FREQuency:STARt 200;STOP 4000` sets the stop frequency, and one after `;:` from the root; a common
-command such as `*OPC?` may stand anywhere. A channel suffix holds for the commands after it that go on from its path:
+before it, so that `FREQuency:STARt 200;STOP 4000` sets the stop frequency, and one after `;:` from the root. A common
+command such as `*WAI` may stand between two others, and the one after it goes on from the root too: `FREQuency:STARt
+200;*WAI;STOP 4000` queues -113. A channel suffix holds for the commands after it that go on from its path:
 `SOURce2:FREQuency 2000;FREQuency 3000` sets channel 2 twice. After `;:` a command takes channel 1 again unless it names
 another: `SOURce2:FREQuency 2000;:FREQuency 3000` sets channel 1 to 3000 Hz.
 
