@@ -27,6 +27,17 @@ struct Row {
 
     bool endsInBlank() const { return reply.ends_with(' '); }
     std::string_view fields() const { return reply.substr(0, reply.size() - (endsInBlank() ? 1 : 0)); }
+    /// The form of a reply for one value or member: empty for a plain value.
+    std::string_view oneForm() const {
+        const std::string_view all = fields();
+        return all.starts_with("ALL: ") ? std::string_view() : all.substr(0, all.find("; ALL: "));
+    }
+    /// The form of a reply to a query of ALL: empty where there is none.
+    std::string_view allForm() const {
+        const std::string_view all = fields();
+        const size_t start = all.starts_with("ALL: ") ? 0 : all.find("; ALL: ");
+        return start == std::string_view::npos ? std::string_view() : all.substr(all.find("ALL: ", start) + 5);
+    }
 
     bool isStub() const { return adapter == "Stub"; }
     bool isQuery() const { return path.ends_with('?'); }
@@ -85,6 +96,27 @@ const Row* findRow(const std::string& shortHeader) {
     }();
     const auto found = byHeader.find(shortHeader);
     return found != byHeader.end() ? found->second : nullptr;
+}
+
+/// What the note of a query says that it queues where it answers nothing for the first of the cases that `cases` name:
+/// the error statement that follows the case's words, ", with -109" or ", without an error".
+std::vector<int> errorsOfSilence(const Row& row, std::initializer_list<std::string_view> cases) {
+    static const std::regex STATEMENT(R"(, (without an error|with (-\d+)(, then (-\d+))?))");
+    for (const std::string_view words : cases) {
+        const size_t at = row.note.find(words);
+        std::cmatch statement;
+        if (at == std::string_view::npos ||
+            !std::regex_search(row.note.data() + at, row.note.data() + row.note.size(), statement, STATEMENT))
+            continue;
+        std::vector<int> errors;
+        for (const int group : {2, 4}) {
+            if (statement[group].matched)
+                errors.push_back(std::stoi(statement[group]));
+        }
+        return errors;
+    }
+    ADD_FAILURE() << row.path << " says of none of these cases what it queues";
+    return {};
 }
 
 // ---- A use of each
@@ -278,6 +310,36 @@ bool saysTheSame(const Lines& replies, const std::string& value) {
     return told && wanted ? std::abs(*told - *wanted) <= 1e-12 * std::abs(*wanted) : reply == value;
 }
 
+std::regex patternOf(std::string_view reply);
+
+/// As the reference says: a plain value that is a number has the form +1.000000000000000E+03, with more digits where
+/// the value has them, or is 0 or 1 for a state; a reply of another form is given in its row.
+bool isPlain(const std::string& value) {
+    static const std::regex USUAL(R"([+-]\d\.\d{15,}E[+-]\d\d)");
+    return !numberIn(value) || value == "0" || value == "1" || std::regex_match(value, USUAL);
+}
+
+std::vector<std::string> split(std::string_view text, char separator);
+
+/// The members of a list of ALL whose row gives no form are plain values too.
+bool hasItsForm(const Row& query, const std::string& reply, bool ofAll = false) {
+    const std::string value = reply.substr(0, reply.find_last_not_of(' ') + 1);
+    const std::string_view form = ofAll ? query.allForm() : query.oneForm();
+    if (form.empty())
+        return isPlain(value);
+    if (ofAll && form.find(" as ") == std::string_view::npos && !std::ranges::all_of(split(value, ','), isPlain))
+        return false;
+    return std::regex_match(value, patternOf(form));
+}
+
+/// A reply ends in a blank where the reference says so, with a parameter as without, and has the form that it gives.
+void expectTheEndAndFormOf(const Row& query, const Lines& replies) {
+    for (const std::string& reply : replies) {
+        EXPECT_EQ(reply.ends_with(' '), query.endsInBlank()) << query.path << " answered \"" << reply << "\"";
+        EXPECT_TRUE(hasItsForm(query, reply)) << query.path << " answered \"" << reply << "\"";
+    }
+}
+
 void check(support::ScpiClient& client, const Call& call, const Use& use, int channel) {
     const std::string message = call.row->fullHeader(channel) + call.parameters;
     SCOPED_TRACE(message);
@@ -285,14 +347,18 @@ void check(support::ScpiClient& client, const Call& call, const Use& use, int ch
         const Lines replies = client.run(message);
         EXPECT_EQ(replies.size(), use.expectation == WORKS && call.header.ends_with('?') ? 1U : 0U);
         EXPECT_TRUE(use.reply == nullptr || saysTheSame(replies, use.reply)) << testing::PrintToString(replies);
+        expectTheEndAndFormOf(*call.row, replies);
     } else {
         const size_t last = call.parameters.find_last_of(" ,");
         const std::string query = call.query->fullHeader(channel) + call.parameters.substr(0, last);
         const std::string value = use.reply != nullptr ? use.reply : call.parameters.substr(last + 1);
-        EXPECT_FALSE(saysTheSame(client.run(query), value)) << "the setting has this value already";
+        const Lines before = client.run(query);
+        EXPECT_FALSE(saysTheSame(before, value)) << "the setting has this value already";
         EXPECT_EQ(client.run(message), Lines{});
         const Lines replies = client.run(query);
         EXPECT_TRUE(saysTheSame(replies, value)) << "reads back as " << testing::PrintToString(replies);
+        expectTheEndAndFormOf(*call.query, before);
+        expectTheEndAndFormOf(*call.query, replies);
     }
     EXPECT_EQ(client.takeErrors(), use.expectation == REFUSED ? std::vector{-109} : std::vector<int>{});
 }
@@ -354,22 +420,27 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
         if (!row.isQuery() || (row.count != "Ignored" && row.count != "ZeroOrOne"))
             continue;
         SCOPED_TRACE(row.path);
-        const bool silentHere = row.isStub() || !row.takesNone() ||
-                                row.note.find("always so on a host without a screen") != std::string_view::npos;
+        const bool noScreen = row.note.find("always so on a host without a screen") != std::string_view::npos;
+        const bool silentHere = row.isStub() || !row.takesNone() || noScreen;
         const Lines replies = service.client().run(row.fullHeader(1));
         EXPECT_EQ(replies.empty(), silentHere);
-        if (!replies.empty()) {
-            EXPECT_EQ(replies[0].ends_with(' '), row.endsInBlank()) << "answered \"" << replies[0] << "\"";
+        expectTheEndAndFormOf(row, replies);
+        const std::vector<int> errors = service.client().takeErrors();
+        if (!row.takesNone()) {
+            EXPECT_FALSE(errors.empty());
+        } else {
+            EXPECT_EQ(errors, noScreen ? errorsOfSilence(row, {"screen"}) : std::vector<int>{});
         }
-        EXPECT_EQ(service.client().takeErrors().empty(), row.takesNone());
         if (row.note.find("second channel of a card") != std::string_view::npos) {
             EXPECT_EQ(service.client().run(row.fullHeader(3)), Lines{});
+            EXPECT_EQ(service.client().takeErrors(), errorsOfSilence(row, {"second channel of a card"}));
         }
         service.client().takeErrors();
         if (row.hasChannel() && !row.isStub() && row.takesNone()) {
             const bool letThrough = row.note.find("for a channel beyond the model") != std::string_view::npos;
             EXPECT_EQ(service.client().run(row.fullHeader(5)), Lines{}) << "asked of channel 5";
-            EXPECT_EQ(service.client().takeErrors(), letThrough ? std::vector<int>{} : std::vector{-109})
+            EXPECT_EQ(service.client().takeErrors(),
+                      letThrough ? errorsOfSilence(row, {"for a channel beyond the model"}) : std::vector{-109})
                 << "asked of channel 5";
         }
     }
@@ -505,9 +576,10 @@ std::set<std::string> keywordsOf(const Row& row) {
 }
 
 /// Tries the keywords of a row where a use has made the context for them, in place of the last parameter of a setting
-/// and as the parameter of a query. A query answers each keyword that the reference lists for its one parameter. Where
-/// a word that is no keyword is refused, a setting refuses MINimum, MAXimum, DEFault and ALL and a query answers none
-/// of them, unless the reference lists it or a keyword that it begins.
+/// and as the parameter of a query. A query answers each keyword that the reference lists for its one parameter, in the
+/// form and with the end that it gives, and a word that is no keyword with nothing and the error that its note gives.
+/// Where a word that is no keyword is refused, a setting refuses MINimum, MAXimum, DEFault and ALL and a query answers
+/// none of them, unless the reference lists it or a keyword that it begins.
 class KeywordTries {
 public:
     explicit KeywordTries(support::ScpiClient& client) : m_client(client) {}
@@ -522,11 +594,24 @@ public:
         };
         if (row.count == "One" || row.count == "ZeroOrOne") {
             for (const std::string& keyword : listed) {
-                EXPECT_TRUE(answers(keyword)) << keyword << " is listed";
+                const Lines replies = m_client.run(row.fullHeader(1) + " " + keyword);
+                m_client.takeErrors();
+                EXPECT_TRUE(replies.size() == 1 && hasItsForm(row, replies[0], keyword == "ALL") &&
+                            replies[0].ends_with(' ') == row.endsInBlank())
+                    << keyword << " is listed, and answered " << testing::PrintToString(replies);
                 EXPECT_EQ(answers(lowerCase(keyword)), !capitalsOnly(row)) << keyword << " in lower case";
             }
         }
-        if (!answers(noKeyword())) {
+        const Lines replies = m_client.run(row.fullHeader(1) + " " + noKeyword());
+        const std::vector<int> errors = m_client.takeErrors();
+        if (replies.empty()) {
+            // A word that is no number is no member either, and a note that names no such case leaves the general
+            // rule: a value that cannot be read queues -109.
+            const std::initializer_list<std::string_view> CASES = {"other than",       "cannot be read", "neither",
+                                                                   "names no channel", "not all digits", "outside"};
+            const bool noted = std::ranges::any_of(
+                CASES, [&](std::string_view words) { return row.note.find(words) != std::string_view::npos; });
+            EXPECT_EQ(errors, noted ? errorsOfSilence(row, CASES) : std::vector{-109}) << "asked of a word";
             for (const std::string& keyword : unlisted(listed))
                 EXPECT_FALSE(answers(keyword)) << keyword << " is not listed";
         }
@@ -772,16 +857,34 @@ TEST(EveryCommand, TakesTheKeywordsOfAWaveFileThatTheReferenceNames) {
     }
 }
 
+/// The pattern of a number of the form that an example shows: "1.250000E+09" stands for any digits before and after
+/// the point and in the exponent, each sign of the exponent and a minus or none before, "+1" for a sign that is always
+/// there.
+std::string numberLike(const std::string& example) {
+    static const std::regex DIGITS(R"(\d+)");
+    std::string pattern = std::regex_replace(example, DIGITS, R"(\d+)");
+    pattern = std::regex_replace(pattern, std::regex(R"(E[+-])"), "E[+-]");
+    pattern = std::regex_replace(pattern, std::regex(R"(\.)"), R"(\.)");
+    if (pattern.starts_with('+'))
+        return "[+-]" + pattern.substr(1);
+    return "-?" + (pattern.starts_with('-') ? pattern.substr(1) : pattern);
+}
+
 /// A pattern for the fields of a reply as the reference gives them: each <name> is a field that holds no comma and no
-/// quote, ",..." lets the field before it come any number of times, none included, and | separates whole forms.
-/// "ALL: " names the parameter to send.
+/// quote, <name as 1.5> a number of the form of its example, ",..." lets the field before it come any number of times,
+/// none included, and | separates whole forms.
 std::regex patternOf(std::string_view reply) {
     const auto asPattern = [](const std::string& text) {
         static const std::regex NAME("<[^>]*>"), SPECIAL(R"([.^$|()\[\]{}*+?\\])");
         std::string pattern;
         for (std::sregex_token_iterator part(text.begin(), text.end(), NAME, {-1, 0}), end; part != end; ++part) {
             const std::string piece = *part;
-            pattern += piece.starts_with('<') ? std::string(R"([^,"]*)") : std::regex_replace(piece, SPECIAL, R"(\$&)");
+            const size_t as = piece.find(" as ");
+            if (piece.starts_with('<'))
+                pattern += as == std::string::npos ? std::string(R"([^,"]*)")
+                                                   : numberLike(piece.substr(as + 4, piece.size() - as - 5));
+            else
+                pattern += std::regex_replace(piece, SPECIAL, R"(\$&)");
         }
         return pattern;
     };
@@ -802,30 +905,28 @@ std::regex patternOf(std::string_view reply) {
     return std::regex(pattern);
 }
 
-/// Each query that the reference gives the fields of answers in that form, trailing blanks aside. One that needs a
-/// parameter is asked of the first slot or item.
+/// Each query that the reference gives the fields of answers in that form, trailing blanks aside: of ALL where it gives
+/// the form of that list. One that needs a parameter is asked of the first slot or item; one value that a register's
+/// address asks for is left to the walk of every command.
 TEST(EveryCommand, RepliesWithTheFieldsThatTheReferenceGives) {
     RunningService service(optionsOf({SND, 2}, "3,4"));
     support::ScpiClient& client = service.client();
     client.run("SYST:KEY RAMP");                         // so that the key query has a key to tell
     client.run("FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ADD"); // and the sequence's lists more than one item
     for (const Row& row : rows()) {
-        if (row.fields().empty())
+        const bool ofAll = !row.allForm().empty();
+        if (row.fields().empty() || (!ofAll && row.path.starts_with("[SOURce<n>:]REGister")))
             continue;
         SCOPED_TRACE(row.path);
-        std::string_view fields = row.fields();
         std::string message = row.fullHeader(1);
-        if (fields.starts_with("ALL: ")) {
-            fields.remove_prefix(5);
+        if (ofAll)
             message += " ALL";
-        } else if (!row.takesNone()) {
+        else if (!row.takesNone())
             message += " 1"; // the first slot, item or tone
-        }
         const Lines replies = client.run(message);
         ASSERT_EQ(replies.size(), 1U) << message;
         EXPECT_EQ(replies[0].ends_with(' '), row.endsInBlank()) << "answered \"" << replies[0] << "\"";
-        const std::string reply = replies[0].substr(0, replies[0].find_last_not_of(' ') + 1);
-        EXPECT_TRUE(std::regex_match(reply, patternOf(fields))) << reply << " is not " << fields;
+        EXPECT_TRUE(hasItsForm(row, replies[0], ofAll)) << replies[0] << " is not " << row.fields();
         EXPECT_EQ(client.takeErrors(), std::vector<int>{});
     }
 }
@@ -904,7 +1005,8 @@ TEST(EveryCommand, AnswersForTheMembersThatTheReferenceNumbers) {
              {std::pair{first, true}, {last, true}, {first - 1, false}, {last + 1, false}}) {
             EXPECT_EQ(client.run(row.fullHeader(1) + " " + std::to_string(number)).size(), answers ? 1U : 0U)
                 << "asked of " << number;
-            client.takeErrors();
+            EXPECT_EQ(client.takeErrors(), answers ? std::vector<int>{} : errorsOfSilence(row, {"outside"}))
+                << "asked of " << number;
         }
     }
     EXPECT_GT(checked, 0);
@@ -1052,13 +1154,62 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
           {"FUNC:ADV:TYPE SEQ;:SOUR3:FUNC:ADV:STAT?;TYPE?", "1;PRBS"}}},
         {"OUTP:LOAD", "OUTPut:LOAD? answers as 9.9E+37", {{"OUTP:LOAD INF;:OUTP:LOAD?", "9.9E+37"}}},
         {"REG?",
-         "0xFE00 to 0xFFFF; an address is decimal, or hexadecimal after 0x",
+         "0xFE00 to 0xFFFF, with -109; an address is decimal, or hexadecimal after 0x",
          {{"REG? 0xFE00;REG? 65535", "0;0"}, refused("REG? 0xFDFF")}},
         {"",
          "",
          {{"SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz12;HOST?", "abcdefghijklmnopqrstuvwxyz12"},
           refused("SYST:COMM:LAN:HOST abcdefghijklmnopqrstuvwxyz123"),
           refused("SYST:COMM:LAN:HOST bench_1")}},
+        // A channel suffix holds along the path of its message, and the root takes channel 1 again.
+        {"",
+         "",
+         {{"*RST;:FREQ:STAR 200;STOP 4000;:FREQ:STOP?", "+4.000000000000000E+03"},
+          {"FREQ:STAR 300;*WAI;STOP 5000", std::nullopt, {-113}},
+          {"SOUR2:FREQ 2000;FREQ 3000;:SOUR1:FREQ?;:SOUR2:FREQ?", "+1.000000000000000E+03;+3.000000000000000E+03"},
+          {"SOUR2:FREQ 2000;:FREQ 3500;:SOUR1:FREQ?;:SOUR2:FREQ?", "+3.500000000000000E+03;+2.000000000000000E+03"}}},
+        {"*RCL",
+         "turns every output and sync output off and sets every load to high impedance",
+         {{"*RST;:OUTP 1;:OUTP:SYNC 1;:OUTP:LOAD 50;:VOLT 2"},
+          {"*SAV 1"},
+          {"*RCL 1"},
+          {"OUTP?;:OUTP:SYNC?;:OUTP:LOAD?;:VOLT?", "0 ;0 ;9.9E+37;+4.000000000000000E+00"}}},
+        {"MMEM:LOAD:STAT",
+         "like *RCL, turns every output and sync output off and sets every load to high impedance",
+         {{"OUTP 1;:OUTP:LOAD 50;:MMEM:STOR:STAT INT:/on.sta"},
+          {"MMEM:LOAD:STAT INT:/on.sta"},
+          {"OUTP?;:OUTP:LOAD?", "0 ;9.9E+37"}}},
+        {"PAR:COPY",
+         "copies the settings of the path's channel onto the named one",
+         {{"*RST;:SOUR2:FREQ 5000;:SOUR1:PAR:COPY CH2;:SOUR2:FREQ?", "+1.000000000000000E+03"},
+          {"SOUR2:FREQ 6000;:SOUR2:PAR:COPY CH2;:SOUR2:FREQ?", "+6.000000000000000E+03"}}},
+        {"FUNC:ADV:MTON:TONE:POW",
+         "in dB, -20 to 0: a power beyond them is set to the nearer limit",
+         {{"FUNC:ADV:MTON:STAT 1;:FUNC:ADV:MTON:TONE:POW 8,-21;POW? 8", "-2.000000000000000E+01"},
+          {"FUNC:ADV:MTON:TONE:POW 8,3;POW? 8", "+0.000000000000000E+00"}}},
+        {"FUNC:ADV:IQ:STAT",
+         "3 for 1 and 4 for 2: that channel plays in the advanced mode, refuses FUNCtion with -109, and drops its MODE",
+         {refused("*RST;:SOUR3:FUNC:ADV:IQ:STAT 1"),
+          {"FUNC:ADV:IQ:STAT 1;:SOUR3:MODE?;:SOUR3:FUNC:ADV:TYPE?", "ADV ;IQ"},
+          refused("SOUR3:FUNC SQU"),
+          {"SOUR3:SWE:STAT 1;:SOUR3:TRAC INV;:SOUR3:MODE?;:SOUR3:TRAC?", "ADV ;OFF "},
+          {"SOUR2:FUNC:ADV:IQ:STAT 1;:SOUR4:MODE?", "ADV "},
+          refused("SOUR4:FUNC SQU")}},
+        {"TRIG:COUN",
+         "also while INITiate:CONTinuous is ON",
+         {{"*RST;:INIT:CONT?;:TRIG:COUN 5e9;COUN?", "1 ;1000000"}, {"TRIG:COUN 0;COUN?", "1"}}},
+        {"TRIG:TIM",
+         "4 µs to 8000 s, the limits that TIMer? MINimum and MAXimum answer",
+         {{"TRIG:TIM? MIN;TIM? MAX", "+4.000000000000000E-06;+8.000000000000000E+03"},
+          {"TRIG:TIM 1e-7;TIM?", "+4.000000000000000E-06"}}},
+        {"TRIG:DEL",
+         "85 s, also in a burst under an outside trigger",
+         {{"*RST;:BURS:STAT 1;:TRIG:SOUR EXT;:TRIG:DEL? MAX", "+8.500000000000000E+01"}}},
+        {"SYST:COMM:LAN:GAT",
+         "does nothing and queues no error unless STATic ON, DHCP OFF and AUToip OFF have been sent before it",
+         {{"SYST:COMM:LAN:GAT 10.1.0.1;GAT?", "0.0.0.0"},
+          {"SYST:COMM:LAN:STAT 1;DHCP 0;GAT 10.1.0.1;GAT?", "0.0.0.0"},
+          {"SYST:COMM:LAN:AUT 0;GAT 10.1.0.1;GAT?;DHCP?;AUT?", "10.1.0.1;1;1"}}},
         // Last, since it changes the output type.
         {"FREQ",
          "on a high-bandwidth output to the sine limit of the setup record, 500 MHz",
@@ -1090,6 +1241,83 @@ TEST(EveryCommand, PacesABurstAsTheReferenceSays) {
     EXPECT_EQ(service.run("BURS:INT:PER 0.04").trace, Lines{});
     EXPECT_EQ(lastWrite(service.run("TRIG:SOUR IMM"), PERIOD), "017d7838");
     EXPECT_EQ(service.run("TRIG:TIM 0.05").trace, Lines{});
+}
+
+/// A trigger by command reaches the cards only where the reference says that it triggers: not under the default
+/// immediate source, nor with the output off; under the bus source, for a burst with TRIGger, and for a sequence's
+/// item that waits for it.
+TEST(EveryCommand, TriggersByCommandAsTheReferenceSays) {
+    RunningService service; // with the trace
+    for (const char* header : {"*TRG", "TRIG"})
+        EXPECT_THAT(std::string(findRow(header)->note), testing::HasSubstr("does nothing and queues no error"));
+    EXPECT_THAT(std::string(findRow("FUNC:ADV:SEQ:ITEM:WAIT")->note), testing::HasSubstr("MANual waits for *TRG"));
+    const auto triggered = [&](const std::string& message) {
+        const Outcome outcome = service.run(message);
+        EXPECT_EQ(outcome.errors, std::vector<int>{}) << message;
+        return !outcome.trace.empty();
+    };
+    service.run("TRIG:SOUR BUS");
+    EXPECT_FALSE(triggered("*TRG")) << "with the output off";
+    service.run("TRIG:SOUR IMM;:OUTP 1");
+    EXPECT_FALSE(triggered("*TRG"));
+    EXPECT_FALSE(triggered("TRIG"));
+    service.run("TRIG:SOUR BUS");
+    EXPECT_TRUE(triggered("*TRG"));
+    EXPECT_FALSE(triggered("TRIG")) << "in the continuous mode";
+    service.run("BURS:STAT 1;:TRIG:SOUR IMM");
+    EXPECT_FALSE(triggered("TRIG")) << "a burst under the immediate source";
+    service.run("TRIG:SOUR BUS");
+    EXPECT_TRUE(triggered("TRIG")) << "a burst under the bus source";
+    service.run("*RST;:FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ITEM:WAIT 1,MAN;:OUTP 1");
+    EXPECT_TRUE(triggered("*TRG")) << "an item that waits MANual, under the immediate source";
+}
+
+/// The marker of a sweep reaches the cards only through a sync output that is on and marks, as the reference says.
+TEST(EveryCommand, PlaysTheMarkerAsTheReferenceSays) {
+    RunningService service;                           // with the trace
+    const std::string MARKER_POSITION = "3 21818024"; // of channel 1's sync output
+    EXPECT_THAT(std::string(findRow("MARK:FREQ")->note),
+                testing::HasSubstr("only while OUTPut:SYNC is ON and OUTPut:SYNC:MODE is MARKer"));
+    const struct {
+        const char* context;
+        bool plays;
+    } CASES[] = {
+        {"OUTP:SYNC 0;:OUTP:SYNC:MODE MARK", false},
+        {"OUTP:SYNC 1;:OUTP:SYNC:MODE NORM", false},
+        {"OUTP:SYNC 1;:OUTP:SYNC:MODE MARK", true},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.context);
+        service.run(std::string("*RST;:SWE:STAT 1;:") + c.context + ";:MARK:FREQ 300");
+        const Outcome moved = service.run("MARK:FREQ 700");
+        EXPECT_EQ(moved.errors, std::vector<int>{});
+        EXPECT_EQ(!lastWrite(moved, MARKER_POSITION).empty(), c.plays) << testing::PrintToString(moved.trace);
+    }
+}
+
+/// An amplitude in dBm or Vrms, or at a load other than 50 Ω, reads back cut to its seventh decimal, where the front
+/// panel shows it rounded to the fourth, as the reference says.
+TEST(EveryCommand, ReadsAnAmplitudeBackAsTheReferenceSays) {
+    RunningService service(optionsOf({SND, 2}, "3,4"));
+    EXPECT_THAT(std::string(findRow("VOLT")->note), testing::HasSubstr("cut, not rounded, to 0.0000001, and the front "
+                                                                       "panel shows it rounded to 0.0001"));
+    const struct {
+        const char* context;
+        const char* amplitude;
+        const char* reply;
+        const char* shown; ///< the front panel's line of the amplitude
+    } READINGS[] = {
+        {"OUTP:LOAD 50;:VOLT:UNIT DBM", "11.9382", "+1.193819990000000E+01", "202 1 1288 +1.193820000000000E+01"},
+        {"OUTP:LOAD 75;:VOLT:UNIT VRMS", "0.7", "+6.999999000000000E-01", "202 1 1288 +7.000000000000000E-01"},
+    };
+    for (const auto& reading : READINGS) {
+        SCOPED_TRACE(reading.context);
+        service.run(std::string("*RST;:") + reading.context);
+        const Outcome set = service.run(std::string("VOLT ") + reading.amplitude);
+        EXPECT_THAT(set.panel, testing::Contains(reading.shown)) << testing::PrintToString(set.panel);
+        EXPECT_EQ(set.errors, std::vector<int>{});
+        EXPECT_EQ(service.client().ask("VOLT?"), reading.reply);
+    }
 }
 
 /// The fixture ends the test if the service dies. Only the front panel's port lets a channel through that the

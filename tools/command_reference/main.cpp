@@ -67,12 +67,20 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
   `MAXimum` and `DEFault` stand for the limits and the default of the value, `CH<n>` for a channel.
 - **Reply** gives the fields of a reply of several values, in order, or the form of a reply that is not a plain value;
   `,...` means that the field before it comes as often as there are values, which may be none. A query without one
-  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. The
-  replies that end in a blank, before the newline or the `;` that joins them to the next, say so here.
-- **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and what a setting does
-  outside its mode or whatever its channel. Every query also answers nothing where it queues -109 as above, and one
-  that answers with a keyword answers nothing for a stored value that has no keyword. *always answers* means that
-  there is no other case. A *stub* is accepted, does nothing and never answers.
+  answers one value: a number, a keyword in its short form, `1` or `0` for a state, or a text as it was stored. A
+  number has the form `+1.000000000000000E+03`, a sign, one digit, the point, fifteen digits and a signed exponent,
+  whether it was set as a whole number or not: a count such as `BURSt:NCYCles?` answers `+3.000000000000000E+00`. A
+  value with more digits in the service's own units shows them all: `PERiod? MAXimum` answers
+  `+1.0000000000000000E+06`. A number of another form is given with an example of it, such as `<count as 4>`, a whole
+  number, `<power as -3.000000>` or `<rate as 1.250000E+09>`: the digits stand for any, and a minus may come first.
+  The form of a list of `ALL` may differ from that of one member, which the row then gives first. The replies that
+  end in a blank, before the newline or the `;` that joins them to the next, say so here, with a parameter as without.
+- **Notes** says when a query answers nothing, so that a client knows not to wait for a reply, and whether it queues
+  an error then (*with -109*, or *without an error*), so that a client that reads the error queue after each command
+  blames the right one; and what a setting does outside its mode or whatever its channel. Every query also answers
+  nothing where it queues -109 as above, and one that answers with a keyword answers nothing for a stored value that
+  has no keyword, with -109 too. *always answers* means that there is no other case. A *stub* is accepted, does
+  nothing, queues no error and never answers.
 
 Five commands read a text that is no number as 0, and so set their minimum: the sequence's `ITEM:PERiod`, `ITEM:JUMP`
 and `ITEM:GOTO`, `PATTern:RATE` and `MPULse:NUMBer`. `*SAV` and `*RCL` take such a text for state slot 0.
@@ -89,6 +97,13 @@ last with `END`. `MMEMory:ARB:DATA` takes values from -1 to 1, each of which bec
 transfers of its own; a chunk sent on a new connection goes on with the one
 that a closed connection left unfinished into the same file. A transfer ends with a restart: a `CONTinue` after a
 restart begins the file anew.
+
+The commands of one message are joined by `;`. One after a `;` goes on from the keywords before the last of the command
+before it, so that `FREQuency:STARt 200;STOP 4000` sets the stop frequency, and one after `;:` from the root. A common
+command such as `*WAI` may stand between two others, and the one after it goes on from the root too: `FREQuency:STARt
+200;*WAI;STOP 4000` queues -113. A channel suffix holds for the commands after it that go on from its path:
+`SOURce2:FREQuency 2000;FREQuency 3000` sets channel 2 twice. After `;:` a command takes channel 1 again unless it names
+another: `SOURce2:FREQuency 2000;:FREQuency 3000` sets channel 1 to 3000 Hz.
 
 A message runs whole before the next command of another connection. A message of many slow commands (`*RST`,
 `SYSTem:MODE`, `*SAV` and `*RCL` are slow) keeps every other client waiting that long, even once its sender has closed.
@@ -184,14 +199,17 @@ std::string parametersOf(const Row& row) {
     return row.readsNone ? "none" : code(row.parameters);
 }
 
-/// The fields of a reply; a list that only a parameter of ALL asks for says so, and so does a blank at the end.
+/// The fields of a reply; a list that only a parameter of ALL asks for says so, after the form of one member where that
+/// is not plain, and so does a blank at the end.
 std::string replyOf(const Row& row) {
-    constexpr std::string_view ALL = "ALL: ";
+    constexpr std::string_view ALL = "ALL: ", ONE_THEN_ALL = "; ALL: ";
     std::string_view fields = row.reply;
     const bool blank = fields.ends_with(' ');
     fields.remove_suffix(blank ? 1 : 0);
     std::string text;
-    if (fields.starts_with(ALL))
+    if (const size_t all = fields.find(ONE_THEN_ALL); all != std::string_view::npos)
+        text = code(fields.substr(0, all)) + "; for `ALL`: " + code(fields.substr(all + ONE_THEN_ALL.size()));
+    else if (fields.starts_with(ALL))
         text = "for `ALL`: " + code(fields.substr(ALL.size()));
     else if (!fields.empty())
         text = code(fields);
@@ -204,7 +222,7 @@ std::string replyOf(const Row& row) {
 /// its mode.
 std::string notesOf(const Row& row) {
     if (row.adapter == "Stub")
-        return isQuery(row) ? "*stub*: never answers" : "*stub*";
+        return isQuery(row) ? "*stub*: never answers, without an error" : "*stub*";
     if (!isQuery(row))
         return std::string(row.note);
     return row.note.empty() ? "always answers" : "answers nothing " + std::string(row.note);
