@@ -54,6 +54,7 @@ bool LineServer::run() {
     if (!m_listener)
         return false;
     m_options.port = platform::localPort(m_listener);
+    m_refusals.sayAtStop();
     m_thread = std::thread(&LineServer::serve, this);
     return true;
 }
@@ -180,7 +181,7 @@ void LineServer::admitNewcomer() {
         m_clients.emplace_back(std::move(m_newcomer), slot);
     } else if (std::none_of(m_clients.begin(), m_clients.end(), willLeaveSoon)) {
         m_newcomer.reset();
-        m_callback->loge("SCPI connection refused: too many clients");
+        m_refusals.note();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sockets.h"
+#include "platform/throttled_log.h"
 #include "platform/transport/message_framer.h"
 #include "platform/transport/peer.h"
 #include "platform/transport/tellaro.h"
@@ -74,6 +75,9 @@ private:
     int slotForNewcomer();
 
     std::unique_ptr<Tellaro> m_callback;
+    /// A client that connects again and again while every place is taken is said once a minute at most.
+    platform::ThrottledLog m_refusals{"SCPI connection refused: too many clients",
+                                      [this](std::string_view line) { m_callback->loge(line); }};
     platform::Descriptor m_listener;
     platform::Descriptor m_newcomer; ///< accepted, and waiting for the slot of a client that is leaving
     platform::Wakeup m_wakeup;
