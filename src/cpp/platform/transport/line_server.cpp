@@ -180,8 +180,9 @@ void LineServer::admitNewcomer() {
     if (const int slot = slotForNewcomer(); slot != NO_SLOT) {
         m_clients.emplace_back(std::move(m_newcomer), slot);
     } else if (std::none_of(m_clients.begin(), m_clients.end(), willLeaveSoon)) {
-        m_newcomer.reset();
+        // Counted before it is closed, so that a stop that its client sees after the close counts it.
         m_refusals.note();
+        m_newcomer.reset();
     }
 }
 
