@@ -252,6 +252,26 @@ TEST_F(SeveralConnections, UploadsThatClosedConnectionsLeftGoOnHoweverManyALabLe
     }
 }
 
+TEST_F(SeveralConnections, AClientThatClosesEachChunksConnectionAtOnceBuildsItsFile) {
+    // Each chunk's connection is closed as soon as it is sent, so the next chunk may come before the service has given
+    // up the last one's place. Whether it does is a matter of timing: several uploads give it many chances.
+    constexpr int FILES = 5;
+    constexpr int CHUNKS = 300;
+    for (int file = 0; file < FILES; ++file) {
+        for (int index = 0; index < CHUNKS; ++index) {
+            const std::string part = index == 0 ? "HEAD" : index == CHUNKS - 1 ? "END" : "CONT";
+            ScpiClient(service.scpiPort()).send(chunk(file, part, index));
+        }
+        // Served after all of them: messages run in the order that they came.
+        EXPECT_EQ(ScpiClient(service.scpiPort()).ask("SYST:ERR?"), "0,\"No error\"");
+        std::string expected;
+        for (int index = 0; index < CHUNKS; ++index)
+            expected += held({index});
+        const std::string written = fileOf(service, file);
+        EXPECT_TRUE(written == expected) << "d" << file << ": " << written.size() << " bytes, not " << expected.size();
+    }
+}
+
 TEST_F(SeveralConnections, AnUploadDroppedAsTooManyAreLeftRefusesItsChunksUntilItsFileStartsAnew) {
     constexpr int KEPT = 4'096;
     constexpr int DROPPED = 3; // the first three

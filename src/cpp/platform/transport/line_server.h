@@ -59,6 +59,7 @@ private:
         size_t inEngine = 0;      ///< messages handed over that have not ended
         bool awaitsReply = false; ///< the last of them may be a query
         bool isLeaving = false;   ///< it has closed its side, though its data may not all be read
+        bool hasSentAll = false;  ///< its side is closed and every message of it is in the engine, as it was told
         short watched = 0;        ///< what the thread is polling for
 
         short wanted() const;
