@@ -179,6 +179,13 @@ TEST_F(SeveralConnections, EachUploadBuildsItsOwnFile) {
           {'A', dac + "w.arb,END" + codes(5), {-221}},
           {'B', dac + "w.arb,END" + codes(6)}},
          {{"w.arb", held({2, 4, 6})}}},
+        {"a CONT without a transfer starts anew a file whose upload is under way on an open connection",
+         {{'A', dac + "w.arb,HEAD" + codes(1)},
+          {'B', dac + "w.arb,CONT" + codes(2)},
+          {'A', dac + "w.arb,CONT" + codes(3), {-221}},
+          {'B', dac + "w.arb,END" + codes(4)},
+          {'A', dac + "w.arb,END" + codes(5), {-221}}},
+         {{"w.arb", held({2, 4})}}},
         {"two connections upload one file under two of its names",
          {{'A', dac + "s.arb,HEAD" + codes(1)},
           {'B', dac + "\"./s.arb\",HEAD" + codes(2)},
@@ -215,6 +222,81 @@ TEST_F(SeveralConnections, EachUploadBuildsItsOwnFile) {
         for (const auto& [name, content] : row.files)
             EXPECT_TRUE(service.root().read("/data/UserData/" + name) == content) << row.name << ": " << name;
     }
+}
+
+/// Runs the chunk on a connection of its own, as `nc` does, and gives the errors that it queued.
+std::vector<int> onItsOwnConnection(RunningService& service, const std::string& chunk) {
+    ScpiClient client(service.scpiPort());
+    client.run(chunk);
+    return client.takeErrors();
+}
+
+std::string chunk(int file, const std::string& part, int value) {
+    return "MMEM:ARB:DATA:DAC d" + std::to_string(file) + ".arb," + part + codes(value);
+}
+
+std::string fileOf(RunningService& service, int file) {
+    return service.root().read("/data/UserData/d" + std::to_string(file) + ".arb");
+}
+
+TEST_F(SeveralConnections, UploadsThatClosedConnectionsLeftGoOnHoweverManyALabLeaves) {
+    for (const int clients : {25, 2'000}) {
+        for (int file = 0; file < clients; ++file)
+            ASSERT_EQ(onItsOwnConnection(service, chunk(file, "HEAD", file % 100)), std::vector<int>{}) << file;
+        for (int file = clients - 1; file >= 0; --file) {
+            EXPECT_EQ(onItsOwnConnection(service, chunk(file, "CONT", 100 + file % 100)), std::vector<int>{})
+                << clients << " clients, d" << file;
+            EXPECT_TRUE(fileOf(service, file) == held({file % 100, 100 + file % 100}))
+                << clients << " clients, d" << file;
+        }
+    }
+}
+
+TEST_F(SeveralConnections, AClientThatClosesEachChunksConnectionAtOnceBuildsItsFile) {
+    // Each chunk's connection is closed as soon as it is sent, so the next chunk may come before the service has given
+    // up the last one's place. Whether it does is a matter of timing: several uploads give it many chances.
+    constexpr int FILES = 5;
+    constexpr int CHUNKS = 300;
+    for (int file = 0; file < FILES; ++file) {
+        for (int index = 0; index < CHUNKS; ++index) {
+            const std::string part = index == 0 ? "HEAD" : index == CHUNKS - 1 ? "END" : "CONT";
+            ScpiClient(service.scpiPort()).send(chunk(file, part, index));
+        }
+        // Served after all of them: messages run in the order that they came.
+        EXPECT_EQ(ScpiClient(service.scpiPort()).ask("SYST:ERR?"), "0,\"No error\"");
+        std::string expected;
+        for (int index = 0; index < CHUNKS; ++index)
+            expected += held({index});
+        const std::string written = fileOf(service, file);
+        EXPECT_TRUE(written == expected) << "d" << file << ": " << written.size() << " bytes, not " << expected.size();
+    }
+}
+
+TEST_F(SeveralConnections, AnUploadDroppedAsTooManyAreLeftRefusesItsChunksUntilItsFileStartsAnew) {
+    constexpr int KEPT = 4'096;
+    constexpr int DROPPED = 3; // the first three
+    for (int file = 0; file < KEPT + DROPPED; ++file)
+        ASSERT_EQ(onItsOwnConnection(service, chunk(file, "HEAD", 1)), std::vector<int>{}) << file;
+    for (const std::string part : {"CONT", "END"}) {
+        EXPECT_EQ(onItsOwnConnection(service, chunk(0, part, 2)), std::vector<int>{-221}) << part;
+        EXPECT_TRUE(fileOf(service, 0) == held({1})) << "after " << part;
+    }
+    EXPECT_EQ(onItsOwnConnection(service, chunk(DROPPED, "END", 3)), std::vector<int>{});
+    EXPECT_TRUE(fileOf(service, DROPPED) == held({1, 3}));
+    EXPECT_EQ(onItsOwnConnection(service, chunk(0, "HEAD", 4) + ";:" + chunk(0, "END", 5)), std::vector<int>{});
+    EXPECT_TRUE(fileOf(service, 0) == held({4, 5}));
+    EXPECT_EQ(onItsOwnConnection(service, chunk(0, "END", 6)), std::vector<int>{}) << "a single END is a whole upload";
+    EXPECT_TRUE(fileOf(service, 0) == held({6}));
+
+    const std::string dropped = "An upload left under way by a connection that has gone is dropped, as 4096 others are "
+                                "left, and a chunk that continues it is refused: /data/UserData/";
+    EXPECT_THAT(service.log(), testing::HasSubstr(dropped + "d0.arb\n"));
+    // Those dropped since are counted at the next drop a minute later, or at the stop.
+    EXPECT_EQ(service.stop(SIGTERM), SIGTERM);
+    const std::string log = service.log();
+    EXPECT_THAT(log, testing::HasSubstr(dropped + "d2.arb (2 times since the last such line)\n"));
+    EXPECT_EQ(log.find(dropped), log.find(dropped + "d0.arb")) << log;
+    EXPECT_EQ(log.rfind(dropped), log.find(dropped + "d2.arb")) << log;
 }
 
 /// A client that uploads its own files, each in chunks sent as commands of their own.

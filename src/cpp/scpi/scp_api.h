@@ -71,6 +71,8 @@ s32 SCP_InterfaceAlloc(SCP_INTERFACE_TYPE_EN eType, const SCP_SLOT_SIZES_S& size
 
 /// Messages that wait still run, and the slot is not given out again until they have.
 void SCP_InterfaceFree(s32 slot);
+/// The slot's client has ended its side, and every message that it sent has been taken: none will follow.
+void SCP_InterfaceSendsNoMore(s32 slot);
 
 /// The slot of the message being served, or of the last one. Any thread may ask.
 s32 SCP_GetCurrInterfaceType();
@@ -78,7 +80,9 @@ SCP_INTERFACE_TYPE_EN SCP_GetCurrInterfaceEm();
 /// The number of the connection whose message is served, or of the last one; 0 before the first. Each connection that
 /// a slot is opened for takes a new number, which no later one takes again.
 u64 SCP_GetServedConnection();
-/// Whether the connection of that number still has its slot: it is open, or has messages that are still to run.
+/// Whether the connection of that number may still bring messages: it is open and its client has not ended its side,
+/// or it has messages that are still to run. A client that sends a message and closes at once is done with as soon as
+/// that message has run, though its slot may be kept a little longer, until the transport has seen to it.
 bool SCP_ConnectionInUse(u64 connection);
 s32 SCP_SetCurrInterfaceType(s32 slot, SCP_INTERFACE_TYPE_EN eType);
 
@@ -205,6 +209,7 @@ struct SCPI_MODULE_API {
     static constexpr auto& pfunSCPICmdParse         = SCPICmdParseMainPro;
     static constexpr auto& pfunInterfaceAlloc       = SCP_InterfaceAlloc;
     static constexpr auto& pfunInterfaceFree        = SCP_InterfaceFree;
+    static constexpr auto& pfunInterfaceSendsNoMore = SCP_InterfaceSendsNoMore;
     static constexpr auto& pfunWriteErrorQueue      = SCP_WriteErrorQueue;
     static constexpr auto& pfunReadErrQueue         = SCP_ReadErrQueue;
     static constexpr auto& pfunGetCurrInterfaceType = SCP_GetCurrInterfaceType;

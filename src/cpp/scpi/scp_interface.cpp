@@ -97,11 +97,19 @@ u64 SCP_GetServedConnection() {
     return SCP_Engine().servedSlot().connection;
 }
 
+void SCP_InterfaceSendsNoMore(s32 slot) {
+    const auto lock = SCP_Lock();
+    if (SCP_INTERFACE_INFO_S* connection = SCP_Engine().openSlot(slot))
+        connection->sendsNoMore = true;
+}
+
 bool SCP_ConnectionInUse(u64 connection) {
     const auto lock = SCP_Lock();
     return connection != 0 &&
            std::ranges::any_of(SCP_Engine().g_pstInterfaceInfo, [&](const SCP_INTERFACE_INFO_S& slot) {
-               return slot.connection == connection && slot.isUsed();
+               const bool mayBringMore = slot.isOpen && !slot.sendsNoMore;
+               return slot.connection == connection &&
+                      (mayBringMore || slot.isRunning || !slot.inQueue.waiting.empty());
            });
 }
 

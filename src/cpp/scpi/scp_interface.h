@@ -33,7 +33,8 @@ struct SCP_INTERFACE_INFO_S {
     u64 connection = 0; ///< the number of the connection that has the slot; 0 while none has
     SCP_SLOT_SIZES_S sizes;
     bool isOpen = false;
-    bool isRunning = false; ///< the parser is at one of its messages
+    bool sendsNoMore = false; ///< its client has ended its side: the messages that it sent are all taken
+    bool isRunning = false;   ///< the parser is at one of its messages
     bool m_u8ExecuteAbort_Flag = false;
     bool u8IsReadyData = false; ///< a message has left a reply since the slot was opened
 

@@ -13,6 +13,10 @@ void ScpiCallbackImpl4RpcServer::free(int fd) {
     g_stSCPIIO.pfunInterfaceFree(fd);
 }
 
+void ScpiCallbackImpl4RpcServer::sendsNoMore(int fd) {
+    g_stSCPIIO.pfunInterfaceSendsNoMore(fd);
+}
+
 int ScpiCallbackImpl4RpcServer::write(std::string_view piece, SCP_PKT_FLAG_EN flag, int fd) {
     return g_stSCPIIO.pfunWriteInputQueue(piece, flag, fd);
 }

@@ -8,6 +8,7 @@ class ScpiCallbackImpl4RpcServer : public Tellaro {
 public:
     int alloc() override;
     void free(int fd) override;
+    void sendsNoMore(int fd) override;
     int write(std::string_view piece, SCP_PKT_FLAG_EN flag, int fd) override;
     int read(std::span<char> buffer, int fd) override;
     int getTotalTxLen(int fd) override;

@@ -54,6 +54,7 @@ bool LineServer::run() {
     if (!m_listener)
         return false;
     m_options.port = platform::localPort(m_listener);
+    m_refusals.sayAtStop();
     m_thread = std::thread(&LineServer::serve, this);
     return true;
 }
@@ -109,8 +110,14 @@ void LineServer::attend(Client& client, short events, std::span<char> buffer) {
     if ((events & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
         client.isLeaving = true;
     client.peer.flush();
-    if ((client.wanted() & POLLIN) != 0)
-        client.input.append(client.peer.receive(buffer));
+    // Once its side is closed, all that it sent is here: read on to its end, so that the engine hears that it sends
+    // nothing more before it runs a message of a client that connected after it.
+    for (bool more = true; more && (client.wanted() & POLLIN) != 0;) {
+        const std::string_view received = client.peer.receive(buffer);
+        client.input.append(received);
+        handOver(client);
+        more = client.isLeaving && !received.empty();
+    }
     handOver(client);
 }
 
@@ -121,11 +128,17 @@ void LineServer::handOver(Client& client) {
         const auto message = client.input.front();
         if (!message ||
             m_callback->write(message->text, message->overrun ? OVERRUN_PKT_IND : EOP, client.slot) == SCP_IN_BUF_FULL)
-            return;
+            break;
         client.awaitsReply = message->text.find('?') != std::string_view::npos;
         ++client.inEngine;
         m_inEngine.push_back(&client);
         client.input.pop();
+    }
+    // Said at once, before the slot is given up: a client that sends a chunk of an upload and closes may open its next
+    // connection for the next chunk before this thread has seen to the last one.
+    if (!client.hasSentAll && client.peer.atEnd() && !client.input.front() && !m_options.sharesOneSlot) {
+        client.hasSentAll = true;
+        m_callback->sendsNoMore(client.slot);
     }
 }
 
@@ -179,8 +192,9 @@ void LineServer::admitNewcomer() {
     if (const int slot = slotForNewcomer(); slot != NO_SLOT) {
         m_clients.emplace_back(std::move(m_newcomer), slot);
     } else if (std::none_of(m_clients.begin(), m_clients.end(), willLeaveSoon)) {
+        // Counted before it is closed, so that a stop that its client sees after the close counts it.
+        m_refusals.note();
         m_newcomer.reset();
-        m_callback->loge("SCPI connection refused: too many clients");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sockets.h"
+#include "platform/throttled_log.h"
 #include "platform/transport/message_framer.h"
 #include "platform/transport/peer.h"
 #include "platform/transport/tellaro.h"
@@ -58,6 +59,7 @@ private:
         size_t inEngine = 0;      ///< messages handed over that have not ended
         bool awaitsReply = false; ///< the last of them may be a query
         bool isLeaving = false;   ///< it has closed its side, though its data may not all be read
+        bool hasSentAll = false;  ///< its side is closed and every message of it is in the engine, as it was told
         short watched = 0;        ///< what the thread is polling for
 
         short wanted() const;
@@ -74,6 +76,9 @@ private:
     int slotForNewcomer();
 
     std::unique_ptr<Tellaro> m_callback;
+    /// A client that connects again and again while every place is taken is said once a minute at most.
+    platform::ThrottledLog m_refusals{"SCPI connection refused: too many clients",
+                                      [this](std::string_view line) { m_callback->loge(line); }};
     platform::Descriptor m_listener;
     platform::Descriptor m_newcomer; ///< accepted, and waiting for the slot of a client that is leaving
     platform::Wakeup m_wakeup;

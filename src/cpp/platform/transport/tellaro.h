@@ -14,6 +14,9 @@ public:
     /// A slot, or -1 when there is none.
     virtual int alloc() = 0;
     virtual void free(int fd) = 0;
+    /// The client has ended its side and every message that it sent has been written: it sends nothing more, though
+    /// its replies may still go out before free().
+    virtual void sendsNoMore(int /*fd*/) {}
 
     /// 0, SCP_IN_BUF_FULL or SCP_IN_BUF_OVERFLOW. The transport's notify() is called once for each message that was
     /// taken, in the order of the messages, unless its slot is freed first.

@@ -3,11 +3,15 @@
 #include "fgen/api/fem/api_core.h"
 #include "include/type/advance_types.h"
 #include "platform/files.h"
+#include "platform/throttled_log.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <list>
 #include <map>
 #include <span>
+#include <unordered_map>
 
 /// The mass-memory service: the user's files on the internal storage ("INT:/") and on a USB stick ("USB:/").
 ///
@@ -112,11 +116,12 @@ public:
     // ---- A waveform in chunks, written as raw 16-bit samples (wave_transfer.cpp) ----
     // An accepted chunk is on the storage. One that would leave the total outside the lengths of a wave is dropped with
     // API_ERR_INVALID_CONFIG. Each connection has a transfer of each kind of its own. A chunk that continues none of
-    // its connection's continues the one that a connection which has gone left under way into that file, if any. A
-    // transfer that starts a file anew takes it over from the transfers of other connections that were writing it:
-    // their later chunks are dropped with API_ERR_LIMIT until they start anew or end. After a kill or a power cut, the
-    // file holds whole chunks only: those accepted, and perhaps the one that was being written. A later chunk goes to
-    // the end of the regular file of that name, never through a link.
+    // its connection's continues the one that a connection which has gone left under way into that file, if any; where
+    // that one was dropped, as too many others were left, it is refused with API_ERR_LIMIT until a chunk starts the
+    // file anew. A transfer that starts a file anew takes it over from the transfers of other connections that were
+    // writing it: their later chunks are dropped with API_ERR_LIMIT until they start anew or end. After a kill or a
+    // power cut, the file holds whole chunks only: those accepted, and perhaps the one that was being written. A later
+    // chunk goes to the end of the regular file of that name, never through a link.
 
     /// How transfers of different connections are told apart: the number of the connection whose command is served,
     /// which no other connection takes, and whether a connection is still there. Start-up sets it; without it, every
@@ -195,12 +200,17 @@ private:
     void repairFiles();
     ApiStatus receiveChunk(Transfer Transfers::*kind, std::string_view strFileName, DAC16HeaderTypeEnum part,
                            std::span<const s16> samples);
-    /// Drops the transfers of other connections that are over: not under way, or left by a connection that has gone
-    /// and overtaken since, and beyond the last MAX_LEFT_TRANSFERS that connections which have gone left under way.
-    void forgetEndedTransfers(std::uint64_t connection);
-    /// The transfer of that kind that a connection which has gone left under way into `path`, taken from it, or a new
-    /// one: a client that opens a connection for each chunk goes on with its upload.
-    Transfer takeLeftTransfer(Transfer Transfers::*kind, std::uint64_t connection, std::string_view path);
+    /// Keeps, of the transfers of connections other than `connection` that have gone, those under way that no other
+    /// has overtaken, as left ones, and drops the oldest left ones beyond MAX_LEFT_TRANSFERS.
+    void leaveGoneConnections(std::uint64_t connection);
+    void dropLeftTransfer();
+    /// The left transfer of that kind into `path`, taken from the left ones, or a new one: a client that opens a
+    /// connection for each chunk goes on with its upload.
+    Transfer takeLeftTransfer(Transfer Transfers::*kind, const RString& path);
+    /// Whether a chunk of that kind into `path`, on a connection without a transfer under way, would have continued a
+    /// left transfer that was dropped since that file was last started anew.
+    bool continuesDropped(Transfer Transfers::*kind, std::string_view path) const;
+    static std::size_t droppedKey(Transfer Transfers::*kind, std::string_view path);
     /// The transfers under way of the connections other than `connection` whose first chunk wrote `path`.
     std::vector<Transfer*> transfersOfOthersInto(std::uint64_t connection, std::string_view path);
     /// Starts the file anew at offset 0, and appends at any other.
@@ -208,10 +218,29 @@ private:
 
     /// The root of the drive on which m_strFolder was chosen; "USB:/" may have been given another one since.
     RString m_strFolderRoot = INTERNAL_ROOT;
-    /// As many clients as there are connections, each opening one for every chunk, go on with their uploads.
-    static constexpr std::ptrdiff_t MAX_LEFT_TRANSFERS = 20;
-    /// By connection. One whose transfers are not under way may be missing.
+    /// Far more uploads left under way than a lab leaves: each costs its file's name and a few numbers.
+    static constexpr size_t MAX_LEFT_TRANSFERS = 4'096;
+    /// Dropped left transfers whose continuation is refused: each costs a hash and a number.
+    static constexpr size_t MAX_DROPPED_TRANSFERS = 65'536;
+    /// By connection, while it is there or has not been seen to go. One whose transfers are not under way may be
+    /// missing.
     std::map<std::uint64_t, Transfers> m_transfers;
+    /// A transfer that a connection which has gone left under way, until its file is started anew.
+    struct LeftTransfer {
+        Transfer Transfers::*kind;
+        Transfer transfer;
+    };
+    std::list<LeftTransfer> m_leftTransfers; ///< the one left longest ago first
+    /// The left transfers by their file; no two are under way into one file.
+    std::map<RString, std::list<LeftTransfer>::iterator, std::less<>> m_leftByFile;
+    /// The kinds and files of dropped left transfers, hashed, with the number of the drop; a record whose number is
+    /// not the last drop's of that file has been taken back.
+    std::unordered_map<std::size_t, std::uint64_t> m_droppedTransfers;
+    std::deque<std::pair<std::size_t, std::uint64_t>> m_dropOrder; ///< the oldest drop first
+    std::uint64_t m_drops = 0;
+    static std::string dropLogText();
+    static void sayInLog(std::string_view line);
+    platform::ThrottledLog m_dropLog{dropLogText(), sayInLog};
     /// Notes the chunk that is being appended, of any transfer, so that a kill leaves whole chunks only.
     platform::AppendJournal m_transferRecord{platform::dataFile("wave_transfer.rec")};
     s32 m_s32UsedBufLen = 0;

@@ -10,6 +10,7 @@
 #include "include/type/numeric.h"
 #include "io/client/ui_report.h"
 #include "platform/files.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <utility>
@@ -73,12 +74,16 @@ ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view 
     // Resolved, so that the transfers into one file meet under any of its names, "w.arb", "./w.arb" or "sub/../w.arb".
     const RString located = pathOf(strFileName);
     const RString path = located.empty() ? located : RString(platform::normalPath(located));
-    forgetEndedTransfers(connection);
+    leaveGoneConnections(connection);
     Transfer& transfer = m_transfers[connection].*kind;
-    if (part == DAC_HEADER)
+    if (part == DAC_HEADER) {
         transfer = Transfer{};
-    else if (!transfer.isUnderWay())
-        transfer = takeLeftTransfer(kind, connection, path);
+    } else if (!transfer.isUnderWay()) {
+        transfer = takeLeftTransfer(kind, path);
+        // Started anew, this chunk would take the place of those that were acknowledged before the drop.
+        if (!transfer.isUnderWay() && continuesDropped(kind, path))
+            return API_ERR_LIMIT;
+    }
     transfer.lastPart = part;
     const bool first = transfer.samplesWritten == 0;
     const s64 total = transfer.samplesWritten + std::ssize(samples);
@@ -86,8 +91,8 @@ ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view 
     ApiStatus status = API_OK;
     if (total < MIN_WAVE_POINTS || total > maxTransferSamples())
         status = API_ERR_INVALID_CONFIG;
-    else if (!first &&
-             (transfer.overtaken || std::ranges::any_of(others, [](auto* other) { return !other->overtaken; })))
+    else if (!first && (transfer.overtaken || m_leftByFile.contains(path) ||
+                        std::ranges::any_of(others, [](auto* other) { return !other->overtaken; })))
         status = API_ERR_LIMIT;
     else
         status = WriteArbDataToFile(strFileName, transfer.samplesWritten, samples);
@@ -96,40 +101,90 @@ ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view 
     if (first) {
         for (Transfer* other : others)
             other->overtaken = true;
+        if (const auto left = m_leftByFile.find(path); left != m_leftByFile.end()) {
+            m_leftTransfers.erase(left->second);
+            m_leftByFile.erase(left);
+        }
+        for (Transfer Transfers::*either : {&Transfers::codes, &Transfers::values})
+            m_droppedTransfers.erase(droppedKey(either, path));
         transfer.file = path;
     }
     transfer.samplesWritten = total;
     return status;
 }
 
-void CApiMMemory::forgetEndedTransfers(std::uint64_t connection) {
-    // A transfer that a connection which has gone left under way is kept until another starts its file anew.
-    std::erase_if(m_transfers, [&](const auto& entry) {
-        const std::uint64_t number = entry.first;
-        const auto goesOn = [&](const Transfer& transfer) {
-            return transfer.isUnderWay() && (!transfer.overtaken || isInUse(number));
-        };
-        return number != connection && !goesOn(entry.second.codes) && !goesOn(entry.second.values);
-    });
-    auto left = std::ranges::count_if(m_transfers, [&](const auto& entry) { return !isInUse(entry.first); });
-    for (auto entry = m_transfers.begin(); entry != m_transfers.end() && left > MAX_LEFT_TRANSFERS;) {
-        if (entry->first != connection && !isInUse(entry->first)) {
-            entry = m_transfers.erase(entry);
-            --left;
-        } else {
+void CApiMMemory::leaveGoneConnections(std::uint64_t connection) {
+    for (auto entry = m_transfers.begin(); entry != m_transfers.end();) {
+        const auto& [number, transfers] = *entry;
+        const bool gone = number != connection && !isInUse(number);
+        const auto isUnderWay = [](const Transfer& transfer) { return transfer.isUnderWay(); };
+        if (!gone && (number == connection || isUnderWay(transfers.codes) || isUnderWay(transfers.values))) {
             ++entry;
+            continue;
         }
+        for (Transfer Transfers::*kind : {&Transfers::codes, &Transfers::values}) {
+            const Transfer& transfer = transfers.*kind;
+            if (!gone || !transfer.isUnderWay() || transfer.overtaken || transfer.samplesWritten == 0)
+                continue;
+            if (const auto older = m_leftByFile.find(transfer.file); older != m_leftByFile.end()) {
+                m_leftTransfers.erase(older->second);
+                m_leftByFile.erase(older);
+            }
+            m_leftTransfers.push_back({kind, transfer});
+            m_leftByFile.emplace(transfer.file, std::prev(m_leftTransfers.end()));
+        }
+        entry = m_transfers.erase(entry);
     }
+    while (m_leftTransfers.size() > MAX_LEFT_TRANSFERS)
+        dropLeftTransfer();
 }
 
-CApiMMemory::Transfer CApiMMemory::takeLeftTransfer(Transfer Transfers::*kind, std::uint64_t connection,
-                                                    std::string_view path) {
-    for (auto& [number, transfers] : m_transfers) {
-        Transfer& left = transfers.*kind;
-        if (number != connection && left.isUnderWay() && !left.overtaken && left.file == path && !isInUse(number))
-            return std::exchange(left, Transfer{});
+void CApiMMemory::dropLeftTransfer() {
+    const LeftTransfer& oldest = m_leftTransfers.front();
+    const std::size_t key = droppedKey(oldest.kind, oldest.transfer.file);
+    m_droppedTransfers[key] = ++m_drops;
+    m_dropOrder.emplace_back(key, m_drops);
+    if (m_dropOrder.size() > MAX_DROPPED_TRANSFERS) {
+        const auto [forgotten, drop] = m_dropOrder.front();
+        if (const auto record = m_droppedTransfers.find(forgotten);
+            record != m_droppedTransfers.end() && record->second == drop)
+            m_droppedTransfers.erase(record);
+        m_dropOrder.pop_front();
     }
-    return Transfer{};
+    if (m_drops == 1)
+        m_dropLog.sayAtStop();
+    m_dropLog.note(oldest.transfer.file);
+    m_leftByFile.erase(oldest.transfer.file);
+    m_leftTransfers.pop_front();
+}
+
+CApiMMemory::Transfer CApiMMemory::takeLeftTransfer(Transfer Transfers::*kind, const RString& path) {
+    const auto left = m_leftByFile.find(path);
+    if (left == m_leftByFile.end() || left->second->kind != kind)
+        return Transfer{};
+    Transfer transfer = left->second->transfer;
+    m_leftTransfers.erase(left->second);
+    m_leftByFile.erase(left);
+    return transfer;
+}
+
+bool CApiMMemory::continuesDropped(Transfer Transfers::*kind, std::string_view path) const {
+    return m_droppedTransfers.contains(droppedKey(kind, path));
+}
+
+std::size_t CApiMMemory::droppedKey(Transfer Transfers::*kind, std::string_view path) {
+    std::string key(kind == &Transfers::codes ? "c" : "v");
+    key += path;
+    return std::hash<std::string>{}(key);
+}
+
+std::string CApiMMemory::dropLogText() {
+    return "An upload left under way by a connection that has gone is dropped, as " +
+           std::to_string(MAX_LEFT_TRANSFERS) + " others are left, and a chunk that continues it is refused: ";
+}
+
+void CApiMMemory::sayInLog(std::string_view line) {
+    platform::logPlain("%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 std::vector<CApiMMemory::Transfer*> CApiMMemory::transfersOfOthersInto(std::uint64_t connection,

@@ -136,7 +136,7 @@ SCP_ERR_DEF_EN chunkFailure(const CApiMMemory& files, ApiStatus status, std::str
     const RString path = files.pathOf(file);
     if (status == API_ERR_INVALID_CONFIG) // a refused name, or a total beyond the lengths of a wave
         return hasValidName(path) ? E250_MASS_STORAGE_ERROR : E257_FILE_NAME_ERROR;
-    if (status == API_ERR_LIMIT) // another connection's transfer has started the file anew
+    if (status == API_ERR_LIMIT) // another has started the file anew, or the upload that it continues was dropped
         return E221_SETTING_CONFLICT;
     if (status != API_ERROR)
         return E250_MASS_STORAGE_ERROR;
