@@ -101,8 +101,8 @@ TEST_F(FrontPanelWarnings, ACsvFileIsReadOneVoltageALine) {
     const Lines asVolts = samples("INT:/volts.txt,ENT,VOL");
     ASSERT_THAT(asVolts, testing::Not(IsEmpty()));
     ASSERT_NE(samples("INT:/codes.txt,ENT,NORM"), asVolts); // the same shape in codes plays smaller
-    for (const char* load : {"lines.csv", "lines.csv,ENT,NORM", "lines.csv,COMM,NORM", "lines.csv,SEM,VOL",
-                             "columns.csv,COMM,NORM"})
+    for (const char* load :
+         {"lines.csv", "lines.csv,ENT,NORM", "lines.csv,COMM,NORM", "lines.csv,SEM,VOL", "columns.csv,COMM,NORM"})
         EXPECT_EQ(samples(std::string("INT:/") + load), asVolts) << load; // a line's first value alone counts
 
     EXPECT_THAT(noteOf(ARB_LOAD), HasSubstr("a .csv file is read one value a line, in volts, so only the first value"));
