@@ -2,6 +2,7 @@
 
 #include "fgen/api/fem/api_core.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -47,7 +48,7 @@ public:
 
     ApiStatus ApiMemory_GetStatesNum(int& s32Num) const { return copyOut(s32Num, m_s32StateFileMaxNum); }
     /// Takes the slot and its new name, and renames the slot's file. A name whose file is not this slot's to take is
-    /// refused like a malformed one, with a front-panel warning.
+    /// refused like a malformed one, with a front-panel warning. A slot file that cannot be looked at fails it.
     ApiStatus ApiMemory_SetStateName(const CArgument& slotAndName);
     /// Gives the slot its default name. The file stays.
     ApiStatus ApiMemory_DeleteState(int slot);
@@ -120,7 +121,24 @@ private:
     void repairFirstSlot(bool autoFileIsOthers, std::vector<RString> carriedFrom);
     void removeCarried(const std::vector<RString>& names);
     ApiStatus renameSlot(int slot, const RString& name);
-    ApiStatus storeSlot(int slot, const StateSlot& entry);
+
+    /// What a change of the table, made while the service runs, came to.
+    enum class TableChange {
+        Stored, ///< made and stored
+        Undone, ///< not stored: undone in memory and, where the new table had reached it, on the disk
+        Kept,   ///< not stored as it should be, and not undone on the disk either: the table is what the disk holds
+    };
+    /// All that the table file records.
+    struct TableCopy {
+        std::vector<StateSlot> slots;
+        RString powerOnPath;
+        bool recall = false;
+    };
+    TableCopy tableCopy() const { return {m_slots, m_as8FristLoadStateAddr, m_bRecallAutoState}; }
+    void useTable(TableCopy table);
+    /// Makes the change to the table and stores it; where that fails, it undoes the change, also on the disk.
+    TableChange changeTable(const std::function<void()>& change);
+    TableChange storeSlot(int slot, const StateSlot& entry);
     std::optional<RString> listNames(int index, std::string_view quote);
     /// Each slot with its default name, valid where that file may hold a state.
     void useDefaultSlots();
@@ -128,6 +146,7 @@ private:
     /// Whether the table may be written: false while it is one that the start could not read.
     bool mayStoreTable();
     int LoadIniFile();
+    std::string tableText() const;
     int SaveIniFile();
 
     /// These two give 0, or -1 with no file and no setting changed.
@@ -136,7 +155,7 @@ private:
     int recallText(std::string_view text);
     int recallForUser(std::string_view path);
     ApiStatus recallOrRebuild(const RString& path);
-    ApiStatus markSaved(int slot);
+    TableChange markSaved(int slot);
 
     RString m_as8FristLoadStateAddr{DEFAULT_STATE_PATH}; ///< the file that is recalled at power-on
     bool m_bRecallAutoState = false;
