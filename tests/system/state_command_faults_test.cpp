@@ -232,12 +232,16 @@ std::map<std::string, std::string> dataFiles(const support::TempRoot& root) {
 struct Fault {
     std::string_view calls; ///< as strace names them
     int call;
+    /// Every later call of the kind fails too, so that what the command puts back after the first fails as well. Then
+    /// the command has made its change where its first failure came after the new table was in place.
+    bool everyLater = false;
 };
 
 /// What became of one command that met a fault.
 struct Run {
     std::vector<int> errors;
-    std::string disagreement; ///< empty where the slots are what the reply said
+    std::string disagreement; ///< empty where the slots are what the reply said, or what the fault left
+    std::string log;
 };
 
 /// Runs the command with the fault, then restarts the service. Nothing where strace cannot attach to the service.
@@ -251,25 +255,27 @@ std::optional<Run> runWith(const StateCommand& command, Fault fault) {
         return std::nullopt;
     {
         const std::string set(fault.calls);
-        const Tracer tracer(service.pid(), {*thread},
-                            {"-o", "/dev/null", "-e", "trace=" + set, "-e",
-                             "inject=" + set + ":error=EIO:when=" + std::to_string(fault.call)});
+        const Tracer tracer(
+            service.pid(), {*thread},
+            {"-o", "/dev/null", "-e", "trace=" + set, "-e",
+             "inject=" + set + ":error=EIO:when=" + std::to_string(fault.call) + (fault.everyLater ? "+" : "")});
         if (!tracer.attached())
             return std::nullopt;
         service.client().run(command.message);
     }
-    Run run{service.client().takeErrors(), ""};
+    Run run{service.client().takeErrors(), "", ""};
     Slots expected = SAVED;
-    if (run.errors.empty())
+    if (run.errors.empty() || fault.everyLater)
         command.change(expected);
 
     run.disagreement = differences(service, expected, false);
-    if (!run.errors.empty() && dataFiles(service.root()) != files)
+    if (!run.errors.empty() && !fault.everyLater && dataFiles(service.root()) != files)
         run.disagreement += "the data folder changed; ";
     service.kill();
     service.start();
     if (const std::string later = differences(service, expected, true); !later.empty())
         run.disagreement += "after a restart: " + later;
+    run.log = service.log();
     return run;
 }
 
@@ -295,6 +301,26 @@ TEST(StateCommandFaults, OneFailedCallLeavesAllAsTheReplySays) {
             GTEST_SKIP() << "strace cannot attach to the service here";
         EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message << ": " << row.what;
         EXPECT_EQ(run->disagreement, "") << row.command.message << ": " << row.what << ", with " << reply(*run);
+    }
+}
+
+/// A table that is in place and cannot be put back either stays, and the running service says what it says.
+TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds) {
+    // From the sync of the folder that holds the new table on, every sync fails.
+    const struct {
+        const StateCommand& command;
+        Fault fault;
+    } rows[] = {
+        {COMMANDS[1], {"fsync", 2, true}},
+        {COMMANDS[3], {"fsync", 4, true}},
+    };
+    for (const auto& row : rows) {
+        const auto run = runWith(row.command, row.fault);
+        if (!run)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message;
+        EXPECT_EQ(run->disagreement, "") << row.command.message;
+        EXPECT_THAT(run->log, testing::HasSubstr("Cannot put back the slot table")) << row.command.message;
     }
 }
 
