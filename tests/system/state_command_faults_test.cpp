@@ -176,6 +176,8 @@ struct StateCommand {
     std::string_view message;
     std::string_view before;
     std::function<void(Slots&)> change;
+    /// What the message before makes of the slots while the service runs, which the next start repairs.
+    std::function<void(Slots&)> running = {};
 };
 
 const StateCommand COMMANDS[] = {
@@ -192,6 +194,13 @@ const StateCommand COMMANDS[] = {
          slots.valid[3] = true;
          slots.kilohertz[3] = 9;
      }},
+    // Slot 0 under another name, which the switch gives back its own, moving its file.
+    {"MEM:STAT:REC:AUTO ON", "*RCL 0;:MEM:STAT:NAME 0,BENCH",
+     [](Slots& slots) {
+         slots.names[0] = "AUTO_RECALL";
+         slots.recall = true;
+     },
+     [](Slots& slots) { slots.names[0] = "BENCH"; }},
 };
 
 /// What differs from `expected`: in the table and the recall switch, and with `recalled` in the states too.
@@ -265,10 +274,15 @@ std::optional<Run> runWith(const StateCommand& command, Fault fault) {
     }
     Run run{service.client().takeErrors(), "", ""};
     Slots expected = SAVED;
-    if (run.errors.empty() || fault.everyLater)
+    Slots running = SAVED;
+    if (command.running)
+        command.running(running);
+    if (run.errors.empty() || fault.everyLater) {
         command.change(expected);
+        command.change(running);
+    }
 
-    run.disagreement = differences(service, expected, false);
+    run.disagreement = differences(service, running, false);
     if (!run.errors.empty() && !fault.everyLater && dataFiles(service.root()) != files)
         run.disagreement += "the data folder changed; ";
     service.kill();
@@ -292,7 +306,7 @@ TEST(StateCommandFaults, OneFailedCallLeavesAllAsTheReplySays) {
     } rows[] = {
         {COMMANDS[0], {"newfstatat", 1}, "the look at the slot's file fails"},
         {COMMANDS[1], {"fsync", 2}, "the folder cannot be synced once the new table is in place"},
-        {COMMANDS[2], {"fsync", 4}, "the same, for the table that the switch changes"},
+        {COMMANDS[2], {"fsync", 2}, "the same, for the table that the switch changes"},
         {COMMANDS[3], {"fsync", 4}, "the same, for the table that records the save"},
     };
     for (const auto& row : rows) {
@@ -301,6 +315,16 @@ TEST(StateCommandFaults, OneFailedCallLeavesAllAsTheReplySays) {
             GTEST_SKIP() << "strace cannot attach to the service here";
         EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message << ": " << row.what;
         EXPECT_EQ(run->disagreement, "") << row.command.message << ": " << row.what << ", with " << reply(*run);
+    }
+}
+
+/// The name was stored on its own before the switch, whose failure then left slot 0 renamed and its file moved.
+TEST(StateCommandFaults, ASwitchThatFailsLeavesSlotZeroTheNameItHad) {
+    for (int call = 1; call <= 7; ++call) {
+        const auto run = runWith(COMMANDS[4], {"fsync", call});
+        if (!run)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        EXPECT_EQ(run->disagreement, "") << "fsync #" << call << " failed, with " << reply(*run);
     }
 }
 

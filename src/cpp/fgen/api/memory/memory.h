@@ -62,6 +62,10 @@ public:
     ApiStatus ApiMemory_GetStateValid(bool& bValid) const { return copyOut(bValid, m_stateValid); }
 
     ApiStatus ApiMemory_SetRecallAutoState(bool bRecallAutoState);
+    /// Switches power-on recall on, with slot 0 given its own name first as ApiMemory_SetStateName gives it (a name
+    /// that is not free is refused with its warning, and the switch goes on). Both go into one change of the table, so
+    /// that a failure leaves the name, the files and the switch as they were. It reports nothing to the front panel.
+    ApiStatus ApiMemory_SetRecallAutoStateOn();
     ApiStatus ApiMemory_GetRecallAutoState(bool& bOn) const { return copyOut(bOn, m_bRecallAutoState); }
 
     // ---- Save and recall (memory.cpp)
@@ -120,7 +124,8 @@ private:
     void repairNames(const std::vector<RString>& stored);
     void repairFirstSlot(bool autoFileIsOthers, std::vector<RString> carriedFrom);
     void removeCarried(const std::vector<RString>& names);
-    ApiStatus renameSlot(int slot, const RString& name);
+    /// `alsoChange` changes the table further, in the same change as the name.
+    ApiStatus renameSlot(int slot, const RString& name, const std::function<void()>& alsoChange = {});
 
     /// What a change of the table, made while the service runs, came to.
     enum class TableChange {
@@ -139,6 +144,8 @@ private:
     /// Makes the change to the table and stores it; where that fails, it undoes the change, also on the disk.
     TableChange changeTable(const std::function<void()>& change);
     TableChange storeSlot(int slot, const StateSlot& entry);
+    /// The change of the table that the power-on recall switch makes.
+    std::function<void()> switchRecall(bool on);
     std::optional<RString> listNames(int index, std::string_view quote);
     /// Each slot with its default name, valid where that file may hold a state.
     void useDefaultSlots();

@@ -533,7 +533,7 @@ CApiMemory::TableChange CApiMemory::changeTable(const std::function<void()>& cha
         return TableChange::Undone;
     if (platform::readFile(path, MAX_INI_SIZE) != wanted)
         return TableChange::Undone;
-    LOG("Cannot put back the slot table; the slots stay as the new one says\n");
+    LOG("Cannot put back the slot table: the change stays made, although the command reports that it failed\n");
     useTable(std::move(after));
     return TableChange::Kept;
 }
@@ -544,7 +544,7 @@ CApiMemory::TableChange CApiMemory::storeSlot(int slot, const StateSlot& entry) 
 
 /// The state exists under both names while the table changes, so that a power cut cannot part it from its slot. Where
 /// the old file cannot be looked at, it may hold the state, which the slot would leave behind: the rename fails.
-ApiStatus CApiMemory::renameSlot(int slot, const RString& name) {
+ApiStatus CApiMemory::renameSlot(int slot, const RString& name, const std::function<void()>& alsoChange) {
     const std::lock_guard files(m_slotFileMutex);
     if (!mayStoreTable())
         return API_ERR_FILE_SAVE_FAIL;
@@ -568,7 +568,11 @@ ApiStatus CApiMemory::renameSlot(int slot, const RString& name) {
             return API_ERR_FILE_SAVE_FAIL;
         }
     }
-    const TableChange change = storeSlot(slot, {name, entry.valid, {}});
+    const TableChange change = changeTable([&] {
+        slotAt(slot) = {name, entry.valid, {}};
+        if (alsoChange)
+            alsoChange();
+    });
     // A name that only held the state while a repair could not carry it is no slot's, and its file stays.
     if (moves && change == TableChange::Stored && entry.held.empty() && !platform::removeFile(oldPath))
         LOG("Cannot remove %s, which the renamed slot left\n", oldPath.c_str());
@@ -606,13 +610,27 @@ ApiStatus CApiMemory::ApiMemory_DeleteState(int slot) {
     return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 
+std::function<void()> CApiMemory::switchRecall(bool on) {
+    return [this, on] {
+        m_as8FristLoadStateAddr = powerOnFile(on);
+        m_bRecallAutoState = on;
+    };
+}
+
 ApiStatus CApiMemory::ApiMemory_SetRecallAutoState(bool bRecallAutoState) {
-    const TableChange change = changeTable([&] {
-        m_as8FristLoadStateAddr = powerOnFile(bRecallAutoState);
-        m_bRecallAutoState = bRecallAutoState;
-    });
+    const TableChange change = changeTable(switchRecall(bRecallAutoState));
     showValue(SERV_ID_MEMORY, UI_POWER_ON_RECALL, m_bRecallAutoState);
     return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
+}
+
+/// One change for both: a name stored on its own, before a switch that then fails, would leave slot 0 renamed and its
+/// file moved under a reply that says that nothing was done.
+ApiStatus CApiMemory::ApiMemory_SetRecallAutoStateOn() {
+    const RString own = defaultSlotName(AUTO_SAVE_SLOT);
+    if (isNameFree(AUTO_SAVE_SLOT, own))
+        return renameSlot(AUTO_SAVE_SLOT, own, switchRecall(true));
+    showWarning(WARN_STATE_NAME_REFUSED);
+    return changeTable(switchRecall(true)) == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 
 // ---- Queries
