@@ -215,6 +215,13 @@ bool exists(std::string_view path) {
     return statusOf(path).has_value();
 }
 
+Presence presence(std::string_view path) {
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) == 0)
+        return Presence::Present;
+    return errno == ENOENT || errno == ENOTDIR ? Presence::Absent : Presence::Unknown;
+}
+
 bool isFolder(std::string_view path) {
     const auto status = statusOf(path);
     return status && S_ISDIR(status->st_mode);
@@ -388,6 +395,22 @@ bool replaceFile(std::string_view path, std::span<const std::byte> bytes) {
 
 bool replaceFile(std::string_view path, std::string_view text) {
     return replaceFile(path, std::as_bytes(std::span(text)));
+}
+
+PriorContent::PriorContent(std::string_view path, size_t maxSize) : m_path(path), m_maxSize(maxSize) {
+    const Presence found = presence(path);
+    m_missing = found == Presence::Absent;
+    if (found == Presence::Present)
+        m_content = readFile(path, maxSize);
+}
+
+bool PriorContent::restore() const {
+    const bool restored =
+        m_missing ? presence(m_path) == Presence::Absent || removeFile(m_path)
+                  : m_content && (readFile(m_path, m_maxSize) == m_content || replaceFile(m_path, *m_content));
+    if (!restored)
+        LOG("Cannot put back %s\n", m_path.c_str());
+    return restored;
 }
 
 namespace {

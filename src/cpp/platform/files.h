@@ -32,6 +32,9 @@ std::string hostPath(std::string_view path);
 bool staysWithin(std::string_view path, std::string_view folder);
 
 bool exists(std::string_view path);
+enum class Presence { Absent, Present, Unknown };
+/// Whether something stands at `path`, as exists() tells it, but Unknown where the look itself fails.
+Presence presence(std::string_view path);
 bool isFolder(std::string_view path);
 bool isLink(std::string_view path);
 
@@ -128,6 +131,26 @@ private:
 
 [[nodiscard]] bool replaceFile(std::string_view path, std::span<const std::byte> bytes);
 [[nodiscard]] bool replaceFile(std::string_view path, std::string_view text);
+
+/// What a file held before a change that may fail after it has replaced or created the file, such as one that must be
+/// recorded elsewhere too: restore() undoes the change.
+class PriorContent {
+public:
+    /// Reads the file now; one longer than `maxSize` cannot be put back.
+    PriorContent(std::string_view path, size_t maxSize);
+
+    /// Whether restore() can work: the file was missing, or it was read whole.
+    bool known() const { return m_missing || m_content.has_value(); }
+    /// Makes the file what it was: it holds those bytes again, or is removed where it was missing. A file that is
+    /// already so is not written. True when it is so afterwards; otherwise it logs the failure.
+    bool restore() const;
+
+private:
+    std::string m_path;
+    size_t m_maxSize;
+    bool m_missing = false;
+    std::optional<std::string> m_content;
+};
 
 enum class WriteResult { Done, NotOpened, NotWritten };
 

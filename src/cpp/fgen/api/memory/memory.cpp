@@ -179,22 +179,22 @@ ApiStatus CApiMemory::ApiMemory_SaveSysConfig(int s32StateNum) {
     if (isHeldElsewhere(s32StateNum, name) || !mayStoreTable())
         return API_ERR_FILE_SAVE_FAIL;
     // A save that fails leaves the file as it was, even where it was replaced before the failure, such as when the
-    // table that records the save cannot be stored: the state of a valid slot, or what a deleted slot left there.
+    // table that records the save cannot be stored: the state of a valid slot, what a deleted slot left there, or no
+    // file. Only where the table that says the slot is saved could not be undone either does the new state stay.
     // One hold of the lock from the read to the put-back, so that no automatic save comes in between to be undone.
     const std::lock_guard files(m_slotFileMutex);
-    const auto before = platform::readFile(path, MAX_STATE_FILE_SIZE);
-    if (writeState(path, stateFileFor(path)) && markSaved(s32StateNum) == API_OK)
-        return API_OK;
-    if (before && platform::readFile(path, MAX_STATE_FILE_SIZE) != before && !writeState(path, before))
-        LOG("Cannot put back the state file %s\n", path.c_str());
-    return API_ERR_FILE_SAVE_FAIL;
+    const platform::PriorContent before(path, MAX_STATE_FILE_SIZE);
+    const TableChange change = writeState(path, stateFileFor(path)) ? markSaved(s32StateNum) : TableChange::Undone;
+    if (change == TableChange::Undone)
+        before.restore();
+    return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 
-ApiStatus CApiMemory::markSaved(int slot) {
-    const ApiStatus status = storeSlot(slot, {slotAt(slot).name, true, {}});
-    if (status == API_OK)
+CApiMemory::TableChange CApiMemory::markSaved(int slot) {
+    const TableChange change = storeSlot(slot, {slotAt(slot).name, true, {}});
+    if (change != TableChange::Undone)
         reportSaved(slot);
-    return status;
+    return change;
 }
 
 void CApiMemory::ApiMemory_AutoSaveSysConfig() {

@@ -2,6 +2,7 @@
 
 #include "fgen/api/fem/api_core.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -47,7 +48,7 @@ public:
 
     ApiStatus ApiMemory_GetStatesNum(int& s32Num) const { return copyOut(s32Num, m_s32StateFileMaxNum); }
     /// Takes the slot and its new name, and renames the slot's file. A name whose file is not this slot's to take is
-    /// refused like a malformed one, with a front-panel warning.
+    /// refused like a malformed one, with a front-panel warning. A slot file that cannot be looked at fails it.
     ApiStatus ApiMemory_SetStateName(const CArgument& slotAndName);
     /// Gives the slot its default name. The file stays.
     ApiStatus ApiMemory_DeleteState(int slot);
@@ -61,6 +62,10 @@ public:
     ApiStatus ApiMemory_GetStateValid(bool& bValid) const { return copyOut(bValid, m_stateValid); }
 
     ApiStatus ApiMemory_SetRecallAutoState(bool bRecallAutoState);
+    /// Switches power-on recall on, with slot 0 given its own name first as ApiMemory_SetStateName gives it (a name
+    /// that is not free is refused with its warning, and the switch goes on). Both go into one change of the table, so
+    /// that a failure leaves the name, the files and the switch as they were. It reports nothing to the front panel.
+    ApiStatus ApiMemory_SetRecallAutoStateOn();
     ApiStatus ApiMemory_GetRecallAutoState(bool& bOn) const { return copyOut(bOn, m_bRecallAutoState); }
 
     // ---- Save and recall (memory.cpp)
@@ -119,8 +124,28 @@ private:
     void repairNames(const std::vector<RString>& stored);
     void repairFirstSlot(bool autoFileIsOthers, std::vector<RString> carriedFrom);
     void removeCarried(const std::vector<RString>& names);
-    ApiStatus renameSlot(int slot, const RString& name);
-    ApiStatus storeSlot(int slot, const StateSlot& entry);
+    /// `alsoChange` changes the table further, in the same change as the name.
+    ApiStatus renameSlot(int slot, const RString& name, const std::function<void()>& alsoChange = {});
+
+    /// What a change of the table, made while the service runs, came to.
+    enum class TableChange {
+        Stored, ///< made and stored
+        Undone, ///< not stored: undone in memory and, where the new table had reached it, on the disk
+        Kept,   ///< not stored as it should be, and not undone on the disk either: the table is what the disk holds
+    };
+    /// All that the table file records.
+    struct TableCopy {
+        std::vector<StateSlot> slots;
+        RString powerOnPath;
+        bool recall = false;
+    };
+    TableCopy tableCopy() const { return {m_slots, m_as8FristLoadStateAddr, m_bRecallAutoState}; }
+    void useTable(TableCopy table);
+    /// Makes the change to the table and stores it; where that fails, it undoes the change, also on the disk.
+    TableChange changeTable(const std::function<void()>& change);
+    TableChange storeSlot(int slot, const StateSlot& entry);
+    /// The change of the table that the power-on recall switch makes.
+    std::function<void()> switchRecall(bool on);
     std::optional<RString> listNames(int index, std::string_view quote);
     /// Each slot with its default name, valid where that file may hold a state.
     void useDefaultSlots();
@@ -128,6 +153,7 @@ private:
     /// Whether the table may be written: false while it is one that the start could not read.
     bool mayStoreTable();
     int LoadIniFile();
+    std::string tableText() const;
     int SaveIniFile();
 
     /// These two give 0, or -1 with no file and no setting changed.
@@ -136,7 +162,7 @@ private:
     int recallText(std::string_view text);
     int recallForUser(std::string_view path);
     ApiStatus recallOrRebuild(const RString& path);
-    ApiStatus markSaved(int slot);
+    TableChange markSaved(int slot);
 
     RString m_as8FristLoadStateAddr{DEFAULT_STATE_PATH}; ///< the file that is recalled at power-on
     bool m_bRecallAutoState = false;

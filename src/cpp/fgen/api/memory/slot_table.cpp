@@ -279,16 +279,20 @@ void CApiMemory::buildFreshTable() {
 
 /// A slot whose state a repair could not move yet is written under the name that holds it, so that the stored table
 /// still leads to the state, and the next start repairs it again.
-int CApiMemory::SaveIniFile() {
-    if (!mayStoreTable())
-        return -1;
+std::string CApiMemory::tableText() const {
     std::string text = formatText("[System]\n[State File]\nMax State File Num = %d\n", SLOT_COUNT);
     for (const StateSlot& entry : m_slots) {
         text += formatText("StateName = %s , State Valid = %s\n", fileNameOf(entry).c_str(), Bool2String(entry.valid));
     }
     text += formatText("[Power On]\nFrist Load File Addr = %s\nAuto Save State = %s\n", m_as8FristLoadStateAddr.c_str(),
                        Bool2String(m_bRecallAutoState));
-    if (platform::replaceFile(platform::dataFile(INI_FILE), text))
+    return text;
+}
+
+int CApiMemory::SaveIniFile() {
+    if (!mayStoreTable())
+        return -1;
+    if (platform::replaceFile(platform::dataFile(INI_FILE), tableText()))
         return 0;
     LOG("Cannot write the slot table\n");
     return -1;
@@ -506,32 +510,75 @@ bool CApiMemory::isHeldElsewhere(int slot, std::string_view name) {
 
 // ---- Changes
 
-ApiStatus CApiMemory::storeSlot(int slot, const StateSlot& entry) {
-    const StateSlot before = std::exchange(slotAt(slot), entry);
-    if (SaveIniFile() == 0)
-        return API_OK;
-    slotAt(slot) = before;
-    return API_ERR_FILE_SAVE_FAIL;
+void CApiMemory::useTable(TableCopy table) {
+    m_slots = std::move(table.slots);
+    m_as8FristLoadStateAddr = std::move(table.powerOnPath);
+    m_bRecallAutoState = table.recall;
 }
 
-/// The state exists under both names while the table changes, so that a power cut cannot part it from its slot.
-ApiStatus CApiMemory::renameSlot(int slot, const RString& name) {
+/// A replacement of the table can fail after the new one took the old one's place, as when the folder cannot be synced:
+/// what the file held then goes back too, so that the next start does not bring back a change that was reported as
+/// failed. Where even that fails, the service takes what the disk holds, so that it says what a restart will say.
+CApiMemory::TableChange CApiMemory::changeTable(const std::function<void()>& change) {
+    const std::string path = platform::dataFile(INI_FILE);
+    const platform::PriorContent stored(path, MAX_INI_SIZE);
+    TableCopy before = tableCopy();
+    change();
+    const std::string wanted = tableText();
+    if (SaveIniFile() == 0)
+        return TableChange::Stored;
+    TableCopy after = tableCopy();
+    useTable(std::move(before));
+    if (stored.known() ? stored.restore() : SaveIniFile() == 0)
+        return TableChange::Undone;
+    if (platform::readFile(path, MAX_INI_SIZE) != wanted)
+        return TableChange::Undone;
+    LOG("Cannot put back the slot table: the change stays made, although the command reports that it failed\n");
+    useTable(std::move(after));
+    return TableChange::Kept;
+}
+
+CApiMemory::TableChange CApiMemory::storeSlot(int slot, const StateSlot& entry) {
+    return changeTable([&] { slotAt(slot) = entry; });
+}
+
+/// The state exists under both names while the table changes, so that a power cut cannot part it from its slot. Where
+/// the old file cannot be looked at, it may hold the state, which the slot would leave behind: the rename fails.
+ApiStatus CApiMemory::renameSlot(int slot, const RString& name, const std::function<void()>& alsoChange) {
     const std::lock_guard files(m_slotFileMutex);
     if (!mayStoreTable())
         return API_ERR_FILE_SAVE_FAIL;
     const StateSlot entry = slotAt(slot);
     const RString oldPath = statePath(fileNameOf(entry));
-    const bool moves = name != fileNameOf(entry) && platform::exists(oldPath);
+    const RString newPath = statePath(name);
+    // A slot that keeps its file's name, or has no file, changes the table only.
+    const platform::Presence file =
+        name == fileNameOf(entry) ? platform::Presence::Absent : platform::presence(oldPath);
+    if (file == platform::Presence::Unknown)
+        return API_ERR_FILE_SAVE_FAIL;
+    const bool moves = file == platform::Presence::Present;
+    std::optional<platform::PriorContent> target;
     if (moves) {
         const auto state = platform::readFile(oldPath, MAX_STATE_FILE_SIZE);
-        if (!state || !platform::replaceFile(statePath(name), *state))
+        if (!state)
             return API_ERR_FILE_SAVE_FAIL;
+        target.emplace(newPath, MAX_STATE_FILE_SIZE);
+        if (!platform::replaceFile(newPath, *state)) {
+            target->restore();
+            return API_ERR_FILE_SAVE_FAIL;
+        }
     }
-    const ApiStatus status = storeSlot(slot, {name, entry.valid, {}});
+    const TableChange change = changeTable([&] {
+        slotAt(slot) = {name, entry.valid, {}};
+        if (alsoChange)
+            alsoChange();
+    });
     // A name that only held the state while a repair could not carry it is no slot's, and its file stays.
-    if (moves && status == API_OK && entry.held.empty())
-        platform::removeFile(oldPath);
-    return status;
+    if (moves && change == TableChange::Stored && entry.held.empty() && !platform::removeFile(oldPath))
+        LOG("Cannot remove %s, which the renamed slot left\n", oldPath.c_str());
+    if (target && change == TableChange::Undone)
+        target->restore();
+    return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 
 /// Another slot's default name is taken too, since deleting that slot brings it back.
@@ -557,22 +604,33 @@ ApiStatus CApiMemory::ApiMemory_SetStateName(const CArgument& slotAndName) {
 ApiStatus CApiMemory::ApiMemory_DeleteState(int slot) {
     if (!isSlot(slot))
         return API_ERR_FILE_NOT_FOUND;
-    const ApiStatus status = storeSlot(slot, {defaultSlotName(slot), false, {}});
-    if (status == API_OK)
+    const TableChange change = storeSlot(slot, {defaultSlotName(slot), false, {}});
+    if (change != TableChange::Undone)
         showValue(SERV_ID_MEMORY, indexed(UI_STATE_VALID, slot), false);
-    return status;
+    return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
+}
+
+std::function<void()> CApiMemory::switchRecall(bool on) {
+    return [this, on] {
+        m_as8FristLoadStateAddr = powerOnFile(on);
+        m_bRecallAutoState = on;
+    };
 }
 
 ApiStatus CApiMemory::ApiMemory_SetRecallAutoState(bool bRecallAutoState) {
-    const RString pathBefore = std::exchange(m_as8FristLoadStateAddr, powerOnFile(bRecallAutoState));
-    const bool flagBefore = std::exchange(m_bRecallAutoState, bRecallAutoState);
-    const bool stored = SaveIniFile() == 0;
-    if (!stored) {
-        m_as8FristLoadStateAddr = pathBefore;
-        m_bRecallAutoState = flagBefore;
-    }
+    const TableChange change = changeTable(switchRecall(bRecallAutoState));
     showValue(SERV_ID_MEMORY, UI_POWER_ON_RECALL, m_bRecallAutoState);
-    return stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
+    return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
+}
+
+/// One change for both: a name stored on its own, before a switch that then fails, would leave slot 0 renamed and its
+/// file moved under a reply that says that nothing was done.
+ApiStatus CApiMemory::ApiMemory_SetRecallAutoStateOn() {
+    const RString own = defaultSlotName(AUTO_SAVE_SLOT);
+    if (isNameFree(AUTO_SAVE_SLOT, own))
+        return renameSlot(AUTO_SAVE_SLOT, own, switchRecall(true));
+    showWarning(WARN_STATE_NAME_REFUSED);
+    return changeTable(switchRecall(true)) == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 
 // ---- Queries

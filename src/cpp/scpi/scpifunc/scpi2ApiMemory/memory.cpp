@@ -81,8 +81,12 @@ s32 SCPIMemStatRecAutoSet(const Command& command) {
     if (!on)
         return ADAPTER_REFUSED;
     return with<CApiMemory>(command, [&](CApiMemory& memory) {
-        const s32 named = *on ? nameSlot(memory, CApiMemory::AUTO_SAVE_SLOT, std::nullopt) : ADAPTER_DONE;
-        return named != ADAPTER_DONE ? named : resultOf(memory.ApiMemory_SetRecallAutoState(*on));
+        if (!*on)
+            return resultOf(memory.ApiMemory_SetRecallAutoState(false));
+        // Slot 0 takes its own name in the same change as the switch; the names go to the front panel first.
+        const s32 result = reportNames(memory, memory.ApiMemory_SetRecallAutoStateOn());
+        showValue(SERV_ID_MEMORY, UI_POWER_ON_RECALL, get<&CApiMemory::ApiMemory_GetRecallAutoState>(memory));
+        return result;
     });
 }
 

@@ -1,0 +1,384 @@
+// The state commands that meet one failed call of the operating system: what each of them replies is what it did, in
+// the running service and after a restart alike.
+#include "system/service_test.h"
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int SLOT_COUNT = 6;
+constexpr int DEFAULT_KILOHERTZ = 1; ///< what the default state holds
+
+/// What the slots hold, as a user sees it: names, valid flags, the power-on recall and the frequency of each state.
+struct Slots {
+    std::array<std::string, SLOT_COUNT> names;
+    std::array<bool, SLOT_COUNT> valid;
+    bool recall = false;
+    std::array<int, SLOT_COUNT> kilohertz; ///< of the state that a valid slot recalls
+};
+
+/// Slot k was saved at k + 2 kHz; slots 2 and 4 were renamed before, and slot 3 deleted after its save.
+const Slots SAVED = {
+    .names = {"AUTO_RECALL", "STATE_1", "Bench", "STATE_3", "Probe", "STATE_5"},
+    .valid = {true, true, true, false, true, true},
+    .recall = false,
+    .kilohertz = {2, 3, 4, 5, 6, 7},
+};
+
+std::string frequencyReply(int kilohertz) {
+    return "+" + std::to_string(kilohertz) + ".000000000000000E+03";
+}
+
+std::string catalogue(const Slots& slots) {
+    std::string text;
+    for (const std::string& name : slots.names)
+        text.append(text.empty() ? "\"" : ",\"").append(name).append("\"");
+    return text;
+}
+
+/// The data folder after the slots were filled as SAVED says, made once.
+const support::TempRoot& savedRoot() {
+    static const auto root = [] {
+        auto saved = std::make_unique<support::TempRoot>();
+        RunningService service;
+        converse(service, {{"MEM:STAT:NAME 2,Bench"}, {"MEM:STAT:NAME 4,Probe"}});
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            const std::string number = std::to_string(slot);
+            converse(service, {{"FREQ " + std::to_string(SAVED.kilohertz.at(slot) * 1000) + ";*SAV " + number}});
+        }
+        converse(service, {{"MEM:STAT:DEL 3"}, {"MEM:STAT:CAT?", catalogue(SAVED)}});
+        service.kill();
+        fs::create_directories(saved->onHost("/tarvo/data"));
+        fs::copy(service.root().onHost("/tarvo/data"), saved->onHost("/tarvo/data"), fs::copy_options::recursive);
+        return saved;
+    }();
+    return *root;
+}
+
+void copySavedRoot(const support::TempRoot& to) {
+    fs::create_directories(to.onHost("/tarvo/data"));
+    fs::copy(savedRoot().onHost("/tarvo/data"), to.onHost("/tarvo/data"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+/// strace, attached to threads of the service from construction to destruction.
+class Tracer {
+public:
+    /// Attaches to each of `threads` of the process, or to every thread of it where `threads` is empty.
+    Tracer(pid_t process, std::vector<pid_t> threads, std::vector<std::string> arguments)
+        : m_process(process), m_threads(std::move(threads)) {
+        const bool all = m_threads.empty();
+        if (all)
+            m_threads = threadsOf(process);
+        std::vector<std::string> command = {"strace", "-qq"};
+        if (all)
+            command.insert(command.end(), {"-f", "-p", std::to_string(process)});
+        for (const pid_t thread : all ? std::vector<pid_t>{} : m_threads)
+            command.insert(command.end(), {"-p", std::to_string(thread)});
+        std::ranges::move(arguments, std::back_inserter(command));
+        std::vector<char*> argv;
+        argv.reserve(command.size() + 1);
+        for (std::string& word : command)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        ::posix_spawn_file_actions_init(&quiet);
+        ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int error = ::posix_spawnp(&m_tracer, "strace", &quiet, nullptr, argv.data(), environ);
+        ::posix_spawn_file_actions_destroy(&quiet);
+        if (error != 0) {
+            m_tracer = 0;
+            return;
+        }
+        // It may not attach, where ptrace is not allowed: then it ends.
+        while (!std::ranges::all_of(m_threads, [&](pid_t thread) { return tracerOf(thread) == m_tracer; })) {
+            int status = 0;
+            if (::waitpid(m_tracer, &status, WNOHANG) == m_tracer) {
+                m_tracer = 0;
+                return;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    Tracer(const Tracer&) = delete;
+    Tracer& operator=(const Tracer&) = delete;
+    ~Tracer() {
+        if (m_tracer == 0)
+            return;
+        // It detaches on SIGINT; a thread that it has left is free to run on.
+        ::kill(m_tracer, SIGINT);
+        int status = 0;
+        ::waitpid(m_tracer, &status, 0);
+    }
+
+    bool attached() const { return m_tracer != 0; }
+
+private:
+    static std::vector<pid_t> threadsOf(pid_t process) {
+        std::vector<pid_t> threads;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(process) + "/task"))
+            threads.push_back(std::stoi(task.path().filename()));
+        return threads;
+    }
+
+    pid_t tracerOf(pid_t thread) const {
+        std::ifstream status("/proc/" + std::to_string(m_process) + "/task/" + std::to_string(thread) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("TracerPid:"))
+                return std::stoi(line.substr(line.find(':') + 1));
+        }
+        return 0;
+    }
+
+    pid_t m_process;
+    std::vector<pid_t> m_threads;
+    pid_t m_tracer = 0;
+};
+
+/// The thread that runs the commands: the one that looks into the root for a catalogue. None where strace cannot
+/// attach to the service.
+std::optional<pid_t> commandThread(RunningService& service) {
+    const support::TempRoot output;
+    const std::string log = output.onHost("/calls");
+    {
+        const Tracer tracer(service.pid(), {}, {"-e", "trace=newfstatat", "-o", log});
+        if (!tracer.attached())
+            return std::nullopt;
+        service.run("MMEM:CAT?");
+    }
+    std::ifstream calls(log);
+    for (std::string line; std::getline(calls, line);) {
+        if (line.find(service.root().path()) != std::string::npos)
+            return std::stoi(line);
+    }
+    throw std::runtime_error("no thread looked into the root");
+}
+
+/// One state command, the message that comes before it, and what it makes of the slots when it succeeds.
+struct StateCommand {
+    std::string_view message;
+    std::string_view before;
+    std::function<void(Slots&)> change;
+    /// What the message before makes of the slots while the service runs, which the next start repairs.
+    std::function<void(Slots&)> running = {};
+};
+
+const StateCommand COMMANDS[] = {
+    {"MEM:STAT:NAME 1,NEWN", "", [](Slots& slots) { slots.names[1] = "NEWN"; }},
+    {"MEM:STAT:DEL 4", "",
+     [](Slots& slots) {
+         slots.names[4] = "STATE_4";
+         slots.valid[4] = false;
+     }},
+    // The state that the auto-save thread may write into slot 0 is the one that slot 0 holds.
+    {"MEM:STAT:REC:AUTO ON", "*RCL 0", [](Slots& slots) { slots.recall = true; }},
+    {"*SAV 3", "FREQ 9000",
+     [](Slots& slots) {
+         slots.valid[3] = true;
+         slots.kilohertz[3] = 9;
+     }},
+    // Slot 0 under another name, which the switch gives back its own, moving its file.
+    {"MEM:STAT:REC:AUTO ON", "*RCL 0;:MEM:STAT:NAME 0,BENCH",
+     [](Slots& slots) {
+         slots.names[0] = "AUTO_RECALL";
+         slots.recall = true;
+     },
+     [](Slots& slots) { slots.names[0] = "BENCH"; }},
+};
+
+/// What differs from `expected`: in the table and the recall switch, and with `recalled` in the states too.
+std::string differences(RunningService& service, const Slots& expected, bool recalled) {
+    std::ostringstream found;
+    const auto compare = [&](std::string_view what, const std::string& message, const std::string& wanted) {
+        const std::string reply = service.ask(message);
+        if (reply != wanted)
+            found << what << ' ' << reply << " (not " << wanted << "); ";
+    };
+    if (recalled)
+        compare("power-on state", "FREQ?", frequencyReply(expected.recall ? expected.kilohertz[0] : DEFAULT_KILOHERTZ));
+    compare("catalogue", "MEM:STAT:CAT?", catalogue(expected));
+    compare("recall switch", "MEM:STAT:REC:AUTO?", expected.recall ? "1" : "0");
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        const std::string number = std::to_string(slot);
+        const size_t index = static_cast<size_t>(slot);
+        compare("valid " + number, "MEM:STAT:VAL? " + number, expected.valid.at(index) ? "1 " : "0 ");
+        if (recalled && expected.valid.at(index))
+            compare("state " + number, "*RCL " + number + ";:FREQ?", frequencyReply(expected.kilohertz.at(index)));
+    }
+    service.client().takeErrors();
+    return found.str();
+}
+
+/// Each file of the data folder with what it holds, but for the temporary files that each start removes.
+std::map<std::string, std::string> dataFiles(const support::TempRoot& root) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : root.list("/tarvo/data")) {
+        if (!name.starts_with(".replace-"))
+            files.emplace(name, root.read("/tarvo/data/" + name));
+    }
+    return files;
+}
+
+/// One call of a kind failed once on the thread that runs the command: its number among the calls of that kind made
+/// from the command on.
+struct Fault {
+    std::string_view calls; ///< as strace names them
+    int call;
+    /// Every later call of the kind fails too, so that what the command puts back after the first fails as well. Then
+    /// the command has made its change where its first failure came after the new table was in place.
+    bool everyLater = false;
+};
+
+/// What became of one command that met a fault.
+struct Run {
+    std::vector<int> errors;
+    std::string disagreement; ///< empty where the slots are what the reply said, or what the fault left
+    std::string log;
+};
+
+/// Runs the command with the fault, then restarts the service. Nothing where strace cannot attach to the service.
+std::optional<Run> runWith(const StateCommand& command, Fault fault) {
+    RunningService service({.prepare = copySavedRoot});
+    if (!command.before.empty())
+        service.run(command.before);
+    const auto files = dataFiles(service.root());
+    const auto thread = commandThread(service);
+    if (!thread)
+        return std::nullopt;
+    {
+        const std::string set(fault.calls);
+        const Tracer tracer(
+            service.pid(), {*thread},
+            {"-o", "/dev/null", "-e", "trace=" + set, "-e",
+             "inject=" + set + ":error=EIO:when=" + std::to_string(fault.call) + (fault.everyLater ? "+" : "")});
+        if (!tracer.attached())
+            return std::nullopt;
+        service.client().run(command.message);
+    }
+    Run run{service.client().takeErrors(), "", ""};
+    Slots expected = SAVED;
+    Slots running = SAVED;
+    if (command.running)
+        command.running(running);
+    if (run.errors.empty() || fault.everyLater) {
+        command.change(expected);
+        command.change(running);
+    }
+
+    run.disagreement = differences(service, running, false);
+    if (!run.errors.empty() && !fault.everyLater && dataFiles(service.root()) != files)
+        run.disagreement += "the data folder changed; ";
+    service.kill();
+    service.start();
+    if (const std::string later = differences(service, expected, true); !later.empty())
+        run.disagreement += "after a restart: " + later;
+    run.log = service.log();
+    return run;
+}
+
+std::string_view reply(const Run& run) {
+    return run.errors.empty() ? "no error" : "an error";
+}
+
+/// Each of these was reported as done with the state lost, or as failed with the change made on the disk.
+TEST(StateCommandFaults, OneFailedCallLeavesAllAsTheReplySays) {
+    const struct {
+        const StateCommand& command;
+        Fault fault;
+        std::string_view what;
+    } rows[] = {
+        {COMMANDS[0], {"newfstatat", 1}, "the look at the slot's file fails"},
+        {COMMANDS[1], {"fsync", 2}, "the folder cannot be synced once the new table is in place"},
+        {COMMANDS[2], {"fsync", 2}, "the same, for the table that the switch changes"},
+        {COMMANDS[3], {"fsync", 4}, "the same, for the table that records the save"},
+    };
+    for (const auto& row : rows) {
+        const auto run = runWith(row.command, row.fault);
+        if (!run)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message << ": " << row.what;
+        EXPECT_EQ(run->disagreement, "") << row.command.message << ": " << row.what << ", with " << reply(*run);
+    }
+}
+
+/// The name was stored on its own before the switch, whose failure then left slot 0 renamed and its file moved.
+TEST(StateCommandFaults, ASwitchThatFailsLeavesSlotZeroTheNameItHad) {
+    for (int call = 1; call <= 7; ++call) {
+        const auto run = runWith(COMMANDS[4], {"fsync", call});
+        if (!run)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        EXPECT_EQ(run->disagreement, "") << "fsync #" << call << " failed, with " << reply(*run);
+    }
+}
+
+/// A table that is in place and cannot be put back either stays, and the running service says what it says.
+TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds) {
+    // From the sync of the folder that holds the new table on, every sync fails.
+    const struct {
+        const StateCommand& command;
+        Fault fault;
+    } rows[] = {
+        {COMMANDS[1], {"fsync", 2, true}},
+        {COMMANDS[3], {"fsync", 4, true}},
+    };
+    for (const auto& row : rows) {
+        const auto run = runWith(row.command, row.fault);
+        if (!run)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message;
+        EXPECT_EQ(run->disagreement, "") << row.command.message;
+        EXPECT_THAT(run->log, testing::HasSubstr("Cannot put back the slot table")) << row.command.message;
+    }
+}
+
+/// The kinds of call that these commands make, or may make, on the thread that runs them.
+constexpr std::string_view CALL_KINDS[] = {
+    "openat", "newfstatat", "pread64", "ftruncate", "write", "fsync", "fdatasync", "rename,renameat,renameat2",
+    "unlink,unlinkat", "linkat",
+};
+constexpr int CALLS_TRIED = 6;
+
+// Run by hand, with --gtest_also_run_disabled_tests: every command with each of its first calls of each kind failed
+// once. It prints the runs in which the reply and the slots disagree, and their count.
+TEST(StateCommandFaults, DISABLED_Sweep) {
+    int runs = 0;
+    int failed = 0;
+    int disagreeing = 0;
+    for (const StateCommand& command : COMMANDS) {
+        for (const std::string_view calls : CALL_KINDS) {
+            for (int call = 1; call <= CALLS_TRIED; ++call) {
+                const auto run = runWith(command, {calls, call});
+                if (!run)
+                    GTEST_SKIP() << "strace cannot attach to the service here";
+                ++runs;
+                failed += run->errors.empty() ? 0 : 1;
+                if (!run->disagreement.empty()) {
+                    ++disagreeing;
+                    std::cout << command.message << ", " << calls << " #" << call << ", " << reply(*run) << ": "
+                              << run->disagreement << std::endl;
+                }
+            }
+        }
+    }
+    std::cout << disagreeing << " of " << runs << " runs (" << failed << " with an error) disagree with their reply"
+              << std::endl;
+}
+
+} // namespace
