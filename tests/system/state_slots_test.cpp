@@ -697,11 +697,14 @@ struct DataFile {
     int state;
 };
 
+/// A change that a user makes under the root while the service is stopped.
+using RootEdit = std::function<void(const support::TempRoot&)>;
+
 /// One rule of the slot table's page, and an edit of a table that shows it.
 struct PageRule {
     std::string_view rule;
     SlotNames saved; ///< the slots' names as they were saved, with no other state file beside theirs
-    std::function<void(const support::TempRoot&)> edit;
+    RootEdit edit;
     SlotNames names;
     Recalls recalls = OWN_STATES;
     std::vector<DataFile> files = {};
@@ -713,17 +716,17 @@ std::string slotLineOf(std::string_view name) {
 }
 
 /// Copies a data file by hand, as a user with a shell does.
-std::function<void(const support::TempRoot&)> copied(std::string from, std::string to) {
+RootEdit copied(std::string from, std::string to) {
     return [=](const support::TempRoot& root) { root.write("/tarvo/data/" + to, root.read("/tarvo/data/" + from)); };
 }
 
-std::function<void(const support::TempRoot&)> moved(std::string from, std::string to) {
+RootEdit moved(std::string from, std::string to) {
     return [=](const support::TempRoot& root) {
         std::filesystem::rename(root.onHost("/tarvo/data/" + from), root.onHost("/tarvo/data/" + to));
     };
 }
 
-std::function<void(const support::TempRoot&)> allOf(std::vector<std::function<void(const support::TempRoot&)>> edits) {
+RootEdit allOf(std::vector<RootEdit> edits) {
     return [=](const support::TempRoot& root) {
         for (const auto& edit : edits)
             edit(root);
