@@ -763,7 +763,7 @@ TEST(SlotTable, TheStartDoesWhatTheFormatPageSays) {
                  replacing(slotLineOf("STATE_1"), "")(std::move(table)));
          }),
          GREEK},
-        {"nor passes a line with a name over a slot that a later line with a name would then lack",
+        {"nor passes a line with a state over a slot that a later line with a state would then lack",
          GREEK,
          allOf({copied("STATE_3.sta", "STATE_4.sta"), tableText(replacing(slotLineOf("STATE_3"), ""))}),
          GREEK,
@@ -771,6 +771,19 @@ TEST(SlotTable, TheStartDoesWhatTheFormatPageSays) {
          {{"STATE_4.sta", 3}}},
         {"a line taken out moves no other up where its slot's default-named file holds a state", GREEK,
          tableText(replacing(slotLineOf("STATE_1"), "")), GREEK},
+        {"a line whose file holds no state takes no slot that a later line with a state would then lack",
+         ALL_RENAMED,
+         tableText(replacing(slotLineOf("Two"), slotLineOf("Two") + slotLineOf("Six"))),
+         ALL_RENAMED,
+         OWN_STATES,
+         {{"Six.sta", NO_STATE}}},
+        {"a line whose file holds no state passes over a slot whose default-named file holds one, though it then "
+         "finds none",
+         DEFAULT_SLOTS, tableText([](std::string table) {
+             return replacing("StateName = STATE_2", "StateName = BETA")(
+                 replacing("StateName = STATE_1", "# StateName = STATE_1")(std::move(table)));
+         }),
+         DEFAULT_SLOTS},
         {"where it holds none, each later line without a default name moves up",
          GREEK,
          tableText(replacing(slotLineOf("ALPHA"), "")),
@@ -856,6 +869,13 @@ TEST(SlotTable, TheStartDoesWhatTheFormatPageSays) {
          GREEK,
          OWN_STATES,
          {{"Mine.sta", NO_STATE}, {"AUTO_RECALL.sta", 0}}},
+        {"where neither holds a state, slot 0 is not valid",
+         GREEK,
+         allOf({moved("AUTO_RECALL.sta", "Kept.sta"),
+                tableText(replacing("StateName = AUTO_RECALL", "StateName = Mine"))}),
+         GREEK,
+         {NO_STATE, 1, 2, 3, 4, 5},
+         {{"Kept.sta", 0}}},
         {"with the first two lines swapped, slot 1 takes AUTO_RECALL.sta's state and slot 0 that of its line",
          ALL_RENAMED,
          tableText(swapping(slotLineOf("AUTO_RECALL"), slotLineOf("One"))),

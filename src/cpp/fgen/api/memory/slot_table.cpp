@@ -179,8 +179,10 @@ using PlacedLines = std::array<std::optional<SlotLine>, CApiMemory::SLOT_COUNT>;
 /// goes to its own slot; a name that an earlier line gave is no name of this line, which then holds its place as a
 /// spoilt line does. The other lines keep their order in the slots left. A line with a name passes over a slot whose
 /// own file may hold a state, since no line names that file and so the slot's line is the one missing; a line without a
-/// name may be that very slot's, and takes the next slot left. Neither is done where a line with a name would then find
-/// no slot: as long as the slots suffice, each has one.
+/// name may be that very slot's, and takes the next slot left. Where the slots run short, states come first: a line
+/// whose file may hold a state passes over no slot that such a later line would then lack; a line with a name whose
+/// file holds none still passes over such a slot, and takes none that a later line with a state would lack; a line
+/// without a name takes none that a later line with a name would lack.
 PlacedLines placedLines(const std::vector<SlotLine>& lines, const std::function<bool(const RString&)>& mayHoldState) {
     static const SlotLine NAMELESS;
     PlacedLines placed;
@@ -200,24 +202,35 @@ PlacedLines placedLines(const std::vector<SlotLine>& lines, const std::function<
         }
         others.push_back(&line);
     }
-    const auto named = [](const SlotLine* line) { return line->name.has_value(); };
+    // How many lines from each one on have a name, and a file that may hold a state: counted once, from the end, since
+    // a table may hold many lines.
+    std::vector<size_t> namedFrom(others.size() + 1, 0);
+    std::vector<size_t> statesFrom(others.size() + 1, 0);
+    std::vector<bool> hasState(others.size(), false);
+    for (size_t index = others.size(); index-- > 0;) {
+        const SlotLine& line = *others[index];
+        hasState[index] = line.name && mayHoldState(RString(*line.name));
+        namedFrom[index] = namedFrom[index + 1] + (line.name ? 1 : 0);
+        statesFrom[index] = statesFrom[index + 1] + (hasState[index] ? 1 : 0);
+    }
     size_t slot = 0;
-    for (auto line = others.begin(); line != others.end(); ++line) {
-        // The lines with a name from this one on, and the slots left after the one at hand.
-        const auto namedLeft = std::count_if(line, others.end(), named);
+    for (size_t index = 0; index < others.size() && slot < placed.size(); ++index) {
+        const SlotLine& line = *others[index];
+        // The slots left after the one at hand.
         const auto slotsAfter = [&] {
-            return std::count_if(placed.begin() + static_cast<std::ptrdiff_t>(slot) + 1, placed.end(),
-                                 [](const std::optional<SlotLine>& taken) { return !taken; });
+            return static_cast<size_t>(std::count_if(placed.begin() + static_cast<std::ptrdiff_t>(slot) + 1,
+                                                     placed.end(),
+                                                     [](const std::optional<SlotLine>& taken) { return !taken; }));
         };
         while (slot < placed.size() &&
-               (placed.at(slot) || (named(*line) && namedLeft <= slotsAfter() &&
+               (placed.at(slot) || (line.name && statesFrom[index] <= slotsAfter() &&
                                     mayHoldState(CApiMemory::defaultSlotName(static_cast<int>(slot))))))
             ++slot;
         if (slot == placed.size())
             break;
-        if (!named(*line) && namedLeft > slotsAfter())
+        if (line.name ? !hasState[index] && statesFrom[index + 1] > slotsAfter() : namedFrom[index + 1] > slotsAfter())
             continue;
-        placed.at(slot++) = **line;
+        placed.at(slot++) = line;
     }
     return placed;
 }
