@@ -684,6 +684,258 @@ TEST(SlotTable, NoEditAndNoFailedCallAtTheStartLosesAState) {
                      << " cases with a failed call were left out, the first: " << skipped.front();
 }
 
+constexpr SlotNames GREEK = {"AUTO_RECALL", "STATE_1", "ALPHA", "STATE_3", "BETA", "GAMMA"};
+
+/// What a slot recalls after the start: the state that slot k saved, or none, where it is not valid.
+constexpr int NO_STATE = -1;
+using Recalls = std::array<int, SLOT_COUNT>;
+constexpr Recalls OWN_STATES = {0, 1, 2, 3, 4, 5};
+
+/// A file of the data folder after the start, and the state that it holds; NO_STATE where it is gone.
+struct DataFile {
+    std::string_view name;
+    int state;
+};
+
+/// A change that a user makes under the root while the service is stopped.
+using RootEdit = std::function<void(const support::TempRoot&)>;
+
+/// One rule of the slot table's page, and an edit of a table that shows it.
+struct PageRule {
+    std::string_view rule;
+    SlotNames saved; ///< the slots' names as they were saved, with no other state file beside theirs
+    RootEdit edit;
+    SlotNames names;
+    Recalls recalls = OWN_STATES;
+    std::vector<DataFile> files = {};
+    std::vector<Step> firstAsked = {}; ///< right after the start, before any recall
+};
+
+std::string slotLineOf(std::string_view name) {
+    return "StateName = " + std::string(name) + " , State Valid = true\n";
+}
+
+/// Copies a data file by hand, as a user with a shell does.
+RootEdit copied(std::string from, std::string to) {
+    return [=](const support::TempRoot& root) { root.write("/tarvo/data/" + to, root.read("/tarvo/data/" + from)); };
+}
+
+RootEdit moved(std::string from, std::string to) {
+    return [=](const support::TempRoot& root) {
+        std::filesystem::rename(root.onHost("/tarvo/data/" + from), root.onHost("/tarvo/data/" + to));
+    };
+}
+
+RootEdit allOf(std::vector<RootEdit> edits) {
+    return [=](const support::TempRoot& root) {
+        for (const auto& edit : edits)
+            edit(root);
+    };
+}
+
+/// Two whole lines swapped.
+std::function<std::string(std::string)> swapping(const std::string& first, const std::string& second) {
+    return [=](std::string table) {
+        return replacing("@", second)(replacing(second, first)(replacing(first, "@")(std::move(table))));
+    };
+}
+
+/// Each statement that docs/formats.md makes on how a start reads and repairs a table edited by hand, held to the
+/// service from outside: the catalogue, every slot's recall, the files, and the same again after a second start.
+TEST(SlotTable, TheStartDoesWhatTheFormatPageSays) {
+    constexpr SlotNames GREEK_WITHOUT_ALPHA = {"AUTO_RECALL", "STATE_1", "STATE_2", "STATE_3", "BETA", "GAMMA"};
+    const PageRule rules[] = {
+        {"a slot line commented out holds its place",
+         GREEK,
+         tableText(replacing("StateName = ALPHA", "# StateName = ALPHA")),
+         GREEK_WITHOUT_ALPHA,
+         {0, 1, NO_STATE, 3, 4, 5},
+         {{"ALPHA.sta", 2}}},
+        {"so does one commented out with ';'",
+         ALL_RENAMED,
+         tableText(replacing("StateName = Two", ";StateName = Two")),
+         {"AUTO_RECALL", "One", "STATE_2", "Three", "Four", "Five"},
+         {0, 1, NO_STATE, 3, 4, 5},
+         {{"Two.sta", 2}}},
+        {"a line without a name takes no slot that a later line with a name would then lack", GREEK,
+         tableText([](std::string table) {
+             return replacing(slotLineOf("GAMMA"), "StateName\n" + slotLineOf("GAMMA"))(
+                 replacing(slotLineOf("STATE_1"), "")(std::move(table)));
+         }),
+         GREEK},
+        {"nor passes a line with a state over a slot that a later line with a state would then lack",
+         GREEK,
+         allOf({copied("STATE_3.sta", "STATE_4.sta"), tableText(replacing(slotLineOf("STATE_3"), ""))}),
+         GREEK,
+         OWN_STATES,
+         {{"STATE_4.sta", 3}}},
+        {"a line taken out moves no other up where its slot's default-named file holds a state", GREEK,
+         tableText(replacing(slotLineOf("STATE_1"), "")), GREEK},
+        {"a line whose file holds no state takes no slot that a later line with a state would then lack",
+         ALL_RENAMED,
+         tableText(replacing(slotLineOf("Two"), slotLineOf("Two") + slotLineOf("Six"))),
+         ALL_RENAMED,
+         OWN_STATES,
+         {{"Six.sta", NO_STATE}}},
+        {"a line whose file holds no state passes over a slot whose default-named file holds one, though it then "
+         "finds none",
+         DEFAULT_SLOTS, tableText([](std::string table) {
+             return replacing("StateName = STATE_2", "StateName = BETA")(
+                 replacing("StateName = STATE_1", "# StateName = STATE_1")(std::move(table)));
+         }),
+         DEFAULT_SLOTS},
+        {"where it holds none, each later line without a default name moves up",
+         GREEK,
+         tableText(replacing(slotLineOf("ALPHA"), "")),
+         {"AUTO_RECALL", "STATE_1", "BETA", "STATE_3", "GAMMA", "STATE_5"},
+         {0, 1, 4, 3, 5, NO_STATE},
+         {{"ALPHA.sta", 2}}},
+        {"a line that names what an earlier line named holds its place",
+         ALL_RENAMED,
+         tableText(replacing("StateName = Three", "StateName = One")),
+         {"AUTO_RECALL", "One", "Two", "STATE_3", "Four", "Five"},
+         {0, 1, 2, NO_STATE, 4, 5},
+         {{"Three.sta", 3}}},
+        {"a line with a spoilt label and no readable name names no file and holds its place",
+         GREEK,
+         tableText(replacing("StateName = BETA", "StateNam = BETA")),
+         {"AUTO_RECALL", "STATE_1", "ALPHA", "STATE_3", "STATE_4", "GAMMA"},
+         {0, 1, 2, 3, NO_STATE, 5},
+         {{"BETA.sta", 4}}},
+        {"comments, blank lines, other headers and labels in other letter case are passed over", GREEK,
+         tableText(
+             replacing(slotLineOf("ALPHA"),
+                       "\n# for the bench\n[Bench]\nstatename = ZETA , state valid = true\n" + slotLineOf("ALPHA"))),
+         GREEK},
+        {"a well-formed table is read in order",
+         ALL_RENAMED,
+         tableText(swapping(slotLineOf("Two"), slotLineOf("Four"))),
+         {"AUTO_RECALL", "One", "Four", "Three", "Two", "Five"},
+         {0, 1, 4, 3, 2, 5}},
+        {"a slot that no line reaches takes its default name, valid where that file holds a state",
+         GREEK,
+         tableText([](std::string table) {
+             for (const std::string_view name : GREEK)
+                 table = replacing(slotLineOf(name), "")(std::move(table));
+             return table;
+         }),
+         DEFAULT_SLOTS,
+         {0, 1, NO_STATE, 3, NO_STATE, NO_STATE},
+         {{"ALPHA.sta", 2}, {"BETA.sta", 4}, {"GAMMA.sta", 5}}},
+        {"a missing recall flag is false",
+         GREEK,
+         tableText([](std::string table) {
+             return replacing("Auto Save State = false\n", "")(
+                 replacing("/tarvo/data/default.sta", "/tarvo/data/AUTO_RECALL.sta")(std::move(table)));
+         }),
+         GREEK,
+         OWN_STATES,
+         {},
+         {{"MEM:STAT:REC:AUTO?", "0"}, {"FREQ?", slotFrequency(0)}}},
+        {"a power-on path other than the two is the one that the flag picks",
+         GREEK,
+         allOf({[](const support::TempRoot& root) {
+                    root.write("/data/UserData/mine.sta", root.read("/tarvo/data/AUTO_RECALL.sta"));
+                },
+                tableText(replacing("/tarvo/data/default.sta", "/data/UserData/mine.sta"))}),
+         GREEK,
+         OWN_STATES,
+         {},
+         {{"FREQ?", ONE_KILOHERTZ}}},
+        {"a repaired slot takes the first free name whose file is missing or empty",
+         ALL_RENAMED,
+         allOf({copied("One.sta", "STATE_3.sta"), moved("Three.sta", "Thr-e.sta"),
+                tableText(replacing("StateName = Three", "StateName = Thr-e"))}),
+         {"AUTO_RECALL", "One", "Two", "STATE_3_1", "Four", "Five"},
+         OWN_STATES,
+         {{"STATE_3.sta", 1}, {"Thr-e.sta", NO_STATE}, {"STATE_3_1.sta", 3}}},
+        {"or, where its line's file holds no state, one whose file holds a state that no line names",
+         GREEK,
+         tableText(replacing("StateName = STATE_3", "StateName = STATE_5")),
+         GREEK,
+         OWN_STATES,
+         {{"STATE_3.sta", 3}, {"STATE_5.sta", NO_STATE}}},
+        {"slot 0 keeps AUTO_RECALL.sta, and the file that its line names stays",
+         GREEK,
+         allOf(
+             {copied("STATE_1.sta", "Mine.sta"), tableText(replacing("StateName = AUTO_RECALL", "StateName = Mine"))}),
+         GREEK,
+         OWN_STATES,
+         {{"Mine.sta", 1}}},
+        {"or takes the state of that file, which then goes",
+         GREEK,
+         allOf({moved("AUTO_RECALL.sta", "Mine.sta"),
+                tableText(replacing("StateName = AUTO_RECALL", "StateName = Mine"))}),
+         GREEK,
+         OWN_STATES,
+         {{"Mine.sta", NO_STATE}, {"AUTO_RECALL.sta", 0}}},
+        {"where neither holds a state, slot 0 is not valid",
+         GREEK,
+         allOf({moved("AUTO_RECALL.sta", "Kept.sta"),
+                tableText(replacing("StateName = AUTO_RECALL", "StateName = Mine"))}),
+         GREEK,
+         {NO_STATE, 1, 2, 3, 4, 5},
+         {{"Kept.sta", 0}}},
+        {"with the first two lines swapped, slot 1 takes AUTO_RECALL.sta's state and slot 0 that of its line",
+         ALL_RENAMED,
+         tableText(swapping(slotLineOf("AUTO_RECALL"), slotLineOf("One"))),
+         {"AUTO_RECALL", "STATE_1", "Two", "Three", "Four", "Five"},
+         {1, 0, 2, 3, 4, 5},
+         {{"One.sta", NO_STATE}, {"STATE_1.sta", 0}, {"AUTO_RECALL.sta", 1}}},
+        {"a start stopped after AUTO_RECALL.sta went and before the table was stored finds its copy",
+         ALL_RENAMED,
+         allOf({moved("AUTO_RECALL.sta", "STATE_1.sta"),
+                tableText(swapping(slotLineOf("AUTO_RECALL"), slotLineOf("One")))}),
+         {"AUTO_RECALL", "STATE_1", "Two", "Three", "Four", "Five"},
+         {1, 0, 2, 3, 4, 5},
+         {{"One.sta", NO_STATE}, {"STATE_1.sta", 0}, {"AUTO_RECALL.sta", 1}}},
+    };
+    for (const PageRule& row : rules) {
+        SCOPED_TRACE(row.rule);
+        RunningService service;
+        std::vector<std::string> states;
+        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+            const std::string name(row.saved.at(slot));
+            if (name != DEFAULT_SLOTS.at(slot))
+                service.run("MEM:STAT:NAME " + std::to_string(slot) + "," + name);
+            converse(service, {{"FREQ " + std::to_string((slot + 2) * 1000) + ";*SAV " + std::to_string(slot)}});
+            states.push_back(service.root().read("/tarvo/data/" + name + ".sta"));
+        }
+        service.kill();
+        row.edit(service.root());
+        service.start();
+
+        converse(service, row.firstAsked);
+        for (const auto& [name, state] : row.files) {
+            const std::string path = "/tarvo/data/" + std::string(name);
+            if (state == NO_STATE)
+                EXPECT_FALSE(service.root().has(path)) << name;
+            else
+                EXPECT_TRUE(service.root().read(path) == states.at(state))
+                    << name << " holds the state of slot " << state;
+        }
+        for (const bool restarted : {false, true}) {
+            if (restarted)
+                service.restart();
+            converse(service, {{"MEM:STAT:CAT?", catalogue(row.names)}});
+            for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+                const std::string number = std::to_string(slot);
+                const int state = row.recalls.at(slot);
+                converse(service, {{"MEM:STAT:VAL? " + number, state == NO_STATE ? "0 " : "1 "}});
+                if (state == NO_STATE)
+                    converse(service, {{"*RCL " + number, std::nullopt, {-200}}});
+                else
+                    converse(service, {{"*RCL " + number + ";:FREQ?", slotFrequency(state)}});
+            }
+        }
+        std::vector<std::string> files;
+        for (const std::string& name : service.root().list("/tarvo/data"))
+            files.push_back(service.root().read("/tarvo/data/" + name));
+        for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            EXPECT_THAT(files, testing::Contains(states.at(slot))) << "the state of slot " << slot;
+    }
+}
+
 /// A save whose table cannot be stored once the state file was replaced fails, and the slot keeps the state it had.
 TEST(SlotTable, ASaveThatFailsLeavesTheSlotItsState) {
     if (!canInjectFaults())

@@ -74,12 +74,27 @@ struct SlotLine {
 constexpr std::string_view NAME_LABEL = "StateName";
 constexpr std::string_view FLAG_LABEL = "State Valid";
 
+constexpr std::string_view COMMENT_MARKS = "#;";
+
+bool isComment(std::string_view text) {
+    return !text.empty() && COMMENT_MARKS.find(text.front()) != std::string_view::npos;
+}
+
+/// A slot line behind comment marks, told by the label that begins its text: it names no file, but shows where its
+/// slot's line stands.
+bool isCommentedOut(std::string_view line) {
+    const std::string_view text = trimmed(line);
+    const size_t start = text.find_first_not_of(COMMENT_MARKS);
+    return isComment(text) && start != std::string_view::npos && trimmed(text.substr(start)).starts_with(NAME_LABEL);
+}
+
 /// Whether a line is a slot line, whole or spoilt: an edit that spoils one of its labels leaves the other, and the line
-/// still stands for its slot. A comment never is one.
+/// still stands for its slot. A comment is none, but for a slot line commented out.
 bool isSlotLine(std::string_view line) {
     const std::string_view text = trimmed(line);
-    return !text.starts_with('#') && !text.starts_with(';') &&
-           (text.find(NAME_LABEL) != std::string_view::npos || text.find(FLAG_LABEL) != std::string_view::npos);
+    if (isComment(text))
+        return isCommentedOut(text);
+    return text.find(NAME_LABEL) != std::string_view::npos || text.find(FLAG_LABEL) != std::string_view::npos;
 }
 
 /// The name is all that stands before the comma of the flag, so that a name with a blank is a malformed name of its
@@ -121,7 +136,7 @@ TableText parseTable(const std::string& text) {
         if (line.ends_with('\r'))
             line.pop_back();
         if (isSlotLine(line)) {
-            table.slots.push_back(slotLine(line));
+            table.slots.push_back(isCommentedOut(line) ? SlotLine{} : slotLine(line));
         } else if (const auto count = valueOf(line, "Max State File Num =")) {
             if (!table.count)
                 table.count = leadingInteger<int>(*count);
@@ -161,17 +176,24 @@ bool isWellFormed(const TableText& table) {
 using PlacedLines = std::array<std::optional<SlotLine>, CApiMemory::SLOT_COUNT>;
 
 /// The lines of a table that is not well-formed, each in the slot that it can be told to belong to. A default name
-/// goes to its own slot, and a name that an earlier line gave takes none. The other lines keep their order in the slots
-/// left; a line with a name passes over a slot whose own file may hold a state, since no line names that file and so
-/// the slot's line is the one missing. A line without a name may be that very slot's, and takes the next slot left.
+/// goes to its own slot; a name that an earlier line gave is no name of this line, which then holds its place as a
+/// spoilt line does. The other lines keep their order in the slots left. A line with a name passes over a slot whose
+/// own file may hold a state, since no line names that file and so the slot's line is the one missing; a line without a
+/// name may be that very slot's, and takes the next slot left. Where the slots run short, states come first: a line
+/// whose file may hold a state passes over no slot that such a later line would then lack; a line with a name whose
+/// file holds none still passes over such a slot, and takes none that a later line with a state would lack; a line
+/// without a name takes none that a later line with a name would lack.
 PlacedLines placedLines(const std::vector<SlotLine>& lines, const std::function<bool(const RString&)>& mayHoldState) {
+    static const SlotLine NAMELESS;
     PlacedLines placed;
     std::vector<std::string> seen;
     std::vector<const SlotLine*> others;
     for (const SlotLine& line : lines) {
         if (line.name) {
-            if (std::ranges::find(seen, *line.name) != seen.end())
+            if (std::ranges::find(seen, *line.name) != seen.end()) {
+                others.push_back(&NAMELESS);
                 continue;
+            }
             seen.push_back(*line.name);
             if (const auto slot = slotNamed(*line.name)) {
                 placed.at(static_cast<size_t>(*slot)) = line;
@@ -180,14 +202,35 @@ PlacedLines placedLines(const std::vector<SlotLine>& lines, const std::function<
         }
         others.push_back(&line);
     }
+    // How many lines from each one on have a name, and a file that may hold a state: counted once, from the end, since
+    // a table may hold many lines.
+    std::vector<size_t> namedFrom(others.size() + 1, 0);
+    std::vector<size_t> statesFrom(others.size() + 1, 0);
+    std::vector<bool> hasState(others.size(), false);
+    for (size_t index = others.size(); index-- > 0;) {
+        const SlotLine& line = *others[index];
+        hasState[index] = line.name && mayHoldState(RString(*line.name));
+        namedFrom[index] = namedFrom[index + 1] + (line.name ? 1 : 0);
+        statesFrom[index] = statesFrom[index + 1] + (hasState[index] ? 1 : 0);
+    }
     size_t slot = 0;
-    for (const SlotLine* line : others) {
+    for (size_t index = 0; index < others.size() && slot < placed.size(); ++index) {
+        const SlotLine& line = *others[index];
+        // The slots left after the one at hand.
+        const auto slotsAfter = [&] {
+            return static_cast<size_t>(std::count_if(placed.begin() + static_cast<std::ptrdiff_t>(slot) + 1,
+                                                     placed.end(),
+                                                     [](const std::optional<SlotLine>& taken) { return !taken; }));
+        };
         while (slot < placed.size() &&
-               (placed.at(slot) || (line->name && mayHoldState(CApiMemory::defaultSlotName(static_cast<int>(slot))))))
+               (placed.at(slot) || (line.name && statesFrom[index] <= slotsAfter() &&
+                                    mayHoldState(CApiMemory::defaultSlotName(static_cast<int>(slot))))))
             ++slot;
         if (slot == placed.size())
             break;
-        placed.at(slot++) = *line;
+        if (line.name ? !hasState[index] && statesFrom[index + 1] > slotsAfter() : namedFrom[index + 1] > slotsAfter())
+            continue;
+        placed.at(slot++) = line;
     }
     return placed;
 }
