@@ -1,7 +1,6 @@
 // Starts that cannot work, tried from outside as an administrator would: each ends at once with its one line.
 #include "system/service_test.h"
 
-#include "platform/sockets.h"
 #include "system/other_user.h"
 
 #include <csignal>
@@ -292,29 +291,6 @@ TEST(RefusedSetting, WhatARefusedStartMadeItTakesAwayAgain) {
           "HARROWMERE_ROOT cannot be \"" + root + "\": cannot create " + root + "/tarvo/data: Read-only file system"}},
         {"strace", "-f", "-qq", "-o", "/dev/null", "-e", inject});
     EXPECT_EQ(filesBelow(folder.path()), decltype(filesBelow(""))()) << "the root, tarvo/run and the pid file are gone";
-}
-
-/// However it is asked, and whatever else would end the start: the argument is said first, before any port is bound.
-TEST(RefusedSetting, AnyArgumentEndsTheStartBeforeAnything) {
-    const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
-    const std::string port = std::to_string(platform::localPort(taken));
-    const std::string settings = "its settings are the environment variables HARROWMERE_ROOT, HARROWMERE_CARDS and "
-                                 "the others that its README lists";
-    const struct {
-        std::string arguments; ///< as a shell reads them
-        std::string shown;
-        std::map<std::string, std::string> settings;
-    } cases[] = {
-        {"--help", R"("--help")", {}},
-        {"-h", R"("-h")", {{"HARROWMERE_SCPI_PORT", port}}},
-        {"--version", R"("--version")", {{"HARROWMERE_CARDS", "7"}}},
-        {"start now", R"("start" "now")", {}},
-        {"'' '\"'", R"("" "\"")", {}},
-    };
-    for (const auto& c : cases)
-        expectEachEndsWithItsLineAlone(
-            {{c.settings, {}, "takes no arguments, and was given " + c.shown + ": " + settings}},
-            {"sh", "-c", "exec \"$@\" " + c.arguments, "sh"});
 }
 
 /// As the kernel answers each folder that the start makes on a file system mounted read-only.

@@ -272,6 +272,36 @@ bool hasLost(const RunningService& service) {
     }
 }
 
+/// However it is asked, and whatever else would end the start: the argument is said first, before a port is bound or
+/// anything is made, by ./run as well, which builds nothing then.
+TEST(StartUp, RunsTheSameAndEndsAtOnceWhenGivenAnArgument) {
+    const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
+    const std::string port = std::to_string(platform::localPort(taken));
+    const struct {
+        std::string arguments; ///< as a shell reads them
+        std::string shown;
+        std::map<std::string, std::string> settings;
+    } cases[] = {
+        {"--help", R"("--help")", {}},
+        {"-h", R"("-h")", {{"HARROWMERE_SCPI_PORT", port}}},
+        {"--version", R"("--version")", {{"HARROWMERE_CARDS", "7"}}},
+        {"start now", R"("start" "now")", {}},
+        {"'' 'a\"b\\c'", R"("" "a\"b\\c")", {}},
+    };
+    for (const auto& c : cases) {
+        RunningService service(
+            {.settings = c.settings, .startNow = false, .launcher = {"sh", "-c", "exec \"$@\" " + c.arguments, "sh"}});
+        const auto files = filesBelow(service.root());
+        service.launch();
+        ASSERT_TRUE(hasLost(service)) << c.arguments << ": it started";
+        EXPECT_EQ(service.awaitExit(), 1) << c.arguments;
+        EXPECT_EQ(service.log(), "harrowmere_service: takes no arguments, and was given " + c.shown +
+                                     ": its settings are the environment variables HARROWMERE_ROOT, HARROWMERE_CARDS "
+                                     "and the others that its README lists\n");
+        EXPECT_EQ(filesBelow(service.root()), files) << c.arguments;
+    }
+}
+
 /// As users treat a pid file that they take for a stale one. The root stays taken, and no process is named that does
 /// not hold it: the file's text names the test itself, which is alive and no service.
 TEST(StartUp, ARootStaysTakenWhenItsPidFileIsDeletedOrReplaced) {
