@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -275,22 +277,36 @@ TEST(RefusedSetting, APidFileOnAReadOnlyFileSystemNamesTheRoot) {
                                     run});
 }
 
-/// A step that the kernel refuses only when it is tried, once the start has made the root, its `tarvo/run` and the
-/// pid file: the refused start takes them away again.
+/// A step that the kernel refuses only when it is tried, here the data folder's: the refused start takes away what it
+/// made for the root (the root itself, its `tarvo/run` and the pid file), and leaves a pid file that an earlier run
+/// left as it found it.
 TEST(RefusedSetting, WhatARefusedStartMadeItTakesAwayAgain) {
-    const support::TempRoot folder;
-    const std::string root = folder.onHost("/new/root");
-    // Each folder on the way is asked for once for the pid file's folder, and once more for the data folder.
-    const auto steps = std::ranges::count(root, '/') + 2;
-    const std::string inject = "inject=/^mkdir:error=EROFS:when=" + std::to_string(2 * steps);
-    if (std::system(("strace -f -qq -o /dev/null -e " + inject + " true >/dev/null 2>&1").c_str()) != 0)
+    if (std::system("strace -f -qq -o /dev/null -e inject=/^mkdir:error=EROFS true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no strace that may trace here";
-    expectEachEndsWithItsLineAlone(
-        {{{{"HARROWMERE_ROOT", root}},
-          {},
-          "HARROWMERE_ROOT cannot be \"" + root + "\": cannot create " + root + "/tarvo/data: Read-only file system"}},
-        {"strace", "-f", "-qq", "-o", "/dev/null", "-e", inject});
-    EXPECT_EQ(filesBelow(folder.path()), decltype(filesBelow(""))()) << "the root, tarvo/run and the pid file are gone";
+    for (const bool isNew : {true, false}) {
+        const support::TempRoot folder;
+        const std::string root = folder.onHost("/new/root");
+        if (!isNew) {
+            fs::create_directories(root + "/tarvo/run");
+            std::ofstream(root + "/tarvo/run/harrowmere_service.pid") << "12345\n";
+        }
+        const auto before = filesBelow(folder.path());
+        // Each folder on the way is asked for by each folder that the start makes: a new root's pid file's folder,
+        // then the data folder.
+        const auto steps = std::ranges::count(root, '/') + 2;
+        const std::string inject = "inject=/^mkdir:error=EROFS:when=" + std::to_string(isNew ? 2 * steps : steps);
+        expectEachEndsWithItsLineAlone({{{{"HARROWMERE_ROOT", root}},
+                                         {},
+                                         "HARROWMERE_ROOT cannot be \"" + root + "\": cannot create " + root +
+                                             "/tarvo/data: Read-only file system"}},
+                                       {"strace", "-f", "-qq", "-o", "/dev/null", "-e", inject});
+        EXPECT_EQ(filesBelow(folder.path()), before) << (isNew ? "a new root" : "a root of an earlier run");
+        if (!isNew) {
+            std::ostringstream text;
+            text << std::ifstream(root + "/tarvo/run/harrowmere_service.pid").rdbuf();
+            EXPECT_EQ(text.str(), "12345\n");
+        }
+    }
 }
 
 /// As the kernel answers each folder that the start makes on a file system mounted read-only.

@@ -143,6 +143,7 @@ void prepareProcess(std::span<char* const> arguments) {
     lockRoot();
     checkRoot();
     createTrace();
+    writeProcessId();
     takeStopSignals();
 }
 

@@ -110,6 +110,8 @@ void awaitRootOrFail(const Descriptor& root, const std::string& pidFile) {
 bool isClaimed = false;
 /// The root folder, while this process holds its lock, which it keeps until it ends; -1 otherwise.
 int heldRootFolder = -1;
+/// The pid file, which this process holds locked from lockRoot() on; -1 before.
+int heldPidFile = -1;
 /// Why the root folder could not be locked, on a file system that keeps no locks on folders; 0 otherwise.
 int folderLockError = 0;
 
@@ -238,11 +240,14 @@ void lockRoot() {
     }
     struct flock mine = wholeFile(F_WRLCK);
     ::fcntl(file.get(), F_SETLK, &mine);
-    const std::string id = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(file.get(), 0) != 0 || ::pwrite(file.get(), id.data(), id.size(), 0) < 0)
-        LOG("Cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     // Held until the process ends, as the root folder is.
-    file.release();
+    heldPidFile = file.release();
+}
+
+void writeProcessId() {
+    const std::string id = std::to_string(::getpid()) + "\n";
+    if (heldPidFile >= 0 && (::ftruncate(heldPidFile, 0) != 0 || ::pwrite(heldPidFile, id.data(), id.size(), 0) < 0))
+        LOG("Cannot write %s: %s\n", PROCESS_ID_FILE, std::strerror(errno));
 }
 
 } // namespace platform
