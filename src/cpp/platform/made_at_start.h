@@ -1,4 +1,5 @@
-// What a start has made under its root, so that a start that is refused leaves every file as it found it.
+// What a start has made, under its root and for its trace, so that a start that is refused leaves every file as it
+// found it.
 #pragma once
 
 #include <string>
