@@ -52,4 +52,9 @@ void takeBackWhatTheStartMade() {
     made.clear();
 }
 
+void leaveWhatTheStartMade() {
+    const std::lock_guard lock(record().mutex);
+    record().made.clear();
+}
+
 } // namespace platform

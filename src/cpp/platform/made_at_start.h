@@ -14,4 +14,8 @@ void noteMadeAtStart(const std::string& path);
 /// it; a start that goes on never does.
 void takeBackWhatTheStartMade();
 
+/// Keeps what was noted from being taken back: for a start that finds its root taken, whose holder may be using the
+/// folders that this start made on the way.
+void leaveWhatTheStartMade();
+
 } // namespace platform

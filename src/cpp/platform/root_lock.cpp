@@ -75,6 +75,7 @@ std::optional<std::string> provenHolder(const Descriptor& file) {
 }
 
 [[noreturn]] void failTaken(const std::optional<std::string>& holder) {
+    leaveWhatTheStartMade();
     const std::string& root = settings().root;
     refuseRoot("a service already runs on " + (root.empty() ? "/" : root) + (holder ? " (" + *holder + ")" : ""));
 }
