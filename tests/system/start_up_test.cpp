@@ -106,17 +106,21 @@ std::string readmeRowOf(const std::string& variable) {
 
 TEST(StartUp, AnswersWithoutTheSpiDeviceAndItsLastLineSaysThatItServesNoCommand) {
     RunningService service({.settings = {{"HARROWMERE_CARDS", ""}}});
+    // The start's last line, before the commands below log their own.
+    std::string log = service.log();
+    const Lines lines = support::takeLinesOf(log);
+    ASSERT_FALSE(lines.empty());
+    const std::string announced = lines.back();
     EXPECT_EQ(service.ask("*IDN?"), "(no reply)");
     EXPECT_EQ(service.ask("FREQ?"), "(no reply)");
     EXPECT_EQ(service.ask("*OPC?"), "1");
+    EXPECT_EQ(service.ask("SYST:ERR?"), "0,\"No error\"");
+    EXPECT_EQ(service.ask("SYST:VERS?"), "1994.0");
     EXPECT_THAT(service.log(), HasSubstr("Can not find service by ID=1\n"));
-    std::string log = service.log();
-    const Lines lines = support::takeLinesOf(log);
-    const std::string announced =
-        *std::ranges::find_if(lines, [](const std::string& line) { return line.ends_with(" Ctrl-C stops it."); });
     EXPECT_THAT(announced, StartsWith("No card answers, as " + service.root().onHost("/dev/spidev1.0") +
                                       " cannot be set up (No such file or directory), so Harrowmere answers none of "
-                                      "the instrument's commands, only *OPC? and the like, on raw SCPI on "));
+                                      "the instrument's commands, only the command reader's own *OPC?, SYSTem:ERRor? "
+                                      "and SYSTem:VERSion?, on raw SCPI on "));
     EXPECT_THAT(announced, testing::EndsWith(". HARROWMERE_CARDS gives it simulated cards. Ctrl-C stops it."));
     EXPECT_THAT(readmeRowOf("HARROWMERE_CARDS"), HasSubstr("answers none of the instrument's commands"));
 }
@@ -287,6 +291,8 @@ TEST(StartUp, RunsTheSameAndEndsAtOnceWhenGivenAnArgument) {
         {"--version", R"("--version")", {{"HARROWMERE_CARDS", "7"}}},
         {"start now", R"("start" "now")", {}},
         {"'' 'a\"b\\c'", R"("" "a\"b\\c")", {}},
+        // Still one line.
+        {"\"$(printf 'a\\tb\\nc\\001')\"", R"("a\tb\nc\x01")", {}},
     };
     for (const auto& c : cases) {
         RunningService service(
@@ -901,6 +907,15 @@ TEST(StartUp, SaysAtStartWhereTheInternalDriveTakesNoFile) {
          "Cannot create <drive>: Permission denied. The internal drive INT:/ takes no file until it can."},
         {"a file in its place", [&](const std::string& data) { std::ofstream(data + "/UserData") << "x"; },
          "Cannot create <drive>: Not a directory. The internal drive INT:/ takes no file until it can."},
+        {"a link to nothing in its place",
+         [&](const std::string& data) { fs::create_symlink(data + "/gone", data + "/UserData"); },
+         "Cannot create <drive>: No such file or directory. The internal drive INT:/ takes no file until it can."},
+        {"a drive in a folder that cannot be searched",
+         [&](const std::string& data) {
+             fs::create_directory(data + "/UserData");
+             fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "Cannot reach <drive>: Permission denied. The internal drive INT:/ takes no file until it can."},
     };
     for (const auto& c : cases) {
         RunningService service({.settings = {{"HARROWMERE_TRACE", ""}},

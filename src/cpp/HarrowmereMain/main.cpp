@@ -39,7 +39,7 @@ void checkInternalDrive() {
     if (const int error = platform::whyNoFileCanBeMadeIn(drive)) {
         const std::string folder = platform::hostPath(drive);
         LOG("Cannot %s %s: %s. The internal drive INT:/ takes no file until it can.\n",
-            platform::isFolder(drive) ? "write to" : "create", folder.c_str(), std::strerror(error));
+            platform::refusedFolderStep(drive), folder.c_str(), std::strerror(error));
     }
 }
 
@@ -59,8 +59,9 @@ void announce(bool hasCards) {
     for (size_t place = 1; place < places.size(); ++place)
         list.append(place + 1 < places.size() ? ", " : " and ").append(places[place]);
     if (!hasCards) {
-        platform::logPlain("No card answers, as %s, so Harrowmere answers none of the instrument's commands, only "
-                           "*OPC? and the like, on %s. HARROWMERE_CARDS gives it simulated cards. Ctrl-C stops it.\n",
+        platform::logPlain("No card answers, as %s, so Harrowmere answers none of the instrument's commands, only the "
+                           "command reader's own *OPC?, SYSTem:ERRor? and SYSTem:VERSion?, on %s. HARROWMERE_CARDS "
+                           "gives it simulated cards. Ctrl-C stops it.\n",
                            platform::spiBusFailure().c_str(), list.c_str());
         return;
     }

@@ -271,9 +271,12 @@ bool makeFolders(std::string_view path, std::vector<std::string>* made) {
             failure = errno;
         }
     }
-    if (isFolder(path))
+    // With its final slash, only a folder passes.
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
         return true;
-    errno = failure;
+    // Where no step was refused, what stands in the folder's place says why: a file, a link to nothing, a failing disk.
+    errno = failure == ENOTDIR ? errno : failure;
     return false;
 }
 
@@ -288,8 +291,10 @@ int whyNoFileCanBeMadeIn(std::string_view path) {
             continue;
         struct stat status {};
         if (::stat(next.c_str(), &status) != 0) {
-            if (errno != ENOENT)
-                return errno;
+            const int error = errno;
+            // A link to nothing takes no folder in its place.
+            if (error != ENOENT || ::lstat(next.c_str(), &status) == 0)
+                return error;
             // The folders from here down are made in the one that is there.
             break;
         }
@@ -298,6 +303,13 @@ int whyNoFileCanBeMadeIn(std::string_view path) {
         reached = next;
     }
     return ::faccessat(AT_FDCWD, reached.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+const char* refusedFolderStep(std::string_view path) {
+    if (isFolder(path))
+        return "write to";
+    struct stat status {};
+    return ::lstat(hostPath(path).c_str(), &status) == 0 || errno == ENOENT || errno == ENOTDIR ? "create" : "reach";
 }
 
 bool removeFile(std::string_view path) {

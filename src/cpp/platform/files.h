@@ -63,6 +63,10 @@ bool makeFolders(std::string_view path, std::vector<std::string>* made = nullptr
 /// nothing refuses. Makes nothing.
 int whyNoFileCanBeMadeIn(std::string_view path);
 
+/// What cannot be done with a folder that takes no file, for the line that says so: "write to" one that is there,
+/// "create" one that is missing or has something else in its place, "reach" one that cannot even be looked at.
+const char* refusedFolderStep(std::string_view path);
+
 /// These three are on the storage when they return true.
 bool removeFile(std::string_view path);
 bool removeEmptyFolder(std::string_view path); ///< abandoned temporary files go with it

@@ -28,7 +28,7 @@ namespace {
 /// is missing and cannot be made.
 std::string dataFolderRefusal(int error) {
     const std::string folder = hostPath(DATA_FOLDER);
-    return (isFolder(DATA_FOLDER) ? "cannot write to " : "cannot create ") + folder + ": " + std::strerror(error);
+    return std::string("cannot ") + refusedFolderStep(DATA_FOLDER) + " " + folder + ": " + std::strerror(error);
 }
 
 /// Before anything is made: refuses a root that cannot take the pid file or, unless it is the machine's "/", the
