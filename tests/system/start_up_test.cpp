@@ -821,8 +821,8 @@ TEST(StartUp, GoesOnIgnoringTheSignalsThatItWasStartedToIgnore) {
 
 namespace {
 
-/// The modes of the instrument's files, 0666 and 0777, less the mask that the service was started with. The pid file,
-/// which no one else writes, has 0644 less the mask.
+/// The modes of the instrument's files, 0666 and 0777, less the mask that the service was started with. The pid file
+/// and the upload record, which no one else writes, have 0644 less the mask.
 TEST(StartUp, MakesItsFilesAndFoldersAsOpenAsTheCreationMaskAllows) {
     namespace fs = std::filesystem;
     EXPECT_NE(readme().find("`umask 000`"), std::string::npos) << "the README says so";
@@ -834,21 +834,32 @@ TEST(StartUp, MakesItsFilesAndFoldersAsOpenAsTheCreationMaskAllows) {
         // What the fixture put there before the start.
         const std::set<std::string> theTests = {root + "/tarvo", root + "/tarvo/data",
                                                 root + "/tarvo/data/ArbWaveData.dat"};
-        converse(service, {{"*SAV 1"}, {"MMEM:MDIR \"INT:/sub\""}, {"MMEM:STOR:STAT \"INT:/sub/a.sta\""}});
+        std::string samples;
+        for (int sample = 0; sample < 32; ++sample)
+            samples += sample % 2 == 0 ? ",0" : ",1";
+        converse(service, {{"*SAV 1"},
+                           {"MMEM:MDIR \"INT:/sub\""},
+                           {"MMEM:STOR:STAT \"INT:/sub/a.sta\""},
+                           {"MMEM:ARB:DATA \"INT:/sub/w.arb\",HEAD" + samples},
+                           {"MMEM:ARB:DATA \"INT:/sub/w.arb\",END" + samples}});
+        // The service's own, which no one else writes.
+        const std::set<std::string> itsOwn = {service.root().onHost(PID_FILE),
+                                              service.root().onHost("/tarvo/data/wave_transfer.rec")};
         size_t checked = 0;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (theTests.contains(entry.path()))
                 continue;
             struct stat status {};
             ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
-            const bool isPidFile = entry.path() == service.root().onHost(PID_FILE);
-            const mode_t full = S_ISREG(status.st_mode) ? (isPidFile ? 0644 : 0666) : 0777;
+            const mode_t full = S_ISREG(status.st_mode) ? (itsOwn.contains(entry.path()) ? 0644 : 0666) : 0777;
             EXPECT_EQ(status.st_mode & 07777, full & ~mask) << entry.path() << " under umask " << std::oct << mask;
             ++checked;
         }
         EXPECT_GT(checked, 20U);
         EXPECT_TRUE(service.root().has("/tarvo/data/STATE_3.sta"));
         EXPECT_TRUE(service.root().has("/data/UserData/sub/a.sta"));
+        EXPECT_TRUE(service.root().has("/data/UserData/sub/w.arb"));
+        EXPECT_TRUE(service.root().has("/tarvo/data/wave_transfer.rec"));
     }
 }
 
