@@ -159,7 +159,8 @@ TEST(Text, SplitsOnAnyDelimiterAndComparesAsciiLettersOnly) {
     EXPECT_EQ(RString("abcdef").mid(4, 5), "ef");
 }
 
-TEST(MarkerFile, IsOpenToAllWithoutTouchingTheUmask) {
+/// The mode 0666 less the file-creation mask, which stays as it was: a mask of 077 keeps all but the owner out.
+TEST(MarkerFile, IsAsOpenAsTheUmaskAllowsWithoutTouchingIt) {
     const support::TempRoot root;
     root.adopt();
     ::umask(077);
@@ -168,7 +169,7 @@ TEST(MarkerFile, IsOpenToAllWithoutTouchingTheUmask) {
     ASSERT_TRUE(file.open(RFile::WriteOnly));
     struct stat status {};
     ::stat(root.onHost("/marker").c_str(), &status);
-    EXPECT_EQ(status.st_mode & 0777, 0666U);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
     EXPECT_EQ(::umask(0), 077U);
 
     root.write("/marker", std::string(120, 'x'));

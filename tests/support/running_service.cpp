@@ -136,8 +136,8 @@ void RunningService::start() {
     m_remote.emplace(scpiPort());
     if (m_panel)
         m_panel->awaitConnections(connections + 1);
-    // The line that says where it listens comes last, once it answers.
-    while (log().find("Harrowmere answers ", logged) == std::string::npos) {
+    // The line that says where it listens, and whether it answers, comes last.
+    while (log().find(" Ctrl-C stops it.\n", logged) == std::string::npos) {
         abortIfDead();
         std::this_thread::sleep_for(2ms);
     }

@@ -1,9 +1,13 @@
 // Starts that cannot work, tried from outside as an administrator would: each ends at once with its one line.
 #include "system/service_test.h"
 
+#include "system/other_user.h"
+
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -16,7 +20,7 @@ namespace {
 /// The identity of each file below the folder, and when it last changed.
 std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const std::string& folder) {
     std::map<std::string, std::pair<ino_t, std::int64_t>> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied)) {
         struct stat status {};
         ::lstat(entry.path().c_str(), &status);
         files[entry.path()] = {status.st_ino, status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec};
@@ -182,13 +186,9 @@ TEST(RefusedSetting, AnAddressToBindToIsOneThatAnInterfaceHoldsAsItsOwn) {
 
 /// The first folder that cannot be made is the reason, not the missing ones below it.
 TEST(RefusedSetting, ARootThatCannotBeWrittenSaysWhy) {
-    // The superuser writes where the mode forbids it, so the start runs as another user then.
-    std::vector<std::string> launcher;
-    if (::geteuid() == 0) {
-        if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "no user but the superuser to start the service as";
-        launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    }
+    const auto launcher = asAUserWhomModesBind();
+    if (!launcher)
+        GTEST_SKIP() << "no user but the superuser to start the service as";
     const support::TempRoot folder;
     const std::string root = folder.onHost("/locked");
     fs::create_directory(root);
@@ -199,8 +199,114 @@ TEST(RefusedSetting, ARootThatCannotBeWrittenSaysWhy) {
                                      {},
                                      "HARROWMERE_ROOT cannot be \"" + root + "\": cannot create the folder of " + root +
                                          "/tarvo/run/harrowmere_service.pid: Permission denied"}},
-                                   launcher);
+                                   *launcher);
     fs::permissions(root, fs::perms::owner_all);
+}
+
+/// Roots that the start can reach but that cannot take the pid file or the instrument's files, as the modes of their
+/// folders have it. Each is refused before anything is made in it: before, a start made `tarvo/run` and its pid file
+/// and left them there.
+TEST(RefusedSetting, ARootThatCannotTakeTheServicesFilesIsRefusedBeforeAnythingIsMadeInIt) {
+    const auto launcher = asAUserWhomModesBind();
+    if (!launcher)
+        GTEST_SKIP() << "no user but the superuser to start the service as";
+    const support::TempRoot folder;
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    constexpr auto OPEN = fs::perms::all;
+    constexpr auto READ_ONLY = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    constexpr auto SEARCH_ONLY = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, fs::perms>> folders; ///< below the root, outermost first
+        fs::perms rootMode;
+        std::string reason; ///< after the root and ": "
+    } cases[] = {
+        {"data", {{"/tarvo", OPEN}, {"/tarvo/data", READ_ONLY}}, OPEN, "cannot write to <root>/tarvo/data"},
+        {"nodata", {{"/tarvo", READ_ONLY}, {"/tarvo/run", OPEN}}, OPEN, "cannot create <root>/tarvo/data"},
+        {"run",
+         {{"/tarvo", OPEN}, {"/tarvo/run", READ_ONLY}},
+         OPEN,
+         "cannot open <root>/tarvo/run/harrowmere_service.pid"},
+        {"closed", {}, SEARCH_ONLY, "cannot open <root>/"},
+    };
+    std::vector<Row> rows;
+    for (const auto& c : cases) {
+        const std::string root = folder.onHost("/") + c.name;
+        fs::create_directory(root);
+        for (const auto& [below, mode] : c.folders)
+            fs::create_directory(root + below);
+        for (const auto& [below, mode] : c.folders)
+            fs::permissions(root + below, mode);
+        fs::permissions(root, c.rootMode);
+        std::string reason = c.reason;
+        reason.replace(reason.find("<root>"), 6, root);
+        rows.push_back({{{"HARROWMERE_ROOT", root}},
+                        {},
+                        "HARROWMERE_ROOT cannot be \"" + root + "\": " + reason + ": Permission denied"});
+    }
+    const auto before = filesBelow(folder.path());
+    expectEachEndsWithItsLineAlone(rows, *launcher);
+    EXPECT_EQ(filesBelow(folder.path()), before);
+    for (const auto& c : cases) {
+        fs::permissions(folder.onHost("/") + c.name, fs::perms::owner_all, fs::perm_options::add);
+        for (const auto& [below, mode] : c.folders)
+            fs::permissions(folder.onHost("/") + c.name + below, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+/// A pid file that cannot be made as the kernel refuses it: `tarvo/run` on a file system mounted read-only, in the
+/// service's own mount namespace.
+TEST(RefusedSetting, APidFileOnAReadOnlyFileSystemNamesTheRoot) {
+    const support::TempRoot folder;
+    const std::string root = folder.onHost("/root");
+    fs::create_directories(root + "/tarvo/run");
+    fs::create_directories(root + "/tarvo/data");
+    const std::string run = root + "/tarvo/run";
+    if (std::system(("unshare --mount --propagation private sh -c 'mount --bind \"$0\" \"$0\" && mount -o "
+                     "remount,bind,ro \"$0\"' " +
+                     run + " 2>/dev/null")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "this machine lets the tests mount nothing: that takes the superuser";
+    expectEachEndsWithItsLineAlone({{{{"HARROWMERE_ROOT", root}},
+                                     {},
+                                     "HARROWMERE_ROOT cannot be \"" + root + "\": cannot open " + run +
+                                         "/harrowmere_service.pid: Read-only file system"}},
+                                   {"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                    "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\"",
+                                    run});
+}
+
+/// A step that the kernel refuses only when it is tried, here the data folder's: the refused start takes away what it
+/// made for the root (the root itself, its `tarvo/run` and the pid file), and leaves a pid file that an earlier run
+/// left as it found it.
+TEST(RefusedSetting, WhatARefusedStartMadeItTakesAwayAgain) {
+    if (std::system("strace -f -qq -o /dev/null -e inject=/^mkdir:error=EROFS true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no strace that may trace here";
+    for (const bool isNew : {true, false}) {
+        const support::TempRoot folder;
+        const std::string root = folder.onHost("/new/root");
+        if (!isNew) {
+            fs::create_directories(root + "/tarvo/run");
+            std::ofstream(root + "/tarvo/run/harrowmere_service.pid") << "12345\n";
+        }
+        const auto before = filesBelow(folder.path());
+        // Each folder on the way is asked for by each folder that the start makes: a new root's pid file's folder,
+        // then the data folder.
+        const auto steps = std::ranges::count(root, '/') + 2;
+        const std::string inject = "inject=/^mkdir:error=EROFS:when=" + std::to_string(isNew ? 2 * steps : steps);
+        expectEachEndsWithItsLineAlone({{{{"HARROWMERE_ROOT", root}},
+                                         {},
+                                         "HARROWMERE_ROOT cannot be \"" + root + "\": cannot create " + root +
+                                             "/tarvo/data: Read-only file system"}},
+                                       {"strace", "-f", "-qq", "-o", "/dev/null", "-e", inject});
+        EXPECT_EQ(filesBelow(folder.path()), before) << (isNew ? "a new root" : "a root of an earlier run");
+        if (!isNew) {
+            std::ostringstream text;
+            text << std::ifstream(root + "/tarvo/run/harrowmere_service.pid").rdbuf();
+            EXPECT_EQ(text.str(), "12345\n");
+        }
+    }
 }
 
 /// As the kernel answers each folder that the start makes on a file system mounted read-only.

@@ -2,6 +2,7 @@
 
 #include "platform/sockets.h"
 #include "support/setup_record.h"
+#include "system/other_user.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,7 @@
 #include <poll.h>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -88,12 +90,39 @@ TEST(StartUp, RunsTheSameWithoutAFrontPanel) {
     converse(service, {{"FREQ 1e11"}, {"FREQ?", "+3.500000000000000E+08"}});
 }
 
-TEST(StartUp, AnswersWithoutTheSpiDevice) {
+/// The text of the README, which says what a user meets.
+std::string readme() {
+    std::ostringstream text;
+    text << std::ifstream(README_FILE).rdbuf();
+    return text.str();
+}
+
+/// The README's line of the settings table that begins with the variable.
+std::string readmeRowOf(const std::string& variable) {
+    const std::string text = readme();
+    const size_t row = text.find("| `" + variable + "` |");
+    return row == std::string::npos ? "" : text.substr(row, text.find('\n', row) - row);
+}
+
+TEST(StartUp, AnswersWithoutTheSpiDeviceAndItsLastLineSaysThatItServesNoCommand) {
     RunningService service({.settings = {{"HARROWMERE_CARDS", ""}}});
-    EXPECT_THAT(service.log(), HasSubstr("/dev/spidev1.0"));
+    // The start's last line, before the commands below log their own.
+    std::string log = service.log();
+    const Lines lines = support::takeLinesOf(log);
+    ASSERT_FALSE(lines.empty());
+    const std::string announced = lines.back();
+    EXPECT_EQ(service.ask("*IDN?"), "(no reply)");
     EXPECT_EQ(service.ask("FREQ?"), "(no reply)");
     EXPECT_EQ(service.ask("*OPC?"), "1");
+    EXPECT_EQ(service.ask("SYST:ERR?"), "0,\"No error\"");
+    EXPECT_EQ(service.ask("SYST:VERS?"), "1994.0");
     EXPECT_THAT(service.log(), HasSubstr("Can not find service by ID=1\n"));
+    EXPECT_THAT(announced, StartsWith("No card answers, as " + service.root().onHost("/dev/spidev1.0") +
+                                      " cannot be set up (No such file or directory), so Harrowmere answers none of "
+                                      "the instrument's commands, only the command reader's own *OPC?, SYSTem:ERRor? "
+                                      "and SYSTem:VERSion?, on raw SCPI on "));
+    EXPECT_THAT(announced, testing::EndsWith(". HARROWMERE_CARDS gives it simulated cards. Ctrl-C stops it."));
+    EXPECT_THAT(readmeRowOf("HARROWMERE_CARDS"), HasSubstr("answers none of the instrument's commands"));
 }
 
 TEST(StartUp, WhatCannotBeUsedIsNamedInOneLine) {
@@ -201,13 +230,15 @@ std::map<std::string, std::pair<ino_t, std::int64_t>> filesBelow(const support::
 /// Where a service names itself the holder of its root.
 constexpr std::string_view PID_FILE = "/tarvo/run/harrowmere_service.pid";
 
-/// The line of a start that finds the root taken, naming the holder as the parenthesis has it, if at all.
-std::string alreadyRuns(const std::string& root, const std::string& holder) {
-    return "harrowmere_service: a service already runs on " + root + (holder.empty() ? "" : " (" + holder + ")") + "\n";
+/// The line of a start that finds the root taken, naming the holder as the parenthesis has it, if at all. `given` is
+/// HARROWMERE_ROOT as it was set, where it names the root otherwise than as the kernel finds it.
+std::string alreadyRuns(const std::string& root, const std::string& holder, const std::string& given = "") {
+    return "harrowmere_service: HARROWMERE_ROOT cannot be \"" + (given.empty() ? root : given) +
+           "\": a service already runs on " + root + (holder.empty() ? "" : " (" + holder + ")") + "\n";
 }
 
-std::string alreadyRuns(const std::string& root, pid_t holder) {
-    return alreadyRuns(root, "process " + std::to_string(holder));
+std::string alreadyRuns(const std::string& root, pid_t holder, const std::string& given = "") {
+    return alreadyRuns(root, "process " + std::to_string(holder), given);
 }
 
 TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
@@ -220,7 +251,7 @@ TEST(StartUp, ASecondServiceOnTheSameRootEndsAtOnceAndLeavesTheFirstAlone) {
     for (const std::string& root : {first.root().path(), link + "/missing/..", link + "/./"}) {
         RunningService second({.settings = {{"HARROWMERE_ROOT", root}}, .startNow = false});
         EXPECT_EQ(second.startAndAwaitExit(), 1) << root;
-        EXPECT_EQ(second.log(), alreadyRuns(first.root().path(), first.pid())) << root;
+        EXPECT_EQ(second.log(), alreadyRuns(first.root().path(), first.pid(), root)) << root;
         EXPECT_EQ(filesBelow(first.root()), files) << root << ": nothing replaced, written or added";
     }
     EXPECT_EQ(first.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
@@ -242,6 +273,38 @@ bool hasLost(const RunningService& service) {
         if (log.find("harrowmere_service: ") != std::string::npos)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+/// However it is asked, and whatever else would end the start: the argument is said first, before a port is bound or
+/// anything is made, by ./run as well, which builds nothing then.
+TEST(StartUp, RunsTheSameAndEndsAtOnceWhenGivenAnArgument) {
+    const platform::Descriptor taken = platform::listenTcp(platform::LOOPBACK, 0);
+    const std::string port = std::to_string(platform::localPort(taken));
+    const struct {
+        std::string arguments; ///< as a shell reads them
+        std::string shown;
+        std::map<std::string, std::string> settings;
+    } cases[] = {
+        {"--help", R"("--help")", {}},
+        {"-h", R"("-h")", {{"HARROWMERE_SCPI_PORT", port}}},
+        {"--version", R"("--version")", {{"HARROWMERE_CARDS", "7"}}},
+        {"start now", R"("start" "now")", {}},
+        {"'' 'a\"b\\c'", R"("" "a\"b\\c")", {}},
+        // Still one line.
+        {"\"$(printf 'a\\tb\\nc\\001')\"", R"("a\tb\nc\x01")", {}},
+    };
+    for (const auto& c : cases) {
+        RunningService service(
+            {.settings = c.settings, .startNow = false, .launcher = {"sh", "-c", "exec \"$@\" " + c.arguments, "sh"}});
+        const auto files = filesBelow(service.root());
+        service.launch();
+        ASSERT_TRUE(hasLost(service)) << c.arguments << ": it started";
+        EXPECT_EQ(service.awaitExit(), 1) << c.arguments;
+        EXPECT_EQ(service.log(), "harrowmere_service: takes no arguments, and was given " + c.shown +
+                                     ": its settings are the environment variables HARROWMERE_ROOT, HARROWMERE_CARDS "
+                                     "and the others that its README lists\n");
+        EXPECT_EQ(filesBelow(service.root()), files) << c.arguments;
     }
 }
 
@@ -752,6 +815,143 @@ TEST(StartUp, GoesOnIgnoringTheSignalsThatItWasStartedToIgnore) {
     ::kill(service.pid(), SIGINT);
     EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,");
     EXPECT_EQ(service.stop(SIGTERM), SIGTERM) << "ended by the one that it was not told to ignore";
+}
+
+} // namespace
+
+namespace {
+
+/// The modes of the instrument's files, 0666 and 0777, less the mask that the service was started with. The pid file
+/// and the upload record, which no one else writes, have 0644 less the mask.
+TEST(StartUp, MakesItsFilesAndFoldersAsOpenAsTheCreationMaskAllows) {
+    namespace fs = std::filesystem;
+    EXPECT_NE(readme().find("`umask 000`"), std::string::npos) << "the README says so";
+    for (const mode_t mask : {027, 0}) {
+        std::ostringstream umask;
+        umask << "umask " << std::oct << mask << " && exec \"$@\"";
+        RunningService service({.launcher = {"sh", "-c", umask.str(), "sh"}});
+        const std::string& root = service.root().path();
+        // What the fixture put there before the start.
+        const std::set<std::string> theTests = {root + "/tarvo", root + "/tarvo/data",
+                                                root + "/tarvo/data/ArbWaveData.dat"};
+        std::string samples;
+        for (int sample = 0; sample < 32; ++sample)
+            samples += sample % 2 == 0 ? ",0" : ",1";
+        converse(service, {{"*SAV 1"},
+                           {"MMEM:MDIR \"INT:/sub\""},
+                           {"MMEM:STOR:STAT \"INT:/sub/a.sta\""},
+                           {"MMEM:ARB:DATA \"INT:/sub/w.arb\",HEAD" + samples},
+                           {"MMEM:ARB:DATA \"INT:/sub/w.arb\",END" + samples}});
+        // The service's own, which no one else writes.
+        const std::set<std::string> itsOwn = {service.root().onHost(PID_FILE),
+                                              service.root().onHost("/tarvo/data/wave_transfer.rec")};
+        size_t checked = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (theTests.contains(entry.path()))
+                continue;
+            struct stat status {};
+            ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+            const mode_t full = S_ISREG(status.st_mode) ? (itsOwn.contains(entry.path()) ? 0644 : 0666) : 0777;
+            EXPECT_EQ(status.st_mode & 07777, full & ~mask) << entry.path() << " under umask " << std::oct << mask;
+            ++checked;
+        }
+        EXPECT_GT(checked, 20U);
+        EXPECT_TRUE(service.root().has("/tarvo/data/STATE_3.sta"));
+        EXPECT_TRUE(service.root().has("/data/UserData/sub/a.sta"));
+        EXPECT_TRUE(service.root().has("/data/UserData/sub/w.arb"));
+        EXPECT_TRUE(service.root().has("/tarvo/data/wave_transfer.rec"));
+    }
+}
+
+/// A Unix socket's path holds at most 107 bytes; a root deeper than that leaves USBTMC out, and says why.
+TEST(StartUp, RunsWithoutUsbtmcWhereTheSocketsPathIsLongerThanASocketTakes) {
+    EXPECT_NE(readme().find("107 bytes"), std::string::npos) << "the README says so";
+    const support::TempRoot folder;
+    const std::string socket = "/tarvo/run/usbtmc.sock";
+    for (const size_t length : {107U, 108U}) {
+        std::string root = folder.onHost("/");
+        root.append(length - root.size() - socket.size(), 'r');
+        RunningService service({.settings = {{"HARROWMERE_ROOT", root}}});
+        EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,") << length;
+        const Lines said = startingWith(printedLines(service), "Harrowmere answers ");
+        ASSERT_EQ(said.size(), 1U);
+        const bool isServed = length == 107;
+        EXPECT_EQ(said.front().find(" and USBTMC on " + root + socket + ", ") != std::string::npos, isServed) << length;
+        EXPECT_EQ(service.log().find("USBTMC is not available: File name too long\n") != std::string::npos, !isServed)
+            << length;
+        service.kill();
+        std::filesystem::remove_all(root);
+    }
+}
+
+/// What the README gives as the factor's range is what the start takes.
+TEST(StartUp, TakesTheDelayScaleThatTheReadmeGives) {
+    EXPECT_THAT(readmeRowOf("HARROWMERE_DELAY_SCALE"), HasSubstr(" 0 to 1000"));
+    for (const std::string scale : {"-0.001", "1000.001", "1e4"}) {
+        RunningService service({.settings = {{"HARROWMERE_DELAY_SCALE", scale}}, .startNow = false});
+        EXPECT_EQ(service.startAndAwaitExit(), 1) << scale;
+        EXPECT_EQ(service.log(), "harrowmere_service: HARROWMERE_DELAY_SCALE cannot be \"" + scale +
+                                     "\": it must be a number from 0 to 1000\n");
+    }
+}
+
+/// A drive that cannot take the user's files is said at start, and the start goes on.
+TEST(StartUp, SaysAtStartWhereTheInternalDriveTakesNoFile) {
+    namespace fs = std::filesystem;
+    const auto launcher = asAUserWhomModesBind();
+    if (!launcher)
+        GTEST_SKIP() << "no user but the superuser to start the service as";
+    constexpr auto READ_ONLY = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> place; ///< given the root's data folder
+        std::string line;                              ///< after the log's prefix, with <drive> for its folder
+    } cases[] = {
+        {"a drive that cannot be written",
+         [&](const std::string& data) {
+             fs::create_directory(data + "/UserData");
+             fs::permissions(data + "/UserData", READ_ONLY);
+         },
+         "Cannot write to <drive>: Permission denied. The internal drive INT:/ takes no file until it can."},
+        {"a drive that cannot be made", [&](const std::string& data) { fs::permissions(data, READ_ONLY); },
+         "Cannot create <drive>: Permission denied. The internal drive INT:/ takes no file until it can."},
+        {"a file in its place", [&](const std::string& data) { std::ofstream(data + "/UserData") << "x"; },
+         "Cannot create <drive>: Not a directory. The internal drive INT:/ takes no file until it can."},
+        {"a link to nothing in its place",
+         [&](const std::string& data) { fs::create_symlink(data + "/gone", data + "/UserData"); },
+         "Cannot create <drive>: No such file or directory. The internal drive INT:/ takes no file until it can."},
+        {"a drive in a folder that cannot be searched",
+         [&](const std::string& data) {
+             fs::create_directory(data + "/UserData");
+             fs::permissions(data, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "Cannot reach <drive>: Permission denied. The internal drive INT:/ takes no file until it can."},
+    };
+    for (const auto& c : cases) {
+        RunningService service({.settings = {{"HARROWMERE_TRACE", ""}},
+                                .prepare =
+                                    [&](const support::TempRoot& root) {
+                                        fs::create_directory(root.onHost("/data"));
+                                        for (const auto& entry : fs::recursive_directory_iterator(root.path()))
+                                            fs::permissions(entry.path(), fs::perms::all);
+                                        fs::permissions(root.path(), fs::perms::all);
+                                        c.place(root.onHost("/data"));
+                                    },
+                                .startNow = false,
+                                .launcher = *launcher});
+        service.start();
+        EXPECT_EQ(service.ask("*IDN?").substr(0, 26), "TARVO TECHNOLOGIES,WX3512,") << c.what;
+        std::string line = c.line;
+        line.replace(line.find("<drive>"), 7, service.root().onHost("/data/UserData"));
+        std::string log = service.log();
+        const auto said = std::ranges::count_if(
+            support::takeLinesOf(log), [&](const std::string& printed) { return printed.ends_with("]:" + line); });
+        EXPECT_EQ(said, 1) << c.what << "\n" << service.log();
+        EXPECT_NE(service.run("MMEM:STOR:STAT \"INT:/a.sta\"").errors, std::vector<int>{}) << c.what;
+        service.kill();
+        fs::permissions(service.root().onHost("/data"), fs::perms::owner_all, fs::perm_options::add);
+    }
 }
 
 } // namespace

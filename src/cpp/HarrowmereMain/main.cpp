@@ -1,3 +1,4 @@
+#include "fgen/api/mmemory/mmemory.h"
 #include "fgen/api_factory.h"
 #include "io/client/sync_ui.h"
 #include "io/libVxiService/vxi_service.h"
@@ -6,10 +7,14 @@
 #include "platform/process.h"
 #include "platform/settings.h"
 #include "platform/sockets.h"
+#include "platform/spi_bus.h"
 #include "platform/transport/pelorin.h"
 #include "scpi/scpifunc/scpi2ApiSystem/system.h"
 #include "scpi/scpifunc/scpiInterface/scpi_interface.h"
 
+#include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +32,19 @@ std::string at(const std::string& address, std::uint16_t port) {
     return address + ":" + std::to_string(port);
 }
 
-/// Once the service answers: where, and how it is stopped.
-void announce() {
+/// The internal drive takes the user's files: one that cannot take them is said at start, not at the first command
+/// that stores one. The start goes on.
+void checkInternalDrive() {
+    const std::string_view drive = CApiMMemory::INTERNAL_ROOT;
+    if (const int error = platform::whyNoFileCanBeMadeIn(drive)) {
+        const std::string folder = platform::hostPath(drive);
+        LOG("Cannot %s %s: %s. The internal drive INT:/ takes no file until it can.\n",
+            platform::refusedFolderStep(drive), folder.c_str(), std::strerror(error));
+    }
+}
+
+/// Once the service answers: where, and how it is stopped. Without its cards it has no service to answer with.
+void announce(bool hasCards) {
     const platform::Settings& settings = platform::settings();
     std::vector<std::string> places = {
         "raw SCPI on " + at(settings.bindAddress, settings.scpiPort),
@@ -42,22 +58,30 @@ void announce() {
     std::string list = places.front();
     for (size_t place = 1; place < places.size(); ++place)
         list.append(place + 1 < places.size() ? ", " : " and ").append(places[place]);
+    if (!hasCards) {
+        platform::logPlain("No card answers, as %s, so Harrowmere answers none of the instrument's commands, only the "
+                           "command reader's own *OPC?, SYSTem:ERRor? and SYSTem:VERSion?, on %s. HARROWMERE_CARDS "
+                           "gives it simulated cards. Ctrl-C stops it.\n",
+                           platform::spiBusFailure().c_str(), list.c_str());
+        return;
+    }
     platform::logPlain("Harrowmere answers %s, and reports to the front panel's listener on %s. Ctrl-C stops it.\n",
                        list.c_str(), at(platform::LOOPBACK, settings.uiPort).c_str());
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     platform::carryFactoryPasswordWith(factoryPasswordCanBeEntered);
-    platform::prepareProcess();
+    platform::prepareProcess(std::span(argv, static_cast<size_t>(argc)).subspan(std::min<size_t>(argc, 1)));
     LOG("Harrowmere Business is Starting... \n");
 
-    // An instrument whose cards cannot be reached still answers its remote interfaces.
-    CApiFactory::Api_Create();
+    // An instrument whose cards cannot be reached still listens on its remote interfaces.
+    const bool hasCards = CApiFactory::Api_Create() == API_OK;
+    checkInternalDrive();
     g_stInterfaceOpt.init();
     interfaceInit();
-    announce();
+    announce(hasCards);
 
     // A stop leaves files as they are: every file is whole at every moment.
     platform::sleepForEver();

@@ -260,26 +260,63 @@ std::vector<std::string> listFolder(std::string_view path) {
     return names;
 }
 
-bool makeFolders(std::string_view path) {
+bool makeFolders(std::string_view path, std::vector<std::string>* made) {
     if (isFolder(path))
         return true;
     const std::string folder = hostPath(path) + "/";
-    // The first refusal is the reason: each folder below it is then missing too.
-    int failure = 0;
+    // The first refusal is the reason: each folder below it is then missing too. A file in the folder's own place
+    // refuses nothing on the way.
+    int failure = ENOTDIR;
     for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
         const std::string step = folder.substr(0, slash);
         if (::mkdir(step.c_str(), 0777) == 0) {
+            if (made != nullptr)
+                made->push_back(step);
             if (step.find('/') != std::string::npos)
                 syncFolderOf(step);
-        } else if (errno != EEXIST && failure == 0) {
+        } else if (errno != EEXIST && failure == ENOTDIR) {
             failure = errno;
         }
     }
-    if (isFolder(path))
+    // With its final slash, only a folder passes.
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
         return true;
-    if (failure != 0)
-        errno = failure;
+    // Where no step was refused, what stands in the folder's place says why: a file, a link to nothing, a failing disk.
+    errno = failure == ENOTDIR ? errno : failure;
     return false;
+}
+
+int whyNoFileCanBeMadeIn(std::string_view path) {
+    const std::string folder = hostPath(path);
+    std::string reached = "/";
+    for (size_t start = 1; start < folder.size();) {
+        const size_t end = std::min(folder.find('/', start), folder.size());
+        const std::string next = folder.substr(0, end);
+        start = end + 1;
+        if (next.size() == reached.size())
+            continue;
+        struct stat status {};
+        if (::stat(next.c_str(), &status) != 0) {
+            const int error = errno;
+            // A link to nothing takes no folder in its place.
+            if (error != ENOENT || ::lstat(next.c_str(), &status) == 0)
+                return error;
+            // The folders from here down are made in the one that is there.
+            break;
+        }
+        if (!S_ISDIR(status.st_mode))
+            return ENOTDIR;
+        reached = next;
+    }
+    return ::faccessat(AT_FDCWD, reached.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+const char* refusedFolderStep(std::string_view path) {
+    if (isFolder(path))
+        return "write to";
+    struct stat status {};
+    return ::lstat(hostPath(path).c_str(), &status) == 0 || errno == ENOENT || errno == ENOTDIR ? "create" : "reach";
 }
 
 bool removeFile(std::string_view path) {
@@ -307,11 +344,7 @@ Descriptor openForReading(std::string_view path) {
 }
 
 Descriptor openShared(std::string_view path, bool truncate) {
-    const bool isNew = !exists(path);
-    Descriptor file(::open(hostPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666));
-    if (file && isNew)
-        ::fchmod(file.get(), 0666);
-    return file;
+    return Descriptor(::open(hostPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666));
 }
 
 std::FILE* openStream(std::string_view path, const char* mode) {

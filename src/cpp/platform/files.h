@@ -56,9 +56,19 @@ std::optional<std::vector<std::string>> readFolder(std::string_view path);
 /// The same names, sorted; none when the folder cannot be read.
 std::vector<std::string> listFolder(std::string_view path);
 
-/// Creates the folder and its missing parents; true when it exists afterwards. Otherwise errno tells why the first
-/// folder that was missing could not be made.
-bool makeFolders(std::string_view path);
+/// Creates the folder and its missing parents, each with mode 0777 less the file-creation mask; true when it exists
+/// afterwards. Otherwise errno tells why the first folder that was missing could not be made. `made`, where given,
+/// gets the host path of each folder that this call made, the outermost first.
+bool makeFolders(std::string_view path, std::vector<std::string>* made = nullptr);
+
+/// Why makeFolders(path) and then a file in that folder could not be made, as far as the kernel tells without making
+/// anything: the error of the folder that is there and would have to take the first missing folder or the file. 0 where
+/// nothing refuses. Makes nothing.
+int whyNoFileCanBeMadeIn(std::string_view path);
+
+/// What cannot be done with a folder that takes no file, for the line that says so: "write to" one that is there,
+/// "create" one that is missing or has something else in its place, "reach" one that cannot even be looked at.
+const char* refusedFolderStep(std::string_view path);
 
 /// These three are on the storage when they return true.
 bool removeFile(std::string_view path);
@@ -66,7 +76,7 @@ bool removeEmptyFolder(std::string_view path); ///< abandoned temporary files go
 bool renamePath(std::string_view from, std::string_view to);
 
 Descriptor openForReading(std::string_view path);
-/// For reading and writing in place. A missing file is created with mode 0666, whatever the umask.
+/// For reading and writing in place. A missing file is created with mode 0666 less the file-creation mask.
 Descriptor openShared(std::string_view path, bool truncate);
 
 /// The C library's stream in that `mode`, or null.

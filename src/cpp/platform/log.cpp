@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include "platform/made_at_start.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +28,7 @@ void logAt(const char* file, const char* function, int line, const char* format,
 }
 
 void failStart(const char* format, ...) {
+    takeBackWhatTheStartMade();
     std::fflush(stdout);
     va_list arguments;
     va_start(arguments, format);

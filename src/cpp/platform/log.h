@@ -8,7 +8,7 @@ namespace platform {
 
 [[gnu::format(printf, 4, 5)]] void logAt(const char* file, const char* function, int line, const char* format, ...);
 
-/// Ends a start that cannot go on, with one line on standard error.
+/// Ends a start that cannot go on, with one line on standard error, once it has taken away what the start made.
 [[noreturn, gnu::format(printf, 1, 2)]] void failStart(const char* format, ...);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/listeners.h"
 #include "platform/log.h"
+#include "platform/made_at_start.h"
 #include "platform/root_lock.h"
 #include "platform/settings.h"
 #include "platform/sockets.h"
@@ -12,22 +13,62 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
 namespace {
 
-void checkRoot() {
-    if (makeFolders(DATA_FOLDER) && ::access(hostPath(DATA_FOLDER).c_str(), W_OK) == 0)
+/// Why the root cannot take the instrument's own files: the data folder that is there and cannot be written, or that
+/// is missing and cannot be made.
+std::string dataFolderRefusal(int error) {
+    const std::string folder = hostPath(DATA_FOLDER);
+    return std::string("cannot ") + refusedFolderStep(DATA_FOLDER) + " " + folder + ": " + std::strerror(error);
+}
+
+/// Before anything is made: refuses a root that cannot take the pid file or, unless it is the machine's "/", the
+/// instrument's own files, as far as the kernel tells without making anything. What the kernel refuses only once it
+/// is tried is taken back by the refusal.
+void checkRootCanBeUsed() {
+    const std::string pidFile(PROCESS_ID_FILE);
+    const std::string pidFolder = pidFile.substr(0, pidFile.rfind('/'));
+    const std::string onHost = hostPath(pidFile);
+    if (!isFolder(pidFolder)) {
+        if (const int error = whyNoFileCanBeMadeIn(pidFolder))
+            refuseRoot("cannot create the folder of " + onHost + ": " + std::strerror(error));
+    } else if (struct stat status{}; ::lstat(onHost.c_str(), &status) != 0) {
+        const int error = errno == ENOENT ? whyNoFileCanBeMadeIn(pidFolder) : errno;
+        if (error != 0)
+            refuseRoot("cannot open " + onHost + ": " + std::strerror(error));
+    } else if (S_ISREG(status.st_mode) && ::faccessat(AT_FDCWD, onHost.c_str(), R_OK | W_OK, AT_EACCESS) != 0) {
+        // lockRoot() refuses a pid file of another kind with its reason.
+        refuseRoot("cannot open " + onHost + ": " + std::strerror(errno));
+    }
+    if (settings().root.empty())
         return;
-    const char* reason = std::strerror(errno);
+    if (const int error = whyNoFileCanBeMadeIn(DATA_FOLDER))
+        refuseRoot(dataFolderRefusal(error));
+}
+
+void checkRoot() {
+    std::vector<std::string> made;
+    const bool isMade = makeFolders(DATA_FOLDER, &made);
+    const int error = !isMade                                                                              ? errno
+                      : ::faccessat(AT_FDCWD, hostPath(DATA_FOLDER).c_str(), W_OK | X_OK, AT_EACCESS) != 0 ? errno
+                                                                                                           : 0;
+    for (const std::string& folder : made)
+        noteMadeAtStart(folder);
+    if (error == 0)
+        return;
     if (!settings().root.empty())
-        failStart("%s", refusedRoot("cannot write below " + settings().root + ": " + reason).c_str());
+        refuseRoot(dataFolderRefusal(error));
     // An instrument whose storage has failed is still of use as a generator.
-    LOG("Cannot write to %s: %s. Nothing will be stored.\n", DATA_FOLDER, reason);
+    LOG("Cannot write to %s: %s. Nothing will be stored.\n", DATA_FOLDER, std::strerror(error));
 }
 
 /// Leaves out a signal that the service was started to ignore, as nohup does with SIGHUP: it goes on ignoring it.
@@ -84,7 +125,8 @@ void takeStopSignals() {
 
 } // namespace
 
-void prepareProcess() {
+void prepareProcess(std::span<char* const> arguments) {
+    refuseArguments(arguments);
     // The allocator has read its environment already, so the variable reaches only the programs that we start.
     ::setenv("MALLOC_ARENA_MAX", "2", 1);
     ::mallopt(M_ARENA_MAX, 2);
@@ -96,10 +138,12 @@ void prepareProcess() {
     // Before the ports, which a service that runs on the root holds already.
     claimRoot();
     openListeners();
+    checkRootCanBeUsed();
     // Before any file is touched, so that a second service leaves the first one's alone.
     lockRoot();
     checkRoot();
     createTrace();
+    writeProcessId();
     takeStopSignals();
 }
 

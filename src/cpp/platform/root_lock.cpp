@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/made_at_start.h"
 #include "platform/settings.h"
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -73,11 +75,13 @@ std::optional<std::string> provenHolder(const Descriptor& file) {
 }
 
 [[noreturn]] void failTaken(const std::optional<std::string>& holder) {
+    leaveWhatTheStartMade();
     const std::string& root = settings().root;
-    const char* shown = root.empty() ? "/" : root.c_str();
-    if (holder)
-        failStart("a service already runs on %s (%s)", shown, holder->c_str());
-    failStart("a service already runs on %s", shown);
+    refuseRoot("a service already runs on " + (root.empty() ? "/" : root) + (holder ? " (" + *holder + ")" : ""));
+}
+
+std::string withReason(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
 }
 
 /// Whether a lock failed because the file system keeps none, rather than because another process holds one. Some
@@ -107,6 +111,8 @@ void awaitRootOrFail(const Descriptor& root, const std::string& pidFile) {
 bool isClaimed = false;
 /// The root folder, while this process holds its lock, which it keeps until it ends; -1 otherwise.
 int heldRootFolder = -1;
+/// The pid file, which this process holds locked from lockRoot() on; -1 before.
+int heldPidFile = -1;
 /// Why the root folder could not be locked, on a file system that keeps no locks on folders; 0 otherwise.
 int folderLockError = 0;
 
@@ -121,7 +127,7 @@ void lockRootFolder(Descriptor root, const std::string& folder, const std::strin
             folderLockError = errno;
             return;
         } else {
-            failStart("cannot lock %s: %s", folder.c_str(), std::strerror(errno));
+            refuseRoot(withReason("cannot lock " + folder, errno));
         }
     }
     heldRootFolder = root.release();
@@ -140,7 +146,7 @@ void claimRoot() {
     if (!root && errno == ENOENT)
         return;
     if (!root)
-        failStart("cannot open %s: %s", folder.c_str(), std::strerror(errno));
+        refuseRoot(withReason("cannot open " + folder, errno));
     lockRootFolder(std::move(root), folder, hostPath(PROCESS_ID_FILE));
 }
 
@@ -177,13 +183,17 @@ void claimRootOnceMade() {
 void lockRoot() {
     const std::string path(PROCESS_ID_FILE);
     const std::string onHost = hostPath(path);
-    if (!makeFolders(path.substr(0, path.rfind('/'))))
-        failStart("%s", refusedRoot("cannot create the folder of " + onHost + ": " + std::strerror(errno)).c_str());
+    std::vector<std::string> made;
+    const bool isMade = makeFolders(path.substr(0, path.rfind('/')), &made);
+    for (const std::string& folder : made)
+        noteMadeAtStart(folder);
+    if (!isMade)
+        refuseRoot(withReason("cannot create the folder of " + onHost, errno));
     if (!isClaimed) {
         const std::string folder = hostPath("/");
         Descriptor root = openRootFolder(folder);
         if (!root)
-            failStart("%s", refusedRoot("cannot open " + folder + ": " + std::strerror(errno)).c_str());
+            refuseRoot(withReason("cannot open " + folder, errno));
         lockRootFolder(std::move(root), folder, onHost);
     }
     if (folderLockError != 0)
@@ -191,19 +201,25 @@ void lockRoot() {
             hostPath("/").c_str(), std::strerror(folderLockError));
     // O_NOFOLLOW and the checks below keep the truncation to a file of our own: a link at this path, or a file that
     // has other names, may stand for anything on the machine. O_NONBLOCK keeps a FIFO from holding the start up, and
-    // O_CLOEXEC any program that the service starts from holding the lock on.
-    Descriptor file(::open(onHost.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+    // O_CLOEXEC any program that the service starts from holding the lock on. A file that this start makes is its own,
+    // to be taken away again if the start is refused.
+    constexpr int FLAGS = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    Descriptor file(::open(onHost.c_str(), FLAGS | O_CREAT | O_EXCL, 0644));
+    if (file)
+        noteMadeAtStart(onHost);
+    else if (errno == EEXIST)
+        file = Descriptor(::open(onHost.c_str(), FLAGS));
     if (!file && errno == ELOOP)
-        failStart("cannot use %s: it is a symbolic link", onHost.c_str());
+        refuseRoot("cannot use " + onHost + ": it is a symbolic link");
     if (!file)
-        failStart("cannot open %s: %s", onHost.c_str(), std::strerror(errno));
+        refuseRoot(withReason("cannot open " + onHost, errno));
     struct stat status {};
     if (::fstat(file.get(), &status) != 0)
-        failStart("cannot read %s: %s", onHost.c_str(), std::strerror(errno));
+        refuseRoot(withReason("cannot read " + onHost, errno));
     if (!S_ISREG(status.st_mode))
-        failStart("cannot use %s: it is no regular file", onHost.c_str());
+        refuseRoot("cannot use " + onHost + ": it is no regular file");
     if (status.st_nlink != 1)
-        failStart("cannot use %s: the file has other names as well", onHost.c_str());
+        refuseRoot("cannot use " + onHost + ": the file has other names as well");
 
     // The kernel drops the lock when the process ends, however it ends, so a killed service blocks no later start. The
     // flock decides who holds the root; unlike the fcntl lock, no other descriptor of the file that the holder closes
@@ -211,7 +227,7 @@ void lockRoot() {
     for (int attempt = 0; ::flock(file.get(), LOCK_EX | LOCK_NB) != 0; ++attempt) {
         if (errno != EWOULDBLOCK) {
             if (!hasNoLocks(errno, false))
-                failStart("cannot lock %s: %s", onHost.c_str(), std::strerror(errno));
+                refuseRoot(withReason("cannot lock " + onHost, errno));
             if (heldRootFolder < 0)
                 LOG("%s cannot be locked on its file system (%s), so nothing keeps a second service off this root.\n",
                     onHost.c_str(), std::strerror(errno));
@@ -225,11 +241,14 @@ void lockRoot() {
     }
     struct flock mine = wholeFile(F_WRLCK);
     ::fcntl(file.get(), F_SETLK, &mine);
-    const std::string id = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(file.get(), 0) != 0 || ::pwrite(file.get(), id.data(), id.size(), 0) < 0)
-        LOG("Cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     // Held until the process ends, as the root folder is.
-    file.release();
+    heldPidFile = file.release();
+}
+
+void writeProcessId() {
+    const std::string id = std::to_string(::getpid()) + "\n";
+    if (heldPidFile >= 0 && (::ftruncate(heldPidFile, 0) != 0 || ::pwrite(heldPidFile, id.data(), id.size(), 0) < 0))
+        LOG("Cannot write %s: %s\n", PROCESS_ID_FILE, std::strerror(errno));
 }
 
 } // namespace platform

@@ -22,4 +22,8 @@ void claimRootOnceMade();
 /// service go on without one, and the log says so.
 void lockRoot();
 
+/// Writes the number of this process into the pid file that lockRoot() holds, once nothing more of the start can be
+/// refused over the root: a refused start leaves a pid file that was there as it found it.
+void writeProcessId();
+
 } // namespace platform

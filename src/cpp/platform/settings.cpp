@@ -313,6 +313,21 @@ std::string refusedRoot(std::string_view reason) {
     return refusedSetting("HARROWMERE_ROOT", *root, reason);
 }
 
+void refuseRoot(std::string_view reason) {
+    failStart("%s", refusedRoot(reason).c_str());
+}
+
+void refuseArguments(std::span<char* const> arguments) {
+    if (arguments.empty())
+        return;
+    std::string given;
+    for (const char* argument : arguments)
+        given.append(given.empty() ? "" : " ").append(quoted(argument));
+    failStart("takes no arguments, and was given %s: its settings are the environment variables HARROWMERE_ROOT, "
+              "HARROWMERE_CARDS and the others that its README lists",
+              given.c_str());
+}
+
 Settings parseSettings(const std::function<const char*(const char*)>& lookup) {
     // Gives the text that was read, or null where the variable is unset. `shown` gives what a refusal shows of it.
     const auto read = [&](const char* name, auto& member, auto parse, const std::string& unset,

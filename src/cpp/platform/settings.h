@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,13 @@ std::string refusedSetting(std::string_view name, std::string_view value, std::s
 /// The line that ends a start over the root, which names HARROWMERE_ROOT as it was read, such as
 /// `HARROWMERE_ROOT cannot be "r": cannot create /home/user/r/tarvo/run: Permission denied`.
 std::string refusedRoot(std::string_view reason);
+
+/// Ends a start over the root, with the line of refusedRoot().
+[[noreturn]] void refuseRoot(std::string_view reason);
+
+/// Ends a start that was given arguments, before anything is made, bound or printed: the service takes none, and its
+/// settings are the environment variables. Returns where there are none.
+void refuseArguments(std::span<char* const> arguments);
 
 /// For tests, before any thread uses the settings.
 void replaceSettings(Settings replacement);

@@ -50,7 +50,16 @@ private:
     unsigned m_slots;
 };
 
+std::string& failure() {
+    static std::string text;
+    return text;
+}
+
 } // namespace
+
+const std::string& spiBusFailure() {
+    return failure();
+}
 
 std::unique_ptr<SpiBus> openSpiBus() {
     if (const auto slots = settings().simulatedSlots)
@@ -58,6 +67,7 @@ std::unique_ptr<SpiBus> openSpiBus() {
 
     Descriptor device(::open(hostPath(SPI_DEVICE).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!device || ::ioctl(device.get(), SPI_IOC_WR_MAX_SPEED_HZ, &SPI_SPEED_HZ) < 0) {
+        failure() = hostPath(SPI_DEVICE) + " cannot be set up (" + std::strerror(errno) + ")";
         LOG("Cannot set up %s: %s\n", SPI_DEVICE, std::strerror(errno));
         return nullptr;
     }

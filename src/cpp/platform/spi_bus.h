@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -17,5 +18,9 @@ public:
 
 /// The spidev device at 10 MHz, or the simulated bus when HARROWMERE_CARDS is set. Null when it cannot be set up.
 std::unique_ptr<SpiBus> openSpiBus();
+
+/// Why openSpiBus() gave null, such as "/dev/spidev1.0 cannot be set up (No such file or directory)" with the host's
+/// path; empty where it has not. For the main thread, once the bus has been opened.
+const std::string& spiBusFailure();
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/trace.h"
 
 #include "platform/log.h"
+#include "platform/made_at_start.h"
 #include "platform/settings.h"
 
 #include <array>
@@ -133,7 +134,13 @@ void createTrace() {
     const std::string& path = settings().traceFile;
     if (path.empty() || traceFile >= 0)
         return;
-    const int file = ::open(path.c_str(), OPEN_FLAGS | O_CREAT, 0666);
+    // A file that the start makes is taken away again if the start is refused. Through a link to nothing the file
+    // comes where the link points.
+    int file = ::open(path.c_str(), OPEN_FLAGS | O_CREAT | O_EXCL, 0666);
+    if (file >= 0)
+        noteMadeAtStart(path);
+    else if (errno == EEXIST)
+        file = ::open(path.c_str(), OPEN_FLAGS | O_CREAT, 0666);
     if (file < 0)
         refuse(std::strerror(errno));
     adopt(file);
