@@ -350,7 +350,7 @@ TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds
 
 /// The kinds of call that these commands make, or may make, on the thread that runs them.
 constexpr std::string_view CALL_KINDS[] = {
-    "openat", "newfstatat", "pread64", "ftruncate", "write", "fsync", "fdatasync", "rename,renameat,renameat2",
+    "openat",          "newfstatat", "pread64", "ftruncate", "write", "fsync", "fdatasync", "rename,renameat,renameat2",
     "unlink,unlinkat", "linkat",
 };
 constexpr int CALLS_TRIED = 6;
