@@ -1199,6 +1199,7 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
           {"FUNC:ADV:IQ:STAT 1;:SOUR3:MODE?;:SOUR3:FUNC:ADV:TYPE?", "ADV ;IQ"},
           refused("SOUR3:FUNC SQU"),
           {"SOUR3:SWE:STAT 1;:SOUR3:TRAC INV;:SOUR3:MODE?;:SOUR3:TRAC?", "ADV ;OFF "},
+          {"OUTP3 1;:OUTP3?", "0 "},
           {"SOUR2:FUNC:ADV:IQ:STAT 1;:SOUR4:MODE?", "ADV "},
           refused("SOUR4:FUNC SQU")}},
         {"TRIG:COUN",
