@@ -1321,6 +1321,24 @@ TEST(EveryCommand, PlaysTheMarkerAsTheReferenceSays) {
     }
 }
 
+/// A typed-in list of 8b/10b symbols plays twice, as the reference says: eight symbols give 128 bits, and 160 once they
+/// are coded, one pass at each running disparity.
+TEST(EveryCommand, PlaysAListOfSymbolsTwiceAsTheReferenceSays) {
+    RunningService service;
+    EXPECT_THAT(std::string(findRow("FUNC:ADV:PATT:DATA")->note),
+                testing::HasSubstr("a KDCode list plays twice: one symbol gives 16 bits, or 20 with B8B10:STATe ON"));
+    EXPECT_THAT(std::string(findRow("FUNC:ADV:PATT:B8B10:STAT")->note),
+                testing::HasSubstr("eight symbols give 160 bits"));
+    const auto played = [&](const std::string& commands) {
+        const Outcome applied = service.run(commands + ";:FUNC:ADV:PATT:APPL");
+        EXPECT_EQ(applied.errors, std::vector<int>{}) << commands;
+        const std::string bits = service.root().read("/data/PatternData/bitFile1.txt");
+        return bits.substr(0, bits.find('\n')).size();
+    };
+    EXPECT_EQ(played("FUNC:ADV:PATT:STAT 1;:FUNC:ADV:PATT:DATA KDC,K28.5,D0.0,D1.0,D2.0,D3.0,D4.0,D5.0,D6.0"), 128U);
+    EXPECT_EQ(played("FUNC:ADV:PATT:B8B10:STAT 1"), 160U);
+}
+
 /// An amplitude in dBm or Vrms, or at a load other than 50 Ω, reads back cut to its seventh decimal, where the front
 /// panel shows it rounded to the fourth, as the reference says.
 TEST(EveryCommand, ReadsAnAmplitudeBackAsTheReferenceSays) {
