@@ -1167,7 +1167,12 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
          {{"*RST;:FREQ:STAR 200;STOP 4000;:FREQ:STOP?", "+4.000000000000000E+03"},
           {"FREQ:STAR 300;*WAI;STOP 5000", std::nullopt, {-113}},
           {"SOUR2:FREQ 2000;FREQ 3000;:SOUR1:FREQ?;:SOUR2:FREQ?", "+1.000000000000000E+03;+3.000000000000000E+03"},
-          {"SOUR2:FREQ 2000;:FREQ 3500;:SOUR1:FREQ?;:SOUR2:FREQ?", "+3.500000000000000E+03;+2.000000000000000E+03"}}},
+          {"SOUR2:FREQ 2000;:FREQ 3500;:SOUR1:FREQ?;:SOUR2:FREQ?", "+3.500000000000000E+03;+2.000000000000000E+03"},
+          {"SOUR2:FREQ 2500;*WAI;FREQ 3000;:SOUR1:FREQ?;:SOUR2:FREQ?", "+3.000000000000000E+03;+2.500000000000000E+03"},
+          {"SOUR2:FREQ 2000;BOGUS 1;FREQ 4000", std::nullopt, {-113}},
+          {"SOUR1:FREQ?;:SOUR2:FREQ?", "+4.000000000000000E+03;+2.000000000000000E+03"},
+          {"SOUR2:FREQ 2500;FUNC BOGUS;FREQ 4500", std::nullopt, {-109}},
+          {"SOUR1:FREQ?;:SOUR2:FREQ?", "+4.000000000000000E+03;+4.500000000000000E+03"}}},
         {"*RCL",
          "turns every output and sync output off and sets every load to high impedance",
          {{"*RST;:OUTP 1;:OUTP:SYNC 1;:OUTP:LOAD 50;:VOLT 2"},
@@ -1182,7 +1187,8 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
         {"PAR:COPY",
          "copies the settings of the path's channel onto the named one",
          {{"*RST;:SOUR2:FREQ 5000;:SOUR1:PAR:COPY CH2;:SOUR2:FREQ?", "+1.000000000000000E+03"},
-          {"SOUR2:FREQ 6000;:SOUR2:PAR:COPY CH2;:SOUR2:FREQ?", "+6.000000000000000E+03"}}},
+          {"SOUR2:FREQ 6000;:SOUR2:PAR:COPY CH2;:SOUR2:FREQ?", "+6.000000000000000E+03"},
+          {"FUNC:ADV:IQ:STAT 1;:SOUR2:PAR:COPY CH3;:SOUR3:FREQ?", "+1.000000000000000E+03"}}},
         {"FUNC:ADV:MTON:TONE:POW",
          "in dB, -20 to 0: a power beyond them is set to the nearer limit",
          {{"FUNC:ADV:MTON:STAT 1;:FUNC:ADV:MTON:TONE:POW 8,-21;POW? 8", "-2.000000000000000E+01"},
@@ -1193,6 +1199,7 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
           {"FUNC:ADV:IQ:STAT 1;:SOUR3:MODE?;:SOUR3:FUNC:ADV:TYPE?", "ADV ;IQ"},
           refused("SOUR3:FUNC SQU"),
           {"SOUR3:SWE:STAT 1;:SOUR3:TRAC INV;:SOUR3:MODE?;:SOUR3:TRAC?", "ADV ;OFF "},
+          {"OUTP3 1;:OUTP3?", "0 "},
           {"SOUR2:FUNC:ADV:IQ:STAT 1;:SOUR4:MODE?", "ADV "},
           refused("SOUR4:FUNC SQU")}},
         {"TRIG:COUN",
@@ -1203,8 +1210,19 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
          {{"TRIG:TIM? MIN;TIM? MAX", "+4.000000000000000E-06;+8.000000000000000E+03"},
           {"TRIG:TIM 1e-7;TIM?", "+4.000000000000000E-06"}}},
         {"TRIG:DEL",
-         "85 s, also in a burst under an outside trigger",
+         "85 s, also in a burst under an outside trigger and outside the burst mode",
          {{"*RST;:BURS:STAT 1;:TRIG:SOUR EXT;:TRIG:DEL? MAX", "+8.500000000000000E+01"}}},
+        {"TRIG:DEL",
+         "held to that room outside the burst mode too (8.996 ms after *RST), and in a sweep to its whole period",
+         {{"*RST;:TRIG:DEL 100;DEL?;DEL? MAX", "+8.996000000000000E-03;+8.500000000000000E+01"},
+          {"SWE:STAT 1;:SWE:HTIM 0.5;:TRIG:DEL 100;DEL?", "+1.499996000000000E+00"},
+          {"TRIG:SOUR BUS;DEL 100;DEL?", "+8.500000000000000E+01"}}},
+        {"OUTP:SYNC:MODE",
+         "refused unless the channel sweeps under a TRIGger:SOURce other than EXTernal; while OUTPut:SYNC is OFF, MARKer",
+         {refused("*RST;:OUTP:SYNC 1;:OUTP:SYNC:MODE MARK"),
+          {"SWE:STAT 1;:OUTP:SYNC 0;:OUTP:SYNC:MODE MARK;:OUTP:SYNC 1;:OUTP:SYNC:MODE?", "NORM "},
+          {"OUTP:SYNC:MODE MARK;:OUTP:SYNC:MODE?", "MARK "},
+          refused("OUTP:SYNC:MODE NORM;:TRIG:SOUR EXT;:OUTP:SYNC:MODE NORM")}},
         {"SYST:COMM:LAN:GAT",
          "does nothing and queues no error unless STATic ON, DHCP OFF and AUToip OFF have been sent before it",
          {{"SYST:COMM:LAN:GAT 10.1.0.1;GAT?", "0.0.0.0"},
@@ -1245,12 +1263,15 @@ TEST(EveryCommand, PacesABurstAsTheReferenceSays) {
 
 /// A trigger by command reaches the cards only where the reference says that it triggers: not under the default
 /// immediate source, nor with the output off; under the bus source, for a burst with TRIGger, and for a sequence's
-/// item that waits for it.
+/// item that waits for it; and for a sequence with TRIGger whatever the source and the output.
 TEST(EveryCommand, TriggersByCommandAsTheReferenceSays) {
     RunningService service; // with the trace
     for (const char* header : {"*TRG", "TRIG"})
         EXPECT_THAT(std::string(findRow(header)->note), testing::HasSubstr("does nothing and queues no error"));
     EXPECT_THAT(std::string(findRow("FUNC:ADV:SEQ:ITEM:WAIT")->note), testing::HasSubstr("MANual waits for *TRG"));
+    EXPECT_THAT(std::string(findRow("TRIG")->note),
+                testing::HasSubstr("whatever the source and with its output off too, and a burst or sweep only under "
+                                   "TRIGger:SOURce BUS and with its output on"));
     const auto triggered = [&](const std::string& message) {
         const Outcome outcome = service.run(message);
         EXPECT_EQ(outcome.errors, std::vector<int>{}) << message;
@@ -1268,6 +1289,10 @@ TEST(EveryCommand, TriggersByCommandAsTheReferenceSays) {
     EXPECT_FALSE(triggered("TRIG")) << "a burst under the immediate source";
     service.run("TRIG:SOUR BUS");
     EXPECT_TRUE(triggered("TRIG")) << "a burst under the bus source";
+    service.run("OUTP 0");
+    EXPECT_FALSE(triggered("TRIG")) << "a burst under the bus source, with its output off";
+    service.run("*RST;:FUNC:ADV:SEQ:STAT 1");
+    EXPECT_TRUE(triggered("TRIG")) << "a sequence under the immediate source, with its output off";
     service.run("*RST;:FUNC:ADV:SEQ:STAT 1;:FUNC:ADV:SEQ:ITEM:WAIT 1,MAN;:OUTP 1");
     EXPECT_TRUE(triggered("*TRG")) << "an item that waits MANual, under the immediate source";
 }
@@ -1283,6 +1308,7 @@ TEST(EveryCommand, PlaysTheMarkerAsTheReferenceSays) {
         bool plays;
     } CASES[] = {
         {"OUTP:SYNC 0;:OUTP:SYNC:MODE MARK", false},
+        {"OUTP:SYNC:MODE MARK;:OUTP:SYNC 1", false}, // the mode was dropped while the sync output was off
         {"OUTP:SYNC 1;:OUTP:SYNC:MODE NORM", false},
         {"OUTP:SYNC 1;:OUTP:SYNC:MODE MARK", true},
     };
@@ -1293,6 +1319,24 @@ TEST(EveryCommand, PlaysTheMarkerAsTheReferenceSays) {
         EXPECT_EQ(moved.errors, std::vector<int>{});
         EXPECT_EQ(!lastWrite(moved, MARKER_POSITION).empty(), c.plays) << testing::PrintToString(moved.trace);
     }
+}
+
+/// A typed-in list of 8b/10b symbols plays twice, as the reference says: eight symbols give 128 bits, and 160 once they
+/// are coded, one pass at each running disparity.
+TEST(EveryCommand, PlaysAListOfSymbolsTwiceAsTheReferenceSays) {
+    RunningService service;
+    EXPECT_THAT(std::string(findRow("FUNC:ADV:PATT:DATA")->note),
+                testing::HasSubstr("a KDCode list plays twice: one symbol gives 16 bits, or 20 with B8B10:STATe ON"));
+    EXPECT_THAT(std::string(findRow("FUNC:ADV:PATT:B8B10:STAT")->note),
+                testing::HasSubstr("eight symbols give 160 bits"));
+    const auto played = [&](const std::string& commands) {
+        const Outcome applied = service.run(commands + ";:FUNC:ADV:PATT:APPL");
+        EXPECT_EQ(applied.errors, std::vector<int>{}) << commands;
+        const std::string bits = service.root().read("/data/PatternData/bitFile1.txt");
+        return bits.substr(0, bits.find('\n')).size();
+    };
+    EXPECT_EQ(played("FUNC:ADV:PATT:STAT 1;:FUNC:ADV:PATT:DATA KDC,K28.5,D0.0,D1.0,D2.0,D3.0,D4.0,D5.0,D6.0"), 128U);
+    EXPECT_EQ(played("FUNC:ADV:PATT:B8B10:STAT 1"), 160U);
 }
 
 /// An amplitude in dBm or Vrms, or at a load other than 50 Ω, reads back cut to its seventh decimal, where the front

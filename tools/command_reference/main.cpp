@@ -101,9 +101,11 @@ restart begins the file anew.
 The commands of one message are joined by `;`. One after a `;` goes on from the keywords before the last of the command
 before it, so that `FREQuency:STARt 200;STOP 4000` sets the stop frequency, and one after `;:` from the root. A common
 command such as `*WAI` may stand between two others, and the one after it goes on from the root too: `FREQuency:STARt
-200;*WAI;STOP 4000` queues -113. A channel suffix holds for the commands after it that go on from its path:
-`SOURce2:FREQuency 2000;FREQuency 3000` sets channel 2 twice. After `;:` a command takes channel 1 again unless it names
-another: `SOURce2:FREQuency 2000;:FREQuency 3000` sets channel 1 to 3000 Hz.
+200;*WAI;STOP 4000` queues -113. So does the one after a header that is not found (-113); a command that is found and
+refused (-109) leaves the path as it was. A channel suffix holds for the commands after it that go on from its path:
+`SOURce2:FREQuency 2000;FREQuency 3000` sets channel 2 twice. A command that goes on from the root takes channel 1 again
+unless it names another: `SOURce2:FREQuency 2000;:FREQuency 3000` and `SOURce2:FREQuency 2000;*WAI;FREQuency 3000` set
+channel 1 to 3000 Hz.
 
 A message runs whole before the next command of another connection. A message of many slow commands (`*RST`,
 `SYSTem:MODE`, `*SAV` and `*RCL` are slow) keeps every other client waiting that long, even once its sender has closed.
