@@ -1218,7 +1218,8 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
           {"SWE:STAT 1;:SWE:HTIM 0.5;:TRIG:DEL 100;DEL?", "+1.499996000000000E+00"},
           {"TRIG:SOUR BUS;DEL 100;DEL?", "+8.500000000000000E+01"}}},
         {"OUTP:SYNC:MODE",
-         "refused unless the channel sweeps under a TRIGger:SOURce other than EXTernal; while OUTPut:SYNC is OFF, MARKer",
+         "refused unless the channel sweeps under a TRIGger:SOURce other than EXTernal; while OUTPut:SYNC is OFF, "
+         "MARKer",
          {refused("*RST;:OUTP:SYNC 1;:OUTP:SYNC:MODE MARK"),
           {"SWE:STAT 1;:OUTP:SYNC 0;:OUTP:SYNC:MODE MARK;:OUTP:SYNC 1;:OUTP:SYNC:MODE?", "NORM "},
           {"OUTP:SYNC:MODE MARK;:OUTP:SYNC:MODE?", "MARK "},
