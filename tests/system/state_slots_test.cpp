@@ -474,6 +474,19 @@ std::string frequencyReply(double hertz) {
 using SlotNames = std::array<std::string_view, SLOT_COUNT>;
 
 constexpr SlotNames DEFAULT_SLOTS = {"AUTO_RECALL", "STATE_1", "STATE_2", "STATE_3", "STATE_4", "STATE_5"};
+
+/// Names each slot as given and saves into it a state of (slot + 2) kHz; returns each slot's file as it was written.
+std::vector<std::string> saveSlots(RunningService& service, const SlotNames& names) {
+    std::vector<std::string> states;
+    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
+        const std::string name(names.at(slot));
+        if (name != DEFAULT_SLOTS.at(slot))
+            service.run("MEM:STAT:NAME " + std::to_string(slot) + "," + name);
+        converse(service, {{"FREQ " + std::to_string((slot + 2) * 1000) + ";*SAV " + std::to_string(slot)}});
+        states.push_back(service.root().read("/tarvo/data/" + name + ".sta"));
+    }
+    return states;
+}
 constexpr SlotNames ONE_RENAMED = {"AUTO_RECALL", "STATE_1", "Bench", "STATE_3", "STATE_4", "STATE_5"};
 constexpr SlotNames ALL_RENAMED = {"AUTO_RECALL", "One", "Two", "Three", "Four", "Five"};
 
@@ -620,14 +633,7 @@ TEST(SlotTable, NoEditAndNoFailedCallAtTheStartLosesAState) {
         const std::string flagFile = flags.onHost("/strace");
         RunningService service({.launcher = faultLauncher(flagFile)});
         service.root().write(USERS_FILE, "the user's own\n");
-        std::vector<std::string> states;
-        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-            const std::string name(row.saved.at(slot));
-            if (name != DEFAULT_SLOTS.at(slot))
-                service.run("MEM:STAT:NAME " + std::to_string(slot) + "," + name);
-            converse(service, {{"FREQ " + std::to_string((slot + 2) * 1000) + ";*SAV " + std::to_string(slot)}});
-            states.push_back(service.root().read("/tarvo/data/" + name + ".sta"));
-        }
+        const std::vector<std::string> states = saveSlots(service, row.saved);
         service.kill();
         row.edit(service.root());
         const std::string table = service.root().read(TABLE);
@@ -893,14 +899,7 @@ TEST(SlotTable, TheStartDoesWhatTheFormatPageSays) {
     for (const PageRule& row : rules) {
         SCOPED_TRACE(row.rule);
         RunningService service;
-        std::vector<std::string> states;
-        for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-            const std::string name(row.saved.at(slot));
-            if (name != DEFAULT_SLOTS.at(slot))
-                service.run("MEM:STAT:NAME " + std::to_string(slot) + "," + name);
-            converse(service, {{"FREQ " + std::to_string((slot + 2) * 1000) + ";*SAV " + std::to_string(slot)}});
-            states.push_back(service.root().read("/tarvo/data/" + name + ".sta"));
-        }
+        const std::vector<std::string> states = saveSlots(service, row.saved);
         service.kill();
         row.edit(service.root());
         service.start();
