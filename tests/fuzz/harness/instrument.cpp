@@ -1,12 +1,18 @@
 #include "fuzz/harness/instrument.h"
 
+#include "fgen/api/calibration/calibration.h"
 #include "fgen/api/memory/memory.h"
+#include "fgen/api/mmemory/mmemory.h"
+#include "fgen/api/multichannel/sync_track.h"
+#include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/source.h"
+#include "fgen/api/trigger/trigger.h"
 #include "fgen/api_factory.h"
 #include "io/client/sync_ui.h"
 #include "io/client/ui_batch.h"
+#include "platform/host_detached.h"
 #include "platform/instrument_lock.h"
 #include "platform/settings.h"
 #include "platform/sockets.h"
@@ -14,6 +20,8 @@
 #include "support/build_paths.h"
 #include "support/scpi_exchange.h"
 #include "support/setup_record.h"
+#include "utility/display/display.h"
+#include "utility/io/io.h"
 #include "utility/utility.h"
 
 #include <csignal>
@@ -79,13 +87,48 @@ std::uint16_t startSink() {
 
 Instrument& Instrument::fresh(int cards) {
     static Instrument instrument(cards);
-    instrument.restoreFiles();
-    instrument.run(CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE ? "*RST" : "SYST:MODE SND");
+    instrument.reset();
     return instrument;
+}
+
+void Instrument::reset() {
+    // The boards' output paths follow the output type, which only this command sets back.
+    if (CApiUtility::getOutputType() != OUTPUT_TYPE_SINGLE)
+        ask("SYST:MODE SND");
+    restoreFiles();
+    platform::replaceHost(std::make_unique<platform::DetachedHost>());
+    // A connection of its own for each input, as a client that connects anew has: its error queue, status registers
+    // and replies, and no transfer of the mass memory's.
+    SCP_InterfaceFree(m_slot);
+    m_slot = SCP_InterfaceAlloc(SCP_LAN_SOCKET, {});
+
+    // The services that keep what *RST leaves alone are built anew, as the start built them, and read their files
+    // again: the calibration and the settings of each channel that no state file holds, the mass memory's transfers
+    // that closed connections left under way and its current folder, the display, network and system settings.
+    const int pairs = CApiMemory::getMaxChanNum();
+    for (int channel = 1; channel <= 2 * pairs; ++channel) {
+        const int slot = MAX_CARDS - pairs + 1 + (channel - 1) % pairs;
+        restart<CApiCalibration>(SERV_ID_CALIBRATION + channel, slot);
+        restart<CApiSource>(SERV_ID_SOURCE + channel, slot);
+        restart<CApiOutput>(SERV_ID_OUTPUT + channel, slot);
+        restart<CApiTrigger>(SERV_ID_TRIGGER + channel, slot);
+        restart<CApiSyncTrack>(SERV_ID_SYNCTRACK + channel, slot);
+    }
+    restart<CApiDisplay>(SERV_ID_DISPLAY);
+    // The version is kept in memory only, for all of them.
+    restart<CApiUtility>(SERV_ID_UTILITY, m_cards).ApiUtility_SetSoftVer(m_version);
+    restart<CApiMMemory>(SERV_ID_MMEMORY);
+    ask("*RST");
+    restart<CApiIO>(SERV_ID_IO);
+    // The slot table, and the state that stands in for a lost default file, taken from the services as *RST left them,
+    // which is how the start built them.
+    restart<CApiMemory>(SERV_ID_MEMORY).prepareStart();
 }
 
 Instrument::Instrument(int cards) {
     root.adopt((0b11110U << (MAX_CARDS - cards)) & 0b11110U);
+    for (int card = MAX_CARDS - cards; card < MAX_CARDS; ++card)
+        m_cards |= cardBit(card);
     platform::Settings settings = platform::settings();
     settings.beeperPort = startSink();
     platform::replaceSettings(settings);
@@ -98,6 +141,7 @@ Instrument::Instrument(int cards) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     CApiFactory::Api_Create();
+    m_version = CApiUtility::getSystemVersion();
     // Never released: the auto-save thread would make runs differ.
     static const auto* const held [[maybe_unused]] = new InstrumentLock;
     configureEngine();
