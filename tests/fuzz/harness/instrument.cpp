@@ -115,13 +115,13 @@ void Instrument::reset() {
         restart<CApiSyncTrack>(SERV_ID_SYNCTRACK + channel, slot);
     }
     restart<CApiDisplay>(SERV_ID_DISPLAY);
-    // The version is kept in memory only, for all of them.
+    // A version that a command gave is held in memory only, by every utility service alike.
     restart<CApiUtility>(SERV_ID_UTILITY, m_cards).ApiUtility_SetSoftVer(m_version);
     restart<CApiMMemory>(SERV_ID_MMEMORY);
     ask("*RST");
+    // These two come after the recall, as at the start. The memory service reads the slot table, and takes the state
+    // that stands in for a lost default file from the services as *RST left them, which is how the start built them.
     restart<CApiIO>(SERV_ID_IO);
-    // The slot table, and the state that stands in for a lost default file, taken from the services as *RST left them,
-    // which is how the start built them.
     restart<CApiMemory>(SERV_ID_MEMORY).prepareStart();
 }
 
