@@ -24,6 +24,7 @@
 #include "utility/io/io.h"
 #include "utility/utility.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
@@ -68,16 +69,35 @@ void configureEngine() {
     setServedConnectionProbe(SCP_GetCurrInterfaceType);
 }
 
-/// Listens as the front panel and the beeper do, since nothing is formatted for a peer that is not there.
+/// Listens as the front panel and the beeper do, since nothing is formatted for a peer that is not there. All peers are
+/// read at once, each until it goes: every reset connects the beeper anew, while the link of the utility service that
+/// the start built stays open, set aside with it. Peers left to wait would fill the queue of the listener after a few
+/// thousand inputs, and each connection after that would time out.
 std::uint16_t startSink() {
     platform::Descriptor listener = platform::listenTcp(platform::LOOPBACK, 0);
     const std::uint16_t port = platform::localPort(listener);
     std::thread([listener = std::move(listener)] {
+        std::vector<platform::Descriptor> peers;
+        std::vector<pollfd> watched;
         std::vector<char> buffer(1 << 16);
-        while (platform::waitFor(listener, POLLIN, -1)) {
-            const platform::Descriptor peer = platform::acceptPeer(listener);
-            while (platform::waitFor(peer, POLLIN, -1) && ::read(peer.get(), buffer.data(), buffer.size()) > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (;;) {
+            watched.assign(1, {listener.get(), POLLIN, 0});
+            for (const platform::Descriptor& peer : peers)
+                watched.push_back({peer.get(), POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0)
+                continue;
+            for (size_t peer = watched.size() - 1; peer > 0; --peer) {
+                if (watched[peer].revents == 0)
+                    continue;
+                const ssize_t got = ::read(watched[peer].fd, buffer.data(), buffer.size());
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                    peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(peer - 1));
+            }
+            if (watched.front().revents != 0) {
+                for (platform::Descriptor peer; (peer = platform::acceptPeer(listener, platform::PeersOn::ThisHost));)
+                    peers.push_back(std::move(peer));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }).detach();
     return port;
