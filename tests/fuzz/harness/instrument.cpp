@@ -1,12 +1,18 @@
 #include "fuzz/harness/instrument.h"
 
+#include "fgen/api/calibration/calibration.h"
 #include "fgen/api/memory/memory.h"
+#include "fgen/api/mmemory/mmemory.h"
+#include "fgen/api/multichannel/sync_track.h"
+#include "fgen/api/output/output.h"
 #include "fgen/api/source/advance/advance.h"
 #include "fgen/api/source/channel_services.h"
 #include "fgen/api/source/source.h"
+#include "fgen/api/trigger/trigger.h"
 #include "fgen/api_factory.h"
 #include "io/client/sync_ui.h"
 #include "io/client/ui_batch.h"
+#include "platform/host_detached.h"
 #include "platform/instrument_lock.h"
 #include "platform/settings.h"
 #include "platform/sockets.h"
@@ -14,8 +20,11 @@
 #include "support/build_paths.h"
 #include "support/scpi_exchange.h"
 #include "support/setup_record.h"
+#include "utility/display/display.h"
+#include "utility/io/io.h"
 #include "utility/utility.h"
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <poll.h>
@@ -60,16 +69,35 @@ void configureEngine() {
     setServedConnectionProbe(SCP_GetCurrInterfaceType);
 }
 
-/// Listens as the front panel and the beeper do, since nothing is formatted for a peer that is not there.
+/// Listens as the front panel and the beeper do, since nothing is formatted for a peer that is not there. All peers are
+/// read at once, each until it goes: every reset connects the beeper anew, while the link of the utility service that
+/// the start built stays open, set aside with it. Peers left to wait would fill the queue of the listener after a few
+/// thousand inputs, and each connection after that would time out.
 std::uint16_t startSink() {
     platform::Descriptor listener = platform::listenTcp(platform::LOOPBACK, 0);
     const std::uint16_t port = platform::localPort(listener);
     std::thread([listener = std::move(listener)] {
+        std::vector<platform::Descriptor> peers;
+        std::vector<pollfd> watched;
         std::vector<char> buffer(1 << 16);
-        while (platform::waitFor(listener, POLLIN, -1)) {
-            const platform::Descriptor peer = platform::acceptPeer(listener);
-            while (platform::waitFor(peer, POLLIN, -1) && ::read(peer.get(), buffer.data(), buffer.size()) > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (;;) {
+            watched.assign(1, {listener.get(), POLLIN, 0});
+            for (const platform::Descriptor& peer : peers)
+                watched.push_back({peer.get(), POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), -1) < 0)
+                continue;
+            for (size_t peer = watched.size() - 1; peer > 0; --peer) {
+                if (watched[peer].revents == 0)
+                    continue;
+                const ssize_t got = ::read(watched[peer].fd, buffer.data(), buffer.size());
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                    peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(peer - 1));
+            }
+            if (watched.front().revents != 0) {
+                for (platform::Descriptor peer; (peer = platform::acceptPeer(listener, platform::PeersOn::ThisHost));)
+                    peers.push_back(std::move(peer));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }).detach();
     return port;
@@ -79,13 +107,48 @@ std::uint16_t startSink() {
 
 Instrument& Instrument::fresh(int cards) {
     static Instrument instrument(cards);
-    instrument.restoreFiles();
-    instrument.run(CApiUtility::getOutputType() == OUTPUT_TYPE_SINGLE ? "*RST" : "SYST:MODE SND");
+    instrument.reset();
     return instrument;
+}
+
+void Instrument::reset() {
+    // The boards' output paths follow the output type, which only this command sets back.
+    if (CApiUtility::getOutputType() != OUTPUT_TYPE_SINGLE)
+        ask("SYST:MODE SND");
+    restoreFiles();
+    platform::replaceHost(std::make_unique<platform::DetachedHost>());
+    // A connection of its own for each input, as a client that connects anew has: its error queue, status registers
+    // and replies, and no transfer of the mass memory's.
+    SCP_InterfaceFree(m_slot);
+    m_slot = SCP_InterfaceAlloc(SCP_LAN_SOCKET, {});
+
+    // The services that keep what *RST leaves alone are built anew, as the start built them, and read their files
+    // again: the calibration and the settings of each channel that no state file holds, the mass memory's transfers
+    // that closed connections left under way and its current folder, the display, network and system settings.
+    const int pairs = CApiMemory::getMaxChanNum();
+    for (int channel = 1; channel <= 2 * pairs; ++channel) {
+        const int slot = MAX_CARDS - pairs + 1 + (channel - 1) % pairs;
+        restart<CApiCalibration>(SERV_ID_CALIBRATION + channel, slot);
+        restart<CApiSource>(SERV_ID_SOURCE + channel, slot);
+        restart<CApiOutput>(SERV_ID_OUTPUT + channel, slot);
+        restart<CApiTrigger>(SERV_ID_TRIGGER + channel, slot);
+        restart<CApiSyncTrack>(SERV_ID_SYNCTRACK + channel, slot);
+    }
+    restart<CApiDisplay>(SERV_ID_DISPLAY);
+    // A version that a command gave is held in memory only, by every utility service alike.
+    restart<CApiUtility>(SERV_ID_UTILITY, m_cards).ApiUtility_SetSoftVer(m_version);
+    restart<CApiMMemory>(SERV_ID_MMEMORY);
+    ask("*RST");
+    // These two come after the recall, as at the start. The memory service reads the slot table, and takes the state
+    // that stands in for a lost default file from the services as *RST left them, which is how the start built them.
+    restart<CApiIO>(SERV_ID_IO);
+    restart<CApiMemory>(SERV_ID_MEMORY).prepareStart();
 }
 
 Instrument::Instrument(int cards) {
     root.adopt((0b11110U << (MAX_CARDS - cards)) & 0b11110U);
+    for (int card = MAX_CARDS - cards; card < MAX_CARDS; ++card)
+        m_cards |= cardBit(card);
     platform::Settings settings = platform::settings();
     settings.beeperPort = startSink();
     platform::replaceSettings(settings);
@@ -98,6 +161,7 @@ Instrument::Instrument(int cards) {
     std::signal(SIGXFSZ, SIG_IGN);
 
     CApiFactory::Api_Create();
+    m_version = CApiUtility::getSystemVersion();
     // Never released: the auto-save thread would make runs differ.
     static const auto* const held [[maybe_unused]] = new InstrumentLock;
     configureEngine();

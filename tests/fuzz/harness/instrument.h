@@ -15,8 +15,8 @@ namespace fuzz {
 /// beyond 1 MiB, as on a full storage, and the longest waves are shortened before each command.
 class Instrument {
 public:
-    /// The only one, started at the first call, with its files, output type and settings as they were at the start.
-    /// What *RST leaves alone, such as the calibration in memory, stays as the last input left it.
+    /// The only one, started at the first call, and brought back before each input to what it was at the start: its
+    /// files, host, connection and the state of its services. Only the clock goes on, as it does between two starts.
     static Instrument& fresh(int cards = 1);
 
     /// Runs a message and gives its reply, less the line feed.
@@ -31,8 +31,10 @@ public:
     template <class Service, class... Arguments>
     static Service& restart(int id, Arguments... arguments) {
         const RString name = CApiBase::getServiceName(id);
-        // The first one is only set aside, since start-up may have given it a thread.
-        static const Service* const first = CApiBase::findService<Service>(id);
+        // The first one of each id is only set aside, since start-up may have given it a thread. Never destroyed, so
+        // that they are not counted as leaks at the end.
+        static auto& firsts = *new std::map<int, const Service*>;
+        const Service* first = firsts.try_emplace(id, CApiBase::findService<Service>(id)).first->second;
         if (const Service* present = CApiBase::findService<Service>(id); present != first)
             delete present;
         else
@@ -44,10 +46,13 @@ public:
 
 private:
     explicit Instrument(int cards);
+    void reset();
     void restoreFiles() const;
 
     std::map<std::string, std::string> m_filesAtStart;
     s32 m_slot = 0;
+    int m_cards = 0; ///< the cardBit() of each card that answers
+    RString m_version;
 };
 
 /// Where "INT:/" lies.
