@@ -348,6 +348,45 @@ TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds
     }
 }
 
+/// A store on a drive whose new file was already in place when the sync of its folder failed replied with an error and
+/// left the new state in the file: it puts back what the file held, or takes away the file that it made.
+TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
+    constexpr std::string_view FILE_ON_HOST = "/data/UserData/bench.sta";
+    for (const bool existed : {true, false}) {
+        RunningService service;
+        if (existed)
+            service.run("FREQ 3000;:MMEM:STOR:STAT \"INT:/bench.sta\"");
+        service.run("FREQ 9000");
+        const fs::path file = service.root().onHost(FILE_ON_HOST);
+        const std::optional<std::string> before =
+            fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
+        ASSERT_EQ(before.has_value(), existed);
+        const auto thread = commandThread(service);
+        if (!thread)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        {
+            // The first sync is the new file's, the second its folder's, after the rename.
+            const Tracer tracer(service.pid(), {*thread},
+                                {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2"});
+            if (!tracer.attached())
+                GTEST_SKIP() << "strace cannot attach to the service here";
+            service.client().run("MMEM:STOR:STAT \"INT:/bench.sta\"");
+        }
+        EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250}) << "existed: " << existed;
+        const std::optional<std::string> after =
+            fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
+        // Told by the first channel's frequency, which is all that the store changed.
+        const auto frequency = [](const std::optional<std::string>& text) -> std::string {
+            if (!text)
+                return "no file";
+            const size_t line = text->find("Frequency Value = ");
+            return line == std::string::npos ? "no frequency" : text->substr(line, text->find('\n', line) - line);
+        };
+        EXPECT_TRUE(after == before) << "existed: " << existed << ", " << frequency(after) << " (not "
+                                     << frequency(before) << ")";
+    }
+}
+
 /// The kinds of call that these commands make, or may make, on the thread that runs them.
 constexpr std::string_view CALL_KINDS[] = {
     "openat",          "newfstatat", "pread64", "ftruncate", "write", "fsync", "fdatasync", "rename,renameat,renameat2",

@@ -163,7 +163,13 @@ int CApiMemory::recallText(std::string_view text) {
 
 int CApiMemory::SaveStateFile(std::string_view path) {
     const std::lock_guard files(m_slotFileMutex);
-    return writeState(path, stateFileFor(path)) ? 0 : -1;
+    // A save that fails leaves the file as it was, even where the new one was already in place, as when the folder
+    // that holds it could not be synced after the rename: the reply says the file was not written.
+    const platform::PriorContent before(path, MAX_STATE_FILE_SIZE);
+    if (writeState(path, stateFileFor(path)))
+        return 0;
+    before.restore();
+    return -1;
 }
 
 ApiStatus CApiMemory::ApiMemory_SaveStateFile(const RString& path) {
