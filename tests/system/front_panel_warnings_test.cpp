@@ -1,6 +1,7 @@
 // What the pages tell a script that reads the front-panel link: when the warnings of a load come, what a content fault
 // queues, and how a text is carried.
 #include "support/bytes.h"
+#include "system/reference_pages.h"
 #include "system/service_test.h"
 
 using support::repeated;
@@ -11,35 +12,8 @@ using testing::IsEmpty;
 
 namespace {
 
-constexpr struct Listed {
-    int number;
-    std::string_view meaning;
-} LISTED[] = {
-#define UI_TEXT(enumerator, number, meaning) {number, meaning},
-#include "io/client/ui_warnings.def"
-#undef UI_TEXT
-};
-
-/// What the page of warnings says of one.
-std::string meaningOf(int number) {
-    const auto* listed = std::ranges::find(LISTED, number, &Listed::number);
-    return listed == std::end(LISTED) ? "" : std::string(listed->meaning);
-}
-
-/// What the command reference notes of a command.
-std::string noteOf(std::string_view path) {
-    constexpr struct Row {
-        std::string_view path, note;
-    } ROWS[] = {
-#define COMMAND(handler, path, count, channel, adapter, keywords, note, parameters, reply) {path, note},
-#define SPECIAL COMMAND
-#include "scpi/scpifunc/commands.def"
-#undef COMMAND
-#undef SPECIAL
-    };
-    const auto* row = std::ranges::find(ROWS, path, &Row::path);
-    return row == std::end(ROWS) ? "" : std::string(row->note);
-}
+using pages::meaningOf;
+using pages::noteOf;
 
 const std::string ARB = ":FUNC:ADV:ARB:";
 const std::string_view ARB_LOAD = "[SOURce<n>:]FUNCtion:ADVance:ARB:LOAD";
