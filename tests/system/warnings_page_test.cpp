@@ -35,7 +35,7 @@ struct Row {
 };
 
 // Numbers 2332 to 2599.
-std::vector<Row> lowerRows() {
+std::vector<Row> rowsTo2599() {
     return {
         {2337,
          {"BURS:STAT ON;:TRIG:SOUR EXT"},
@@ -46,8 +46,13 @@ std::vector<Row> lowerRows() {
     };
 }
 
-// Numbers 2600 and above.
-std::vector<Row> upperRows() {
+// Numbers 2600 to 2799.
+std::vector<Row> rowsTo2799() {
+    return {};
+}
+
+// Numbers 2800 and above.
+std::vector<Row> rowsFrom2800() {
     return {
         {2844, {}, ":FUNC:ADV:ARB:STAT ON", "301 2844", {}, "before any `ARB:LOAD`"},
         {2898, {"SOUR2:FUNC:ADV:IQ:STAT ON"}, "DISP:FOC CH4", "301 2898", {}, "a focus on it (`DISPlay:FOCus`"},
@@ -55,8 +60,9 @@ std::vector<Row> upperRows() {
 }
 
 std::vector<Row> allRows() {
-    std::vector<Row> rows = lowerRows();
-    std::ranges::move(upperRows(), std::back_inserter(rows));
+    std::vector<Row> rows = rowsTo2599();
+    std::ranges::move(rowsTo2799(), std::back_inserter(rows));
+    std::ranges::move(rowsFrom2800(), std::back_inserter(rows));
     return rows;
 }
 
