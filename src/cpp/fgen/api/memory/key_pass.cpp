@@ -9,7 +9,8 @@
 namespace {
 
 constexpr std::string_view SEPARATOR = " = ";
-constexpr std::string_view BLANKS = " \t";
+/// The white space within a line.
+constexpr std::string_view BLANKS = " \t\r\v\f";
 constexpr std::string_view ITEM_NUMBER = "%d";
 constexpr ValueRange ANY_S32{std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()};
 
@@ -43,7 +44,11 @@ void KeyPass::beginSection(std::string_view heading, int channel) {
 void KeyPass::endSection() {
     if (writing())
         m_output.push_back('\n');
-    while (m_input.starts_with('\n'))
+    skipWhiteSpace();
+}
+
+void KeyPass::skipWhiteSpace() {
+    while (!m_input.empty() && (m_input.front() == '\n' || BLANKS.find(m_input.front()) != std::string_view::npos))
         m_input.remove_prefix(1);
 }
 
@@ -87,6 +92,9 @@ void KeyPass::writeLine(std::string_view key, std::string_view value) {
 
 std::string_view KeyPass::readValue(std::string_view key) {
     std::string_view line = takeLine(m_input);
+    // Like the line feed that ends the key's line as it is written, whatever white space follows it is passed over:
+    // empty lines, and blanks before the next key. Before the first key of a section the heading stands.
+    skipWhiteSpace();
     if (takeKey(line, key) && takeLike(line, SEPARATOR))
         return line;
     fail(key);
