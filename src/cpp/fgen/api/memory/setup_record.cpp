@@ -82,8 +82,14 @@ std::optional<INSTRUMENT_INFO_STRU> parseRecord(std::string_view line) {
             return std::nullopt;
         *field = *text++;
     }
-    const int positions = record.cardPositions();
-    return positions >= 1 && positions <= MAX_CARDS ? std::optional(record) : std::nullopt;
+    // N sizes every per-channel structure: a count of no card, or of more than the instrument has, gives way to the
+    // built-in one alone.
+    if (const int positions = record.cardPositions(); positions < 1 || positions > MAX_CARDS) {
+        LOG("The setup record names %d card positions: the built-in %s hold\n", positions,
+            INSTRUMENT_INFO_STRU().as8SourceChanNumMax.c_str());
+        record.as8SourceChanNumMax = INSTRUMENT_INFO_STRU().as8SourceChanNumMax;
+    }
+    return record;
 }
 
 INSTRUMENT_INFO_STRU readRecord() {
