@@ -85,9 +85,9 @@ std::optional<INSTRUMENT_INFO_STRU> parseRecord(std::string_view line) {
     // N sizes every per-channel structure: a count of no card, or of more than the instrument has, gives way to the
     // built-in one alone.
     if (const int positions = record.cardPositions(); positions < 1 || positions > MAX_CARDS) {
-        LOG("The setup record names %d card positions: the built-in %s hold\n", positions,
-            INSTRUMENT_INFO_STRU().as8SourceChanNumMax.c_str());
         record.as8SourceChanNumMax = INSTRUMENT_INFO_STRU().as8SourceChanNumMax;
+        LOG("The setup record names %d card positions: the built-in %s hold\n", positions,
+            record.as8SourceChanNumMax.c_str());
     }
     return record;
 }
