@@ -162,8 +162,9 @@ TEST_F(StateFile, TheVersionAndTheModelAreReadUpToTheirNextSeparator) {
     }
 }
 
-// As a key line is read, the white space that follows its line feed is passed over, and a blank of its key stands for
-// any run of blanks; a section's heading is read as a whole line, so its first key must follow it at once.
+// As a key line is read, the white space that follows its line feed is passed over, and a blank of its key or around
+// its `=` stands for any run of white space, line feeds too; a section's heading is read as a whole line, so its first
+// key must follow it at once.
 TEST_F(StateFile, WhiteSpaceAroundAKeyIsPassedOver) {
     service.run("SOUR4:FREQ 2500");
     const std::string good = saved();
@@ -177,6 +178,9 @@ TEST_F(StateFile, WhiteSpaceAroundAKeyIsPassedOver) {
         {edited("\nFrequency Value = ", "\n \t\n\n\tFrequency Value = "), true},
         {edited("\nFrequency Value = 2500000000\n", "\nFrequency\t Value=2500000000 \n"), true},
         {edited("\nFrequency Value = ", "\nFrequencyValue = "), true},
+        {edited("\nFrequency Value = ", "\nFrequency\n Value\n=\n\n\t"), true},
+        {edited("\nFrequency Value = 2500000000\n", "\nFrequency Value =\n2500000000\n"), true},
+        {edited("\nFrequency Value = 2500000000\n", "\nFrequency Value =\n"), false},
         {edited("\n\nChannel4 Setting\n", "\n\n \n\n  Channel4 Setting\n"), true},
         {edited("Channel4 Setting\nFunction Mode = ", "Channel4 Setting\n Function Mode = "), false},
         {edited("Channel4 Setting\nFunction Mode = ", "Channel4 Setting\n\nFunction Mode = "), false},
