@@ -201,8 +201,13 @@ ApiStatus CApiMemory::ApiMemory_UpdateSetupFile(int /*unused*/) {
     for (const RString* field : record.fields())
         line += *field + ',';
     line.back() = '\n';
-    if (!platform::replaceFile(platform::dataFile(SETUP_FILE), cipher(line))) {
+    // A write that fails leaves the record as it was, even where the new one was already in place, as when the folder
+    // that holds it could not be synced after the rename.
+    const std::string path = platform::dataFile(SETUP_FILE);
+    const platform::PriorContent before(path, MAX_SETUP_SIZE);
+    if (!platform::replaceFile(path, cipher(line))) {
         LOG("Cannot write the setup record\n");
+        before.restore();
         return API_ERR_FILE_SAVE_FAIL;
     }
     stInstrSetupInfo = record;

@@ -42,14 +42,20 @@ s32 setClock(const Command& command, ApiStatus (Utility::*setter)(int, int, int)
 }
 
 /// Stores a text of the unit's identity. One that the setup record cannot hold, of more than 63 characters or with a
-/// comma, changes nothing and is refused.
+/// comma, changes nothing and is refused; so does one that goes into a record that cannot be written.
 template <auto Setter>
 s32 setIdentity(const Command& command) {
     return with<Utility>(command, [&](Utility& utility) {
         if (!command[0])
             return ADAPTER_NO_PARAMETER;
-        const ApiStatus status = (utility.*Setter)(RString(*command[0]));
-        return status == API_ERR_INVALID_CONFIG ? refuseWith(E150_STRING_DATA_ERROR) : ADAPTER_DONE;
+        switch ((utility.*Setter)(RString(*command[0]))) {
+        case API_OK:
+            return ADAPTER_DONE;
+        case API_ERR_INVALID_CONFIG:
+            return refuseWith(E150_STRING_DATA_ERROR);
+        default:
+            return failWith(E250_MASS_STORAGE_ERROR);
+        }
     });
 }
 
