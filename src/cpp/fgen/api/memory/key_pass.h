@@ -77,7 +77,8 @@ public:
 private:
     s64 exchange(std::string_view key, s64 present, const KeyValues& values);
     void writeLine(std::string_view key, std::string_view value);
-    /// What follows the key's `=`: the rest of the line, for a number that of the next line that is not empty.
+    /// What follows the key's `=` to the end of its line; for a number, to the end of the first line after the `=` that
+    /// holds more than white space.
     std::string_view readValue(std::string_view key, bool isNumber);
     bool takeKey(std::string_view& text, std::string_view key);
     void fail(std::string_view key);
