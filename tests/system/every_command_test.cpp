@@ -442,6 +442,13 @@ TEST(EveryCommand, AnswersAQueryAsTheReferenceSays) {
             EXPECT_EQ(service.client().takeErrors(),
                       letThrough ? errorsOfSilence(row, {"for a channel beyond the model"}) : std::vector{-109})
                 << "asked of channel 5";
+            // A row without a bound passes a negative suffix on too; 600 - 98 is the utility service's id.
+            if (row.channelRule == "AnySuffix") {
+                for (const int channel : {0, -1, -98}) {
+                    EXPECT_EQ(service.client().run(row.fullHeader(channel)), Lines{}) << "asked of " << channel;
+                    EXPECT_EQ(service.client().takeErrors(), std::vector<int>{}) << "asked of " << channel;
+                }
+            }
         }
     }
 }
@@ -463,11 +470,18 @@ TEST(EveryCommand, DoesNothingForAChannelThatItLetsThroughAndTheModelLacks) {
             service.takePanelLines();
             const bool anyChannel = call.row->note.find("whatever the channel") != std::string_view::npos;
             const Lines written = anyChannel ? service.run(call.row->fullHeader(1) + call.parameters).trace : Lines{};
-            const Outcome beyond = service.run(call.row->fullHeader(5) + call.parameters);
-            EXPECT_EQ(beyond.replies, Lines{});
-            EXPECT_EQ(beyond.errors, std::vector<int>{});
-            EXPECT_EQ(beyond.panel, Lines{});
-            EXPECT_EQ(beyond.trace, written);
+            // A row without a bound passes a negative suffix on too; 600 - 98 is the utility service's id.
+            std::vector<int> channels{5};
+            if (call.row->channelRule == "AnySuffix")
+                channels.insert(channels.end(), {0, -1, -98});
+            for (const int channel : channels) {
+                SCOPED_TRACE(channel);
+                const Outcome beyond = service.run(call.row->fullHeader(channel) + call.parameters);
+                EXPECT_EQ(beyond.replies, Lines{});
+                EXPECT_EQ(beyond.errors, std::vector<int>{});
+                EXPECT_EQ(beyond.panel, Lines{});
+                EXPECT_EQ(beyond.trace, written);
+            }
             if (call.row->channelRule == "Suffix1To8") {
                 EXPECT_EQ(service.run(call.row->fullHeader(9) + call.parameters).errors, std::vector{-109});
             }
@@ -1153,6 +1167,13 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
          {{"*RST;:SOUR3:FUNC:ADV:PRBS:STAT ON;:FUNC:ADV:IQ:STAT ON;STAT ON;:SOUR3:FUNC:ADV:TYPE?", "IQ"},
           {"FUNC:ADV:TYPE SEQ;:SOUR3:FUNC:ADV:STAT?;TYPE?", "1;PRBS"}}},
         {"OUTP:LOAD", "OUTPut:LOAD? answers as 9.9E+37", {{"OUTP:LOAD INF;:OUTP:LOAD?", "9.9E+37"}}},
+        {"SYST:SER",
+         "at most 63 characters and no comma: any other text queues -150, then -109, and changes nothing",
+         {{"SYST:SER " + std::string(63, '7') + ";SER?", std::string(63, '7')},
+          {"SYST:SER S,1", std::nullopt, {-109}},
+          {"SYST:SER 'S,1'", std::nullopt, {-150, -109}},
+          {"SYST:SER " + std::string(64, '8'), std::nullopt, {-150, -109}},
+          {"SYST:SER?", std::string(63, '7')}}},
         {"REG?",
          "0xFE00 to 0xFFFF, with -109; an address is decimal, or hexadecimal after 0x",
          {{"REG? 0xFE00;REG? 65535", "0;0"}, refused("REG? 0xFDFF")}},

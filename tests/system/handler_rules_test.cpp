@@ -31,8 +31,10 @@ TEST_F(HandlerRules, BoundTheChannelByTheInstrumentAndTheTransport) {
         {"CAL8:SAVE 1"},
         refused("INIT1:CONT:ALL ON"),
         {"SOUR101:HARM:ORD:AMPL 1"},
-        refused("SOUR-2:HARM:ORD:AMPL 1"),
-        refused("SOUR4294967297:HARM:ORD:AMPL 1"),
+        {"SOUR-2:HARM:ORD:AMPL 1"},
+        {"SOUR4294967297:HARM:ORD:AMPL 1;:CAL-3:EXTM 50;:OUTP-1:TRIG?"},
+        refused("SOUR-2:FREQ?"),
+        refused("CAL-3:SAVE 1"),
         {"SYST:MODE HBW"},
         refused("SOUR3:FREQ?"),
     });

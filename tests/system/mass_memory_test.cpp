@@ -521,9 +521,8 @@ TEST_F(SequenceFile, AMalformedOneChangesNothing) {
     for (const std::string& text :
          {changed(DEFAULT_ITEM, "Id:1", "Id:2"), DEFAULT_ITEM + "\n", changed(DEFAULT_ITEM, "SIN", ""),
           changed(DEFAULT_ITEM, "SIN", std::string(255, 'S')), changed(DEFAULT_ITEM, "LoopNum:1", "LoopNum:1x"),
-          changed(DEFAULT_ITEM, "WaveType:0", "WaveType:99999"), changed(DEFAULT_ITEM, "WaitType:0", "WaitType:4"),
-          changed(DEFAULT_ITEM, "GotoType:0", "GotoType:-1"), changed(DEFAULT_ITEM, "JumpSn:0,", ""), tooMany,
-          std::string(200'000, 'x')})
+          changed(DEFAULT_ITEM, "WaitType:0", "WaitType:4"), changed(DEFAULT_ITEM, "GotoType:0", "GotoType:-1"),
+          changed(DEFAULT_ITEM, "JumpSn:0,", ""), tooMany, std::string(200'000, 'x')})
         EXPECT_THAT(load(text, {-250}), ElementsAre("301 2457")) << text.substr(0, 300);
 
     fs::create_directory(onHost("folder.seq"));
@@ -542,6 +541,19 @@ TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListCleared) {
         load(TWO_ITEMS);
         EXPECT_EQ(load(text, {-250}), warnings);
         EXPECT_EQ(stored(), DEFAULT_ITEM);
+    }
+}
+
+// The list refuses a wave without a reply name, with its own warning, and the load goes on: the item stays a sine.
+TEST_F(SequenceFile, AWaveThatTheListRefusesLeavesItsItemASine) {
+    const std::string item = changed(changed(DEFAULT_ITEM, "LoopNum:1", "LoopNum:3"), "WaveType:0", "WaveType:9");
+    const std::string refusedWaves[] = {"WaveType:3", "WaveType:99999", "WaveType:-1"};
+    for (const std::string& wave : refusedWaves) {
+        const std::string first = changed(changed(DEFAULT_ITEM, "LoopNum:1", "LoopNum:5"), "WaveType:0", wave);
+        EXPECT_THAT(load(first + changed(item, "Id:1", "Id:2")), ElementsAre("301 2470", "301 2708")) << wave;
+        converse({{"SOUR2:FUNC:ADV:SEQ:ITEM:PER? ALL;WAVE? ALL", "5,3;SIN,LORENTZ"}});
+        EXPECT_EQ(stored(), changed(DEFAULT_ITEM, "LoopNum:1", "LoopNum:5") +
+                                changed(changed(item, "Id:1", "Id:2"), "ArbPath:SIN", "ArbPath:LORENTZ"));
     }
 }
 

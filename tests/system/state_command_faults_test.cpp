@@ -2,6 +2,8 @@
 // the running service and after a restart alike.
 #include "system/service_test.h"
 
+#include "support/setup_record.h"
+
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -384,6 +386,41 @@ TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
         };
         EXPECT_TRUE(after == before) << "existed: " << existed << ", " << frequency(after) << " (not "
                                      << frequency(before) << ")";
+    }
+}
+
+/// A factory date whose setup record could not be written stayed the date until the next start, with no error: the
+/// date, the record and what a restart reads are what they were.
+TEST(StateCommandFaults, AFactoryDateThatCannotBeRecordedChangesNothing) {
+    const struct {
+        bool existed;
+        int failedSync; ///< the first is the new record's, the second its folder's, after the rename
+    } cases[] = {{true, 1}, {true, 2}, {false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "existed: " << c.existed << ", failed sync: " << c.failedSync);
+        RunningService service;
+        if (c.existed)
+            converse(service, {{"SYST:CALT:FAC 2026-01-02"}});
+        const std::string date = service.ask("SYST:CALT?");
+        const fs::path file = service.root().onHost("/tarvo/data/setup.stp");
+        const auto record = [&] { return fs::exists(file) ? support::readSetupText(service.root()) : "no record"; };
+        const std::string before = record();
+        const auto thread = commandThread(service);
+        if (!thread)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        {
+            const Tracer tracer(service.pid(), {*thread},
+                                {"-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                 "inject=fsync:error=EIO:when=" + std::to_string(c.failedSync)});
+            if (!tracer.attached())
+                GTEST_SKIP() << "strace cannot attach to the service here";
+            service.client().run("SYST:CALT:FAC 2031-02-03");
+        }
+        EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250});
+        converse(service, {{"SYST:CALT?", date}});
+        EXPECT_EQ(record(), before);
+        service.restart();
+        converse(service, {{"SYST:CALT?", date}});
     }
 }
 

@@ -162,6 +162,40 @@ TEST_F(StateFile, TheVersionAndTheModelAreReadUpToTheirNextSeparator) {
     }
 }
 
+// As a key line is read, the white space that follows its line feed is passed over, and a blank of its key or around
+// its `=` stands for any run of white space, line feeds too; a section's heading is read as a whole line, so its first
+// key must follow it at once.
+TEST_F(StateFile, WhiteSpaceAroundAKeyIsPassedOver) {
+    service.run("SOUR4:FREQ 2500");
+    const std::string good = saved();
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        return rehashed(text.replace(text.rfind(from), from.size(), to));
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {edited("\nFrequency Value = ", "\n  Frequency Value = "), true},
+        {edited("\nFrequency Value = ", "\n\nFrequency Value = "), true},
+        {edited("\nFrequency Value = ", "\n \t\n\n\tFrequency Value = "), true},
+        {edited("\nFrequency Value = 2500000000\n", "\nFrequency\t Value=2500000000 \n"), true},
+        {edited("\nFrequency Value = ", "\nFrequencyValue = "), true},
+        {edited("\nFrequency Value = ", "\nFrequency\n Value\n=\n\n\t"), true},
+        {edited("\nFrequency Value = 2500000000\n", "\nFrequency Value =\n2500000000\n"), true},
+        {edited("\nFrequency Value = 2500000000\n", "\nFrequency Value =\n"), false},
+        {edited("\n\nChannel4 Setting\n", "\n\n \n\n  Channel4 Setting\n"), true},
+        {edited("Channel4 Setting\nFunction Mode = ", "Channel4 Setting\n Function Mode = "), false},
+        {edited("Channel4 Setting\nFunction Mode = ", "Channel4 Setting\n\nFunction Mode = "), false},
+    };
+    for (const auto& [text, applied] : cases) {
+        SCOPED_TRACE(&text - &cases[0].first);
+        service.run("SOUR4:FREQ 1000");
+        EXPECT_EQ(recall(text).errors, applied ? std::vector<int>{} : std::vector{-200});
+        converse({{"SOUR4:FREQ?", applied ? "+2.500000000000000E+03" : "+1.000000000000000E+03"}});
+    }
+    service.root().write("/data/UserData/blank.sta", cases[0].first);
+    service.run("SOUR4:FREQ 1000");
+    converse({{"MMEM:LOAD:STAT INT:/blank.sta;:SOUR4:FREQ?", "+2.500000000000000E+03"}});
+}
+
 TEST_F(StateFile, ARefusedDefaultIsRebuiltFromTheFactoryStateNotFromTheRunningOne) {
     const std::string original = service.root().read(DEFAULT_FILE);
     service.run("FREQ 2000");

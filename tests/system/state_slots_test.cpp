@@ -983,6 +983,26 @@ TEST(SetupRecord, SetsTheChannelsUnlessItIsDamaged) {
     }
 }
 
+// The rest of a record whose count of card positions cannot be used holds; the count is the built-in one.
+TEST(SetupRecord, ABadCountOfCardPositionsAloneGivesWayToTheBuiltInOne) {
+    const std::string limits = ",400000000000000,200000000000000,4000000000000,110000000000000,90000000000000,";
+    for (const std::string count : {"x", "0", "5", "-1"}) {
+        SCOPED_TRACE(count);
+        const std::string rest = ",2,2000,kept," + count + ",1000000000000000,true,1500,-1500\n";
+        RunningService service({.prepare = [&](const auto& root) {
+            support::writeSetupText(root, "ACME,WX3512,S1,2020-01-02" + limits + "7" + rest);
+        }});
+        EXPECT_THAT(service.log(), testing::Not(HasSubstr("damaged")));
+        EXPECT_THAT(service.ask("*IDN?"), testing::StartsWith("ACME,WX3512,S1,"));
+        converse(service, {{"SYST:CHAN:NUMB?", "4"}, {"FUNC RAMP;:FREQ 1e9;FREQ?", "+4.000000000000000E+06"}});
+        EXPECT_THAT(service.root().read("/tarvo/data/default.sta"), HasSubstr("Channel4 Setting"));
+        converse(service, {{"SYST:CALT:FAC 2026-03-04"}});
+        EXPECT_THAT(support::readSetupText(service.root()),
+                    testing::AllOf(testing::StartsWith("ACME,WX3512,S1,2026-03-04" + limits),
+                                   testing::EndsWith(",2,2000,kept,2,1000000000000000,true,1500,-1500\n")));
+    }
+}
+
 TEST(SetupRecord, IsAppliedAndCarriedIntoARewriteEvenWithoutCards) {
     const std::string limits = ",400000000000000,200000000000000,4000000000000,110000000000000,90000000000000,";
     const std::string rest = ",2,2000,kept,1,1000000000000000,true,1500,-1500\n";

@@ -50,6 +50,26 @@ TEST_F(SystemSettings, IdentityOutlastsARestartOnlyThroughTheFactoryDate) {
     converse({{"SYST:SER?;CALT?", "S2;2031-02-03"}});
 }
 
+// The setup record holds a field of 63 characters without a comma.
+TEST_F(SystemSettings, AnIdentityTextThatTheSetupRecordCannotHoldIsRefusedWhole) {
+    const std::string longest(63, 'S');
+    converse({{"SYST:SER " + longest + ";SER?", longest}, {"SYST:CALT:FAC 2026-01-02;:SYST:CALT?", "2026-01-02"}});
+    const std::string record = support::readSetupText(service.root());
+    const std::pair<std::string, std::string> cases[] = {
+        {"SYST:SER " + longest + "9", "SYST:SER?"},  {"SYST:CALT " + std::string(64, '1'), "SYST:CALT?"},
+        {"SYST:VEND \"A,B\"", "SYST:VEND?"},         {"SYST:MOD \"X,Y\"", "SYST:MOD?"},
+        {"SYST:CALT:FAC \"2026,01\"", "SYST:CALT?"}, {"SYST:CALT:FAC " + std::string(64, '2'), "SYST:CALT?"},
+    };
+    for (const auto& [setting, query] : cases) {
+        SCOPED_TRACE(setting);
+        const std::string before = service.ask(query);
+        converse({{setting, std::nullopt, {-150, -109}}, {query, before}});
+        EXPECT_EQ(support::readSetupText(service.root()), record);
+    }
+    service.restart();
+    converse({{"*IDN?", "TARVO TECHNOLOGIES,WX3512," + longest + ",00.01.00"}, {"SYST:CALT?", "2026-01-02"}});
+}
+
 TEST_F(SystemSettings, TheClockTakesOnlyRealTimesAndIsNotTheMachines) {
     converse({
         {"SYST:TIME 7,4,0;DATE 2024,2,29;DATE?", "2024-02-29"},

@@ -60,9 +60,9 @@ is the channel, 1 when left out. A value out of range is set to the nearest limi
 - **Channel**: an empty cell means that the command takes no channel: a number where its path shows `<n>` is ignored.
   *n* is a channel of the model (channels 1 to 4 of the default model): a number beyond them, or 0, queues -109, except
   on the front panel's channel, which lets any number from 1 through. *needs two cards* refuses the command on a model
-  with one card. *1 to 8* lets channels 1 to 8 through on every model, and *unchecked* any number from 0; such a
-  command does nothing, unless its note says otherwise, and such a query answers nothing, for a channel that the model
-  lacks, without queuing an error. *takes no n* acts on all channels and refuses a number.
+  with one card. *1 to 8* lets channels 1 to 8 through on every model, and *unchecked* any number, 0 and negative ones
+  too; such a command does nothing, unless its note says otherwise, and such a query answers nothing, for a channel
+  that the model lacks, without queuing an error. *takes no n* acts on all channels and refuses a number.
 - **Keywords** are those that the command takes in place of a value, each in its short form or in full. `MINimum`,
   `MAXimum` and `DEFault` stand for the limits and the default of the value, `CH<n>` for a channel.
 - **Reply** gives the fields of a reply of several values, in order, or the form of a reply that is not a plain value;

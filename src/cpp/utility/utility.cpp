@@ -56,10 +56,15 @@ ApiStatus CApiUtility::storeIdentity(RString& field, const RString& text) {
 }
 
 ApiStatus CApiUtility::ApiUtility_SetCalTimeScpi(const RString& text) {
+    const RString before = strStaticCalTime;
     if (const ApiStatus status = ApiUtility_SetCalTime(text); status != API_OK)
         return status;
     auto* memory = findService<CApiMemory>(SERV_ID_MEMORY);
-    return memory ? memory->ApiMemory_UpdateSetupFile() : API_ERROR;
+    const ApiStatus status = memory ? memory->ApiMemory_UpdateSetupFile() : API_ERROR;
+    // A date that the record does not hold would be lost at the next start: it is not kept.
+    if (status != API_OK)
+        strStaticCalTime = before;
+    return status;
 }
 
 ApiStatus CApiUtility::ApiUtility_SquareSchemeSet(const RString& text) {

@@ -68,13 +68,12 @@ bool accepts(ParamCount rule, size_t n) {
 bool accepts(ChannelRule rule, s32 suffix) {
     if (rule == ChannelRule::SuffixOfSeveralCards && CApiMemory::getMaxChanNum() == 1)
         return false;
-    if (rule == ChannelRule::NoChannel || suffix == SCP_NO_SUFFIX)
+    // Any suffix, a negative one too, is a channel that the adapter looks for and may not find.
+    if (rule == ChannelRule::NoChannel || rule == ChannelRule::AnySuffix || suffix == SCP_NO_SUFFIX)
         return true;
     if (suffix == SCP_BAD_SUFFIX)
         return false;
     switch (rule) {
-    case ChannelRule::AnySuffix:
-        return true;
     case ChannelRule::Suffix1To8:
         return suffix >= API_CH1 && suffix <= API_CH8;
     case ChannelRule::NoSuffix:

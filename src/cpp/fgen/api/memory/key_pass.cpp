@@ -9,16 +9,28 @@
 namespace {
 
 constexpr std::string_view SEPARATOR = " = ";
-constexpr std::string_view BLANKS = " \t";
+/// The separator as it is read: what the blank after it stands for depends on the value.
+constexpr std::string_view EQUALS = " =";
+/// The white space within a line.
+constexpr std::string_view BLANKS = " \t\r\v\f";
+/// The same with line feeds.
+constexpr std::string_view WHITE_SPACE = " \t\r\v\f\n";
 constexpr std::string_view ITEM_NUMBER = "%d";
 constexpr ValueRange ANY_S32{std::numeric_limits<s32>::min(), std::numeric_limits<s32>::max()};
 
-/// A blank of `pattern` stands for any number of blanks, also none.
+void skipAny(std::string_view& text, std::string_view spaces) {
+    text.remove_prefix(std::min(text.size(), text.find_first_not_of(spaces)));
+}
+
+/// A blank of `pattern` stands for any run of white space, line feeds too, also none.
 bool takeLike(std::string_view& text, std::string_view pattern) {
     for (const char wanted : pattern) {
-        if (wanted != ' ' && !text.starts_with(wanted))
+        if (wanted == ' ')
+            skipAny(text, WHITE_SPACE);
+        else if (text.starts_with(wanted))
+            text.remove_prefix(1);
+        else
             return false;
-        text.remove_prefix(wanted != ' ' ? 1 : std::min(text.size(), text.find_first_not_of(BLANKS)));
     }
     return true;
 }
@@ -43,8 +55,7 @@ void KeyPass::beginSection(std::string_view heading, int channel) {
 void KeyPass::endSection() {
     if (writing())
         m_output.push_back('\n');
-    while (m_input.starts_with('\n'))
-        m_input.remove_prefix(1);
+    skipAny(m_input, WHITE_SPACE);
 }
 
 bool KeyPass::flag(std::string_view key, bool& member, const KeyReport& report) {
@@ -56,7 +67,7 @@ void KeyPass::text(std::string_view key, RString& member) {
         if (member.find('\n') != RString::npos)
             fail(key);
         writeLine(key, member);
-    } else if (const std::string_view value = readValue(key); restoring()) {
+    } else if (const std::string_view value = readValue(key, false); restoring()) {
         member.assign(value);
     }
 }
@@ -66,7 +77,7 @@ s64 KeyPass::exchange(std::string_view key, s64 present, const KeyValues& values
     if (writing()) {
         writeLine(key, std::to_string(value));
     } else {
-        const std::string_view text = readValue(key);
+        const std::string_view text = readValue(key, true);
         const std::optional<s64> read = wholeInteger(text.substr(0, text.find_last_not_of(BLANKS) + 1));
         if (!read)
             fail(key);
@@ -85,23 +96,32 @@ void KeyPass::writeLine(std::string_view key, std::string_view value) {
     m_output.append(key).append(SEPARATOR).append(value).push_back('\n');
 }
 
-std::string_view KeyPass::readValue(std::string_view key) {
-    std::string_view line = takeLine(m_input);
-    if (takeKey(line, key) && takeLike(line, SEPARATOR))
-        return line;
-    fail(key);
-    return {};
+std::string_view KeyPass::readValue(std::string_view key, bool isNumber) {
+    std::string_view rest = m_input;
+    if (!takeKey(rest, key) || !takeLike(rest, EQUALS)) {
+        fail(key);
+        return {};
+    }
+    // The blank after the `=` lets a number stand on a later line; a text is what stands on the line of its `=`, so
+    // that it may be empty.
+    skipAny(rest, isNumber ? WHITE_SPACE : BLANKS);
+    const std::string_view value = takeLine(rest);
+    // Like the line feed that ends the line as it is written, whatever white space follows is passed over: empty lines,
+    // and blanks before the next key. Before the first key of a section the heading stands.
+    skipAny(rest, WHITE_SPACE);
+    m_input = rest;
+    return value;
 }
 
-bool KeyPass::takeKey(std::string_view& line, std::string_view key) {
+bool KeyPass::takeKey(std::string_view& text, std::string_view key) {
     const size_t mark = key.find(ITEM_NUMBER);
     if (mark == std::string_view::npos)
-        return takeLike(line, key);
-    if (!takeLike(line, key.substr(0, mark)))
+        return takeLike(text, key);
+    if (!takeLike(text, key.substr(0, mark)))
         return false;
-    const auto parsed = std::from_chars(line.data(), line.data() + line.size(), m_item);
-    line.remove_prefix(static_cast<size_t>(parsed.ptr - line.data()));
-    return parsed.ec == std::errc() && takeLike(line, key.substr(mark + ITEM_NUMBER.size()));
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), m_item);
+    text.remove_prefix(static_cast<size_t>(parsed.ptr - text.data()));
+    return parsed.ec == std::errc() && takeLike(text, key.substr(mark + ITEM_NUMBER.size()));
 }
 
 void KeyPass::fail(std::string_view key) {

@@ -32,7 +32,9 @@ struct KeyReport {
 };
 
 /// Lines are taken by position: keys repeat, and a text is the whole rest of its line, so it may be empty or hold
-/// blanks. After a failure the walk goes on, but reads and stores nothing more.
+/// blanks. A blank of a key or around its `=` stands for any run of white space, line feeds too, also none, so a number
+/// may stand on a later line than its `=`; empty lines and blanks may stand before every key but the first of a
+/// section. After a failure the walk goes on, but reads and stores nothing more.
 class KeyPass {
 public:
     enum class Kind { Write, Check, Restore };
@@ -75,8 +77,10 @@ public:
 private:
     s64 exchange(std::string_view key, s64 present, const KeyValues& values);
     void writeLine(std::string_view key, std::string_view value);
-    std::string_view readValue(std::string_view key);
-    bool takeKey(std::string_view& line, std::string_view key);
+    /// What follows the key's `=` to the end of its line; for a number, to the end of the first line after the `=` that
+    /// holds more than white space.
+    std::string_view readValue(std::string_view key, bool isNumber);
+    bool takeKey(std::string_view& text, std::string_view key);
     void fail(std::string_view key);
     UiParam withItem(UiParam param) const { return param.hasIndex ? indexed(param.mid, m_item) : param; }
 

@@ -82,8 +82,14 @@ std::optional<INSTRUMENT_INFO_STRU> parseRecord(std::string_view line) {
             return std::nullopt;
         *field = *text++;
     }
-    const int positions = record.cardPositions();
-    return positions >= 1 && positions <= MAX_CARDS ? std::optional(record) : std::nullopt;
+    // N sizes every per-channel structure: a count of no card, or of more than the instrument has, gives way to the
+    // built-in one alone.
+    if (const int positions = record.cardPositions(); positions < 1 || positions > MAX_CARDS) {
+        record.as8SourceChanNumMax = INSTRUMENT_INFO_STRU().as8SourceChanNumMax;
+        LOG("The setup record names %d card positions: the built-in %s hold\n", positions,
+            record.as8SourceChanNumMax.c_str());
+    }
+    return record;
 }
 
 INSTRUMENT_INFO_STRU readRecord() {
@@ -195,8 +201,13 @@ ApiStatus CApiMemory::ApiMemory_UpdateSetupFile(int /*unused*/) {
     for (const RString* field : record.fields())
         line += *field + ',';
     line.back() = '\n';
-    if (!platform::replaceFile(platform::dataFile(SETUP_FILE), cipher(line))) {
+    // A write that fails leaves the record as it was, even where the new one was already in place, as when the folder
+    // that holds it could not be synced after the rename.
+    const std::string path = platform::dataFile(SETUP_FILE);
+    const platform::PriorContent before(path, MAX_SETUP_SIZE);
+    if (!platform::replaceFile(path, cipher(line))) {
         LOG("Cannot write the setup record\n");
+        before.restore();
         return API_ERR_FILE_SAVE_FAIL;
     }
     stInstrSetupInfo = record;

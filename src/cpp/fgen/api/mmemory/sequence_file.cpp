@@ -27,14 +27,14 @@ struct Field {
     bool (*set)(Item&, s64);
 };
 
-/// The setters of the sequence clamp the counts; an enumerator must lie between 0 and `Last`.
-template <auto Member, int Last = std::numeric_limits<int>::max()>
+/// The setters of the sequence clamp the counts; an enumerator must lie between `First` and `Last`.
+template <auto Member, int Last = std::numeric_limits<int>::max(), int First = 0>
 constexpr Field field(std::string_view key) {
     using Value = std::remove_reference_t<decltype(std::declval<Item&>().*Member)>;
     const auto set = [](Item& item, s64 value) {
         if constexpr (std::is_enum_v<Value>) {
             item.*Member = static_cast<Value>(saturate<int>(value));
-            return value >= 0 && value <= Last;
+            return value >= First && value <= Last;
         } else {
             item.*Member = saturate<Value>(value);
             return true;
@@ -45,7 +45,8 @@ constexpr Field field(std::string_view key) {
 
 constexpr Field FIELDS[] = {
     field<&Item::s32LoopCount>("LoopNum:"),
-    field<&Item::euWaveType>("WaveType:"),
+    // Any wave is read: the list refuses one that it cannot play.
+    field<&Item::euWaveType, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()>("WaveType:"),
     field<&Item::s64WaveLength>("WaveLenth:"),
     field<&Item::euWaitType, WAIT_TIMER>("WaitType:"),
     field<&Item::euEventType, EVENT_TIMER>("EventType:"),
@@ -76,7 +77,7 @@ std::optional<Item> parseItem(std::string_view line, s64 number) {
         if (!value || !field.set(item, *value))
             return std::nullopt;
     }
-    if (!line.starts_with(PATH_KEY) || (!item.isFile() && !ToListWaveCmdConvertCmd(item.euWaveType)))
+    if (!line.starts_with(PATH_KEY))
         return std::nullopt;
     const std::vector<std::string> words = RString(line.substr(PATH_KEY.size())).split(" \t\r\n");
     if (words.size() != 1)
@@ -98,6 +99,8 @@ std::optional<std::vector<Item>> parseItems(std::string_view text) {
     return items;
 }
 
+/// A wave without a reply name is refused by the list, with its warning; the item keeps the sine of a cleared list,
+/// and the load goes on.
 bool setWave(CApiSource& source, s32 number, const Item& item) {
     if (item.isFile() && source.ApiSourceAdvance_SetSequenceArbPath(number, item.strArbPath, item.emSeparator,
                                                                     item.emDataType) != API_OK)

@@ -41,6 +41,24 @@ s32 setClock(const Command& command, ApiStatus (Utility::*setter)(int, int, int)
     return perform(command, setter, number(0), number(1), number(2));
 }
 
+/// Stores a text of the unit's identity. One that the setup record cannot hold, of more than 63 characters or with a
+/// comma, changes nothing and is refused; so does one that goes into a record that cannot be written.
+template <auto Setter>
+s32 setIdentity(const Command& command) {
+    return with<Utility>(command, [&](Utility& utility) {
+        if (!command[0])
+            return ADAPTER_NO_PARAMETER;
+        switch ((utility.*Setter)(RString(*command[0]))) {
+        case API_OK:
+            return ADAPTER_DONE;
+        case API_ERR_INVALID_CONFIG:
+            return refuseWith(E150_STRING_DATA_ERROR);
+        default:
+            return failWith(E250_MASS_STORAGE_ERROR);
+        }
+    });
+}
+
 } // namespace
 
 std::optional<ApiChan> channelToFocus(Param name) {
@@ -64,14 +82,14 @@ s32 SCPISystLangQuery(const Command& c)           { return queryKeyword<&Utility
 s32 SCPISystRoscSourQuery(const Command& c)       { return queryKeyword<&Utility::ApiUtility_GetRefClock>(c, CLOCK_SOURCES); }
 s32 SCPISystEnginerModeStateSet(const Command& c) { return setKeyword<&Utility::ApiUtility_SetEngineeringModeState>(c, ON_OFF); }
 
-s32 SCPISystSerialSet(const Command& c)           { return setText<&Utility::ApiUtility_SetSerial>(c); }
+s32 SCPISystSerialSet(const Command& c)           { return setIdentity<&Utility::ApiUtility_SetSerial>(c); }
 s32 SCPISystSerialQuery(const Command& c)         { return queryText<&Utility::ApiUtility_GetSerial>(c); }
-s32 SCPISystVendorSet(const Command& c)           { return setText<&Utility::ApiUtility_SetVendor>(c); }
+s32 SCPISystVendorSet(const Command& c)           { return setIdentity<&Utility::ApiUtility_SetVendor>(c); }
 s32 SCPISystVendorQuery(const Command& c)         { return queryText<&Utility::ApiUtility_GetVendor>(c); }
-s32 SCPISystModelSet(const Command& c)            { return setText<&Utility::ApiUtility_SetModel>(c); }
+s32 SCPISystModelSet(const Command& c)            { return setIdentity<&Utility::ApiUtility_SetModel>(c); }
 s32 SCPISystModelQuery(const Command& c)          { return queryText<&Utility::ApiUtility_GetModel>(c); }
-s32 SCPISystCaltimeSet(const Command& c)          { return setText<&Utility::ApiUtility_SetCalTime>(c); }
-s32 SCPISystCaltimeSetFac(const Command& c)       { return setText<&Utility::ApiUtility_SetCalTimeScpi>(c); }
+s32 SCPISystCaltimeSet(const Command& c)          { return setIdentity<&Utility::ApiUtility_SetCalTime>(c); }
+s32 SCPISystCaltimeSetFac(const Command& c)       { return setIdentity<&Utility::ApiUtility_SetCalTimeScpi>(c); }
 s32 SCPISystCaltimeQuery(const Command& c)        { return queryText<&Utility::ApiUtility_GetCalTime>(c); }
 s32 SCPISystSoftVersionSet(const Command& c)      { return setText<&Utility::ApiUtility_SetSoftVer>(c); }
 s32 SCPISystSoftVersionQuery(const Command& c)    { return queryText<&Utility::ApiUtility_GetSoftVer>(c); }
