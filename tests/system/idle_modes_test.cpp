@@ -29,7 +29,7 @@ const Group GROUPS[] = {
     {"FM", {{":FM 201", KEYED}, {":FM:INT:FUNC SQU", KEYED}, {":FM:STAT OFF"}}},
     {"PM", {{":PM:DEV 10"}, {":PM:INT:FUNC TRI"}}},
     {"PWM", {{":PWM:DEV 1us"}, {":PWM:SOUR EXT"}}},
-    {"SUM", {{":SUM:AMPL 91"}, {":SUM:STAT OFF"}}},
+    {"SUM", {{":SUM:AMPL 91"}}},
     {"ASK", {{":ASK:AMPL 11"}, {":ASK:INT:RATE 41"}}},
     {"FSK", {{":FSK:FREQ 21", KEYED}, {":FSK:POL NEG", KEYED}, {":FSK:STAT OFF"}}},
     {"PSK", {{":PSK:PHAS 31"}, {":PSK:SOUR EXT"}}},

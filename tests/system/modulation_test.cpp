@@ -127,7 +127,7 @@ TEST_F(Modulation, OneTypeReplacesAnotherAndThePanelFollows) {
     EXPECT_THAT(run(":FM:STAT ON").panel, IsSupersetOf({"202 1 1325 1", "202 1 1334 +1.000000000000000E+02",
                                                         "202 1 1335 +1.000000000000000E+02"}));
     EXPECT_EQ(word(MODULATOR), 0x011u);
-    EXPECT_THAT(changesBy(":AM:STAT OFF;:SUM:STAT OFF"), IsEmpty());
+    EXPECT_THAT(changesBy(":AM:STAT OFF"), IsEmpty());
     converse({{":AM:STAT?", "0"}, {":MOD?", "1"}});
 
     EXPECT_THAT(run(":MOD:TYPE psk").panel, Contains("202 1 1325 6"));
@@ -138,6 +138,28 @@ TEST_F(Modulation, OneTypeReplacesAnotherAndThePanelFollows) {
 
     run(":MOD OFF;:FUNC PULS;:AM:STAT ON");
     converse({{":MOD?", "0"}, refused(":MOD:TYPE AM"), {":MOD ON;:MOD:TYPE?", "PWM"}});
+}
+
+TEST_F(Modulation, SumOffReturnsToContinuousFromEveryMode) {
+    struct Row {
+        std::string start;
+        std::string mode;
+    };
+    const Row rows[] = {
+        {":FM:STAT ON", "MOD "},  {":SUM:STAT ON", "MOD "},   {":FUNC PULS;:PWM:STAT ON", "MOD "},
+        {":SWE:STAT ON", "SWE "}, {":BURS:STAT ON", "BURS "}, {":FUNC:ADV:MPUL:STAT ON", "ADV "},
+    };
+    run(":OUTP ON");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        run(":MODE CONT;:FUNC SIN;" + row.start);
+        converse({{":MODE?", row.mode}});
+        run(":SUM:STAT OFF");
+        converse({{":MODE?", "CONT "}, {":MOD?", "0"}, {":SUM:STAT?", "0"}});
+        EXPECT_EQ(word(MODULATOR), 0u);
+        EXPECT_EQ(word(BURST_CONTROL) & 0x2, 0u);
+    }
+    EXPECT_THAT(changesBy(":SUM:STAT OFF"), IsEmpty()) << "in continuous mode";
 }
 
 TEST_F(Modulation, EveryShapeLoadsATableOfItsOwn) {
