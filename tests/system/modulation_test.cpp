@@ -3,11 +3,13 @@
 #include <set>
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
 using testing::Not;
+using testing::StartsWith;
 
 namespace {
 
@@ -162,6 +164,34 @@ TEST_F(Modulation, SumOffReturnsToContinuousFromEveryMode) {
     EXPECT_THAT(changesBy(":SUM:STAT OFF"), IsEmpty()) << "in continuous mode";
 }
 
+TEST_F(Modulation, APeakFrequencySetsTheAmplitudeAgainWhetherItsTypePlaysOrNot) {
+    struct Row {
+        std::string start;
+        std::string setting;
+        Register othersRegister; ///< of the type that plays, or would play
+        bool loadsTable;
+    };
+    const Row rows[] = {
+        {":FM:STAT ON", ":FSK:FREQ 5000", HOP_FREQUENCY, true}, // the hop frequency is part of the table's key
+        {":FSK:STAT ON", ":FM 500", DEVIATION, true},
+        {":MOD OFF", ":FM 600", DEVIATION, false},
+        {":MOD OFF", ":FSK:FREQ 6000", HOP_FREQUENCY, false},
+        {":MOD:TYPE FM", ":FM 700", DEVIATION, true}, // FM's flag is on outside the mode
+        {":MOD:TYPE FSK", ":FSK:FREQ 7000", HOP_FREQUENCY, true},
+    };
+    run(":OUTP ON");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.setting + " after " + row.start);
+        run(row.start);
+        Lines trace;
+        EXPECT_THAT(changesBy(row.setting, &trace), Each(StartsWith("21820000="))) << "only the table may change";
+        EXPECT_TRUE(writes(trace, CARRIER) && writes(trace, POINT_LOSE)) << "the carrier goes to the driver";
+        EXPECT_FALSE(writes(trace, row.othersRegister));
+        EXPECT_EQ(startingWith(trace, "D 3 21820000").empty(), !row.loadsTable);
+        EXPECT_THAT(startingWith(trace, "D 3 21810000"), IsEmpty()) << "the modulating table";
+    }
+}
+
 TEST_F(Modulation, EveryShapeLoadsATableOfItsOwn) {
     std::set<std::string> tables;
     for (const std::string& type : WAVE_TYPES) {
@@ -214,10 +244,21 @@ TEST_F(Modulation, AnExternalSourceTakesTheSyncConnector) {
 }
 
 TEST_F(Modulation, SelectingATypeOutsideTheModeEnablesNothing) {
+    // The type's flag goes on, so its flatness table is loaded, while the modulator stays off.
+    for (const std::string type : {"FM", "FSK"}) {
+        const Lines trace = run(":MOD:TYPE " + type).trace;
+        EXPECT_THAT(startingWith(trace, "D 3 21820000"), Not(IsEmpty())) << type << ": flatness table";
+        EXPECT_THAT(startingWith(trace, "D 3 21810000"), IsEmpty()) << type << ": modulating table";
+        EXPECT_EQ(word(MODULATOR), 0u) << type;
+    }
     run(":MOD:TYPE FM");
     converse({{":FM:STAT?", "1"}, {":MOD?", "0"}, {":MOD:TYPE PSK;:PSK:STAT?", "0"}});
 
-    EXPECT_THAT(startingWith(run(":MOD:TYPE FM;:MOD ON").trace, "D 3 21820000"), Not(IsEmpty())) << "flatness table";
+    // The flatness table that the mode needs is loaded already.
+    const Lines entry = run(":MOD:TYPE FM;:MOD ON").trace;
+    EXPECT_THAT(startingWith(entry, "D 3 21820000"), IsEmpty()) << "flatness table";
+    EXPECT_THAT(startingWith(entry, "D 3 21810000"), Not(IsEmpty())) << "modulating table";
+    EXPECT_EQ(word(MODULATOR), 0x011u);
     converse({{":MOD OFF;:FUNC PULS;:PHAS 90;:MOD:TYPE PWM;:PHAS?", real(90)}, {":MOD ON;:PHAS?", real(0)}});
 
     run(":MOD OFF;:FUNC NOIS;:AM:STAT ON");
@@ -227,8 +268,11 @@ TEST_F(Modulation, SelectingATypeOutsideTheModeEnablesNothing) {
 
 TEST_F(Modulation, ATypeIsSelectedWhileAPlayingChannelStands) {
     run(":OUTP ON");
-    EXPECT_EQ(run(":MOD:TYPE FM").trace, (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << "in continuous mode";
-    EXPECT_EQ(run(":MOD:TYPE FM").trace, Lines{GENERATOR_STARTS}) << "the same type";
+    EXPECT_EQ(firstAndLast(run(":MOD:TYPE FM").trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS}))
+        << "in continuous mode";
+    const Lines again = run(":MOD:TYPE FM").trace;
+    EXPECT_THAT(again, Not(Contains(GENERATOR_STOPS))) << "the same type";
+    EXPECT_EQ(firstAndLast(again), (Lines{GENERATOR_STARTS, GENERATOR_STARTS})) << "the same type";
 
     run(":MOD ON");
     EXPECT_EQ(firstAndLast(run(":MOD:TYPE PM").trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS}));
