@@ -2,7 +2,7 @@
 // a setting holds the channel while it stores, a playing channel is stopped and started again around the store. A
 // setting that feeds the key of the compensation table loads that table again while the channel plays one, or while the
 // flag of FM or FSK is on. FM's deviation and FSK's hop frequency set the amplitude again, which hands the carrier to
-// the driver with the words that it already holds.
+// the driver with the words that it already holds. None of them writes the modulator's registers or its table.
 #include "system/mode_test.h"
 
 namespace {
@@ -12,21 +12,15 @@ using testing::Each;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-const std::string COMPENSATION_TABLE = "21820000";
-
-/// Whether the trace loads the compensation table, and only while the generator stands.
-bool loadsWhileStanding(const Lines& trace) {
-    bool standing = false;
-    bool loads = false;
-    for (const std::string& line : trace) {
-        if (line == GENERATOR_STOPS || line == GENERATOR_STARTS)
-            standing = line == GENERATOR_STOPS;
-        if (line.starts_with("D 3 " + COMPENSATION_TABLE)) {
-            EXPECT_TRUE(standing) << "loaded while the generator runs";
-            loads = true;
-        }
-    }
-    return loads;
+/// Whether the trace writes a register that every modulation type shares, or loads the modulating table.
+bool reachesTheModulator(const Lines& trace) {
+    const Register wordsOfPairs[] = {RATE, HOP_FREQUENCY, DEVIATION};
+    const Register shared[] = {HOP_PHASE, HOP_LEVEL, SWING, SUM_RATIO, MODULATOR};
+    const auto high = [](Register low) { return static_cast<Register>(low + 4); };
+    return std::ranges::any_of(wordsOfPairs,
+                               [&](Register low) { return writes(trace, low) || writes(trace, high(low)); }) ||
+           std::ranges::any_of(shared, [&](Register address) { return writes(trace, address); }) ||
+           !startingWith(trace, "D 3 21810000").empty();
 }
 
 enum Effect : unsigned {
@@ -118,6 +112,7 @@ TEST_P(IdleModes, LeaveThePlayingSignalAlone) {
                 continue;
             }
             EXPECT_EQ(loadsWhileStanding(trace), loads) << message;
+            EXPECT_FALSE(reachesTheModulator(trace)) << message;
             if ((effects & RECARRIES) != 0) {
                 EXPECT_THAT(trace, Contains(StartsWith("W 3 21818028 "))) << message;
             }

@@ -46,6 +46,24 @@ inline bool writes(const Lines& trace, Register address) {
     return std::ranges::any_of(trace, [&](const std::string& line) { return line.starts_with(start); });
 }
 
+/// The memory of channel 1's compensation table, which evens the gain out over the frequencies that it passes.
+inline const std::string COMPENSATION_TABLE = "21820000";
+
+/// Whether the trace loads the compensation table, and only while the generator stands.
+inline bool loadsWhileStanding(const Lines& trace) {
+    bool standing = false;
+    bool loads = false;
+    for (const std::string& line : trace) {
+        if (line == GENERATOR_STOPS || line == GENERATOR_STARTS)
+            standing = line == GENERATOR_STOPS;
+        if (line.starts_with("D 3 " + COMPENSATION_TABLE)) {
+            EXPECT_TRUE(standing) << "loaded while the generator runs";
+            loads = true;
+        }
+    }
+    return loads;
+}
+
 /// The first and the last line; none of an empty trace.
 inline Lines firstAndLast(const Lines& trace) {
     return trace.empty() ? Lines{} : Lines{trace.front(), trace.back()};

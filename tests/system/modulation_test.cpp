@@ -148,8 +148,9 @@ TEST_F(Modulation, SumOffReturnsToContinuousFromEveryMode) {
         std::string mode;
     };
     const Row rows[] = {
-        {":FM:STAT ON", "MOD "},  {":SUM:STAT ON", "MOD "},   {":FUNC PULS;:PWM:STAT ON", "MOD "},
-        {":SWE:STAT ON", "SWE "}, {":BURS:STAT ON", "BURS "}, {":FUNC:ADV:MPUL:STAT ON", "ADV "},
+        {":FM:STAT ON", "MOD "},          {":SUM:STAT ON", "MOD "},   {":FUNC PULS;:PWM:STAT ON", "MOD "},
+        {":SWE:STAT ON", "SWE "},         {":BURS:STAT ON", "BURS "}, {":FUNC:ADV:MPUL:STAT ON", "ADV "},
+        {":FUNC:ADV:IQ:STAT ON", "ADV "}, // the pair is parted, and channel 3 leaves the advanced mode too
     };
     run(":OUTP ON");
     for (const Row& row : rows) {
@@ -157,7 +158,7 @@ TEST_F(Modulation, SumOffReturnsToContinuousFromEveryMode) {
         run(":MODE CONT;:FUNC SIN;" + row.start);
         converse({{":MODE?", row.mode}});
         run(":SUM:STAT OFF");
-        converse({{":MODE?", "CONT "}, {":MOD?", "0"}, {":SUM:STAT?", "0"}});
+        converse({{":MODE?", "CONT "}, {":MOD?", "0"}, {":SUM:STAT?", "0"}, {":SOUR3:MODE?", "CONT "}});
         EXPECT_EQ(word(MODULATOR), 0u);
         EXPECT_EQ(word(BURST_CONTROL) & 0x2, 0u);
     }
@@ -189,6 +190,25 @@ TEST_F(Modulation, APeakFrequencySetsTheAmplitudeAgainWhetherItsTypePlaysOrNot) 
         EXPECT_FALSE(writes(trace, row.othersRegister));
         EXPECT_EQ(startingWith(trace, "D 3 21820000").empty(), !row.loadsTable);
         EXPECT_THAT(startingWith(trace, "D 3 21810000"), IsEmpty()) << "the modulating table";
+    }
+}
+
+TEST_F(Modulation, TheCarrierFrequencyRebuildsTheFlatnessTableOfATypeSelectedOutsideTheMode) {
+    struct Row {
+        std::string type;
+        bool loadsTable;
+    };
+    const Row rows[] = {{"FM", true}, {"FSK", true}, {"AM", false}}; // AM's selection switches FSK's flag off
+    run(":OUTP ON");
+    int kilohertz = 1;
+    for (const auto& [type, loadsTable] : rows) {
+        SCOPED_TRACE(type);
+        run(":MOD:TYPE " + type);
+        const std::string frequency = ":FREQ " + std::to_string(++kilohertz) + "kHz";
+        EXPECT_EQ(loadsWhileStanding(run(frequency).trace), loadsTable);
+        EXPECT_EQ(loadsWhileStanding(run(frequency).trace), false) << "the same frequency again";
+        converse({{":MOD?", "0"}});
+        EXPECT_EQ(word(MODULATOR), 0u);
     }
 }
 
