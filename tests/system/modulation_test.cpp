@@ -336,6 +336,7 @@ TEST_F(Modulation, TheSecondChannelOfAnIqPairKeepsItsMode) {
     run(":FUNC:ADV:IQ:STAT ON");
     for (const std::string header : {"MOD", "AM:STAT", "PWM:STAT", "SUM:STAT", "SWE:STAT", "BURS:STAT"})
         EXPECT_THAT(noticesOf(":SOUR3:" + header + " ON"), ElementsAre("2898")) << header;
+    EXPECT_THAT(noticesOf(":SOUR3:SUM:STAT OFF"), ElementsAre("2898")) << "which would end any mode";
     converse({{":SOUR3:MODE?", "ADV "}});
 }
 
