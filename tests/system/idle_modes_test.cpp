@@ -1,17 +1,33 @@
-// A setting of a mode or a modulation type that is off must not reach the card. Where the hand-off of such a setting
-// holds the channel while it stores, a playing channel is stopped and started again around the store, and that is all.
-// A setting that feeds the key of the compensation table loads that table again while the channel plays one.
+// A setting of a mode or a modulation type that is off must not change what the card holds. Where the hand-off of such
+// a setting holds the channel while it stores, a playing channel is stopped and started again around the store. A
+// setting that feeds the key of the compensation table loads that table again while the channel plays one, or while the
+// flag of FM or FSK is on. FM's deviation and FSK's hop frequency set the amplitude again, which hands the carrier to
+// the driver with the words that it already holds. None of them writes the modulator's registers or its table.
 #include "system/mode_test.h"
 
 namespace {
 
 using testing::Contains;
+using testing::Each;
 using testing::IsEmpty;
 using testing::StartsWith;
 
+/// Whether the trace writes a register that every modulation type shares, or loads the modulating table.
+bool reachesTheModulator(const Lines& trace) {
+    const Register wordsOfPairs[] = {RATE, HOP_FREQUENCY, DEVIATION};
+    const Register shared[] = {HOP_PHASE, HOP_LEVEL, SWING, SUM_RATIO, MODULATOR};
+    const auto high = [](Register low) { return static_cast<Register>(low + 4); };
+    return std::ranges::any_of(wordsOfPairs,
+                               [&](Register low) { return writes(trace, low) || writes(trace, high(low)); }) ||
+           std::ranges::any_of(shared, [&](Register address) { return writes(trace, address); }) ||
+           !startingWith(trace, "D 3 21810000").empty();
+}
+
 enum Effect : unsigned {
-    PAUSES = 1, ///< stops and restarts the playing channel around its store
-    KEYED = 2,  ///< a value of the compensation table's key
+    PAUSES = 1,    ///< stops and restarts the playing channel around its store
+    KEYED = 2,     ///< a value of the compensation table's key
+    RECARRIES = 4, ///< hands the carrier to the driver again
+    TABLE = 8,     ///< loads the compensation table whatever the signal: FM's or FSK's flag is on after it
 };
 
 struct Setting {
@@ -26,12 +42,12 @@ struct Group {
 
 const Group GROUPS[] = {
     {"AM", {{":AM:DEPT 120"}, {":AM:DSSC ON"}, {":AM:INT:FREQ 51"}, {":AM:INT:FUNC NOIS"}, {":AM:STAT OFF"}}},
-    {"FM", {{":FM 201", KEYED}, {":FM:INT:FUNC SQU", KEYED}, {":FM:STAT OFF"}}},
+    {"FM", {{":FM 201", KEYED | RECARRIES}, {":FM:INT:FUNC SQU", KEYED}, {":FM:STAT OFF"}}},
     {"PM", {{":PM:DEV 10"}, {":PM:INT:FUNC TRI"}}},
     {"PWM", {{":PWM:DEV 1us"}, {":PWM:SOUR EXT"}}},
-    {"SUM", {{":SUM:AMPL 91"}, {":SUM:STAT OFF"}}},
+    {"SUM", {{":SUM:AMPL 91"}}},
     {"ASK", {{":ASK:AMPL 11"}, {":ASK:INT:RATE 41"}}},
-    {"FSK", {{":FSK:FREQ 21", KEYED}, {":FSK:POL NEG", KEYED}, {":FSK:STAT OFF"}}},
+    {"FSK", {{":FSK:FREQ 21", KEYED | RECARRIES}, {":FSK:POL NEG", KEYED}, {":FSK:STAT OFF"}}},
     {"PSK", {{":PSK:PHAS 31"}, {":PSK:SOUR EXT"}}},
     {"sweep",
      {{":SWE:TIME 11", PAUSES},
@@ -47,10 +63,10 @@ const Group GROUPS[] = {
      {{":BURS:NCYC 9", PAUSES}, {":BURS:GATE:POL INV", PAUSES}, {":OUTP:IDLE TOP", PAUSES}, {":BURS:STAT OFF"}}},
     {"burst trigger", {{":BURS:INT:PER 3", PAUSES}, {":BURS:NCYC INF", PAUSES}, {":BURS:MODE GAT", PAUSES}}},
     {"type",
-     {{":MOD:TYPE FM", PAUSES},
-      {":FM 301", KEYED},
-      {":MOD:TYPE FSK", PAUSES},
-      {":MOD:TYPE SUM", PAUSES},
+     {{":MOD:TYPE FM", PAUSES | TABLE | RECARRIES},
+      {":FM 301", TABLE | RECARRIES},
+      {":MOD:TYPE FSK", PAUSES | TABLE | RECARRIES},
+      {":MOD:TYPE SUM", PAUSES | KEYED},
       {":MOD:TYPE ASK", PAUSES}}},
 };
 
@@ -87,14 +103,23 @@ TEST_P(IdleModes, LeaveThePlayingSignalAlone) {
         if (std::ranges::count(GetParam().skipped, group.name) != 0)
             continue;
         for (const auto& [message, effects] : group.settings) {
-            const Lines trace = run(message).trace;
-            if ((effects & KEYED) != 0 && GetParam().compensated) {
-                EXPECT_THAT(trace, Contains(StartsWith("D 3 21820000"))) << message;
-                EXPECT_EQ(firstAndLast(trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << message;
-            } else {
+            Lines trace;
+            EXPECT_THAT(changesBy(message, &trace), Each(StartsWith(COMPENSATION_TABLE))) << message;
+            const bool loads = (effects & TABLE) != 0 || ((effects & KEYED) != 0 && GetParam().compensated);
+            if (!loads && (effects & RECARRIES) == 0) {
                 const Lines pause = (effects & PAUSES) != 0 ? Lines{GENERATOR_STOPS, GENERATOR_STARTS} : Lines{};
                 EXPECT_EQ(trace, pause) << message;
+                continue;
             }
+            EXPECT_EQ(loadsWhileStanding(trace), loads) << message;
+            EXPECT_FALSE(reachesTheModulator(trace)) << message;
+            if ((effects & RECARRIES) != 0) {
+                EXPECT_THAT(trace, Contains(StartsWith("W 3 21818028 "))) << message;
+            }
+            if ((effects & PAUSES) != 0) {
+                EXPECT_EQ(firstAndLast(trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << message;
+            }
+            EXPECT_TRUE(!trace.empty() && trace.back() == GENERATOR_STARTS) << message << ": the channel runs again";
         }
     }
 }

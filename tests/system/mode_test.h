@@ -3,6 +3,7 @@
 
 #include "system/service_test.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -31,11 +32,37 @@ enum Register : std::uint32_t {
     TRIGGER_TYPE = 0x21818064,  ///< from bit 16: 0 internal, 1 manual, 2 external
     BURST_CONTROL = 0x2181806C, ///< bit 1 is the enable, 2 a counted and 3 a gated burst
     MODULATOR = 0x21818070,     ///< bit 0 is the enable, 1 the external input, 2 to 9 the type, 10 the sweep
+    POINT_LOSE = 0x21818074,    ///< set for a burst whose period ends just past a step of the coarse delay
 };
 
 /// Channel 1's generator stopped, and running again, as lines of the trace.
 inline const std::string GENERATOR_STOPS = "W 3 20000004 00000000";
 inline const std::string GENERATOR_STARTS = "W 3 20000004 00000001";
+
+/// Whether the trace writes the register.
+inline bool writes(const Lines& trace, Register address) {
+    char start[16];
+    std::snprintf(start, sizeof start, "W 3 %08x ", static_cast<unsigned>(address));
+    return std::ranges::any_of(trace, [&](const std::string& line) { return line.starts_with(start); });
+}
+
+/// The memory of channel 1's compensation table, which evens the gain out over the frequencies that it passes.
+inline const std::string COMPENSATION_TABLE = "21820000";
+
+/// Whether the trace loads the compensation table, and only while the generator stands.
+inline bool loadsWhileStanding(const Lines& trace) {
+    bool standing = false;
+    bool loads = false;
+    for (const std::string& line : trace) {
+        if (line == GENERATOR_STOPS || line == GENERATOR_STARTS)
+            standing = line == GENERATOR_STOPS;
+        if (line.starts_with("D 3 " + COMPENSATION_TABLE)) {
+            EXPECT_TRUE(standing) << "loaded while the generator runs";
+            loads = true;
+        }
+    }
+    return loads;
+}
 
 /// The first and the last line; none of an empty trace.
 inline Lines firstAndLast(const Lines& trace) {
@@ -70,10 +97,13 @@ protected:
     /// In seconds; the timer counts 0.8 ns and takes 8 counts to restart.
     double triggerPeriod() { return static_cast<double>(pair(TRIGGER_TIMER) + 8) * 0.8e-9; }
 
-    /// The registers and memories of the card that a message leaves with another content, as "address=value".
-    Lines changesBy(const std::string& message) {
+    /// The registers and memories of the card that a message leaves with another content, as "address=value". The
+    /// message's trace goes to `trace` where one is given.
+    Lines changesBy(const std::string& message, Lines* trace = nullptr) {
         auto before = m_words;
-        run(message);
+        const Outcome outcome = run(message);
+        if (trace != nullptr)
+            *trace = outcome.trace;
         Lines changes;
         for (const auto& [address, value] : m_words) {
             if (before[address] != value)

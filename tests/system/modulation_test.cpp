@@ -3,11 +3,13 @@
 #include <set>
 
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
 using testing::Not;
+using testing::StartsWith;
 
 namespace {
 
@@ -127,7 +129,7 @@ TEST_F(Modulation, OneTypeReplacesAnotherAndThePanelFollows) {
     EXPECT_THAT(run(":FM:STAT ON").panel, IsSupersetOf({"202 1 1325 1", "202 1 1334 +1.000000000000000E+02",
                                                         "202 1 1335 +1.000000000000000E+02"}));
     EXPECT_EQ(word(MODULATOR), 0x011u);
-    EXPECT_THAT(changesBy(":AM:STAT OFF;:SUM:STAT OFF"), IsEmpty());
+    EXPECT_THAT(changesBy(":AM:STAT OFF"), IsEmpty());
     converse({{":AM:STAT?", "0"}, {":MOD?", "1"}});
 
     EXPECT_THAT(run(":MOD:TYPE psk").panel, Contains("202 1 1325 6"));
@@ -138,6 +140,76 @@ TEST_F(Modulation, OneTypeReplacesAnotherAndThePanelFollows) {
 
     run(":MOD OFF;:FUNC PULS;:AM:STAT ON");
     converse({{":MOD?", "0"}, refused(":MOD:TYPE AM"), {":MOD ON;:MOD:TYPE?", "PWM"}});
+}
+
+TEST_F(Modulation, SumOffReturnsToContinuousFromEveryMode) {
+    struct Row {
+        std::string start;
+        std::string mode;
+    };
+    const Row rows[] = {
+        {":FM:STAT ON", "MOD "},          {":SUM:STAT ON", "MOD "},   {":FUNC PULS;:PWM:STAT ON", "MOD "},
+        {":SWE:STAT ON", "SWE "},         {":BURS:STAT ON", "BURS "}, {":FUNC:ADV:MPUL:STAT ON", "ADV "},
+        {":FUNC:ADV:IQ:STAT ON", "ADV "}, // the pair is parted, and channel 3 leaves the advanced mode too
+    };
+    run(":OUTP ON");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        run(":MODE CONT;:FUNC SIN;" + row.start);
+        converse({{":MODE?", row.mode}});
+        run(":SUM:STAT OFF");
+        converse({{":MODE?", "CONT "}, {":MOD?", "0"}, {":SUM:STAT?", "0"}, {":SOUR3:MODE?", "CONT "}});
+        EXPECT_EQ(word(MODULATOR), 0u);
+        EXPECT_EQ(word(BURST_CONTROL) & 0x2, 0u);
+    }
+    EXPECT_THAT(changesBy(":SUM:STAT OFF"), IsEmpty()) << "in continuous mode";
+}
+
+TEST_F(Modulation, APeakFrequencySetsTheAmplitudeAgainWhetherItsTypePlaysOrNot) {
+    struct Row {
+        std::string start;
+        std::string setting;
+        Register othersRegister; ///< of the type that plays, or would play
+        bool loadsTable;
+    };
+    const Row rows[] = {
+        {":FM:STAT ON", ":FSK:FREQ 5000", HOP_FREQUENCY, true}, // the hop frequency is part of the table's key
+        {":FSK:STAT ON", ":FM 500", DEVIATION, true},
+        {":MOD OFF", ":FM 600", DEVIATION, false},
+        {":MOD OFF", ":FSK:FREQ 6000", HOP_FREQUENCY, false},
+        {":MOD:TYPE FM", ":FM 700", DEVIATION, true}, // FM's flag is on outside the mode
+        {":MOD:TYPE FSK", ":FSK:FREQ 7000", HOP_FREQUENCY, true},
+    };
+    run(":OUTP ON");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.setting + " after " + row.start);
+        run(row.start);
+        Lines trace;
+        EXPECT_THAT(changesBy(row.setting, &trace), Each(StartsWith("21820000="))) << "only the table may change";
+        EXPECT_TRUE(writes(trace, CARRIER) && writes(trace, POINT_LOSE)) << "the carrier goes to the driver";
+        EXPECT_FALSE(writes(trace, row.othersRegister));
+        EXPECT_EQ(startingWith(trace, "D 3 21820000").empty(), !row.loadsTable);
+        EXPECT_THAT(startingWith(trace, "D 3 21810000"), IsEmpty()) << "the modulating table";
+    }
+}
+
+TEST_F(Modulation, TheCarrierFrequencyRebuildsTheFlatnessTableOfATypeSelectedOutsideTheMode) {
+    struct Row {
+        std::string type;
+        bool loadsTable;
+    };
+    const Row rows[] = {{"FM", true}, {"FSK", true}, {"AM", false}}; // AM's selection switches FSK's flag off
+    run(":OUTP ON");
+    int kilohertz = 1;
+    for (const auto& [type, loadsTable] : rows) {
+        SCOPED_TRACE(type);
+        run(":MOD:TYPE " + type);
+        const std::string frequency = ":FREQ " + std::to_string(++kilohertz) + "kHz";
+        EXPECT_EQ(loadsWhileStanding(run(frequency).trace), loadsTable);
+        EXPECT_EQ(loadsWhileStanding(run(frequency).trace), false) << "the same frequency again";
+        converse({{":MOD?", "0"}});
+        EXPECT_EQ(word(MODULATOR), 0u);
+    }
 }
 
 TEST_F(Modulation, EveryShapeLoadsATableOfItsOwn) {
@@ -192,10 +264,21 @@ TEST_F(Modulation, AnExternalSourceTakesTheSyncConnector) {
 }
 
 TEST_F(Modulation, SelectingATypeOutsideTheModeEnablesNothing) {
+    // The type's flag goes on, so its flatness table is loaded, while the modulator stays off.
+    for (const std::string type : {"FM", "FSK"}) {
+        const Lines trace = run(":MOD:TYPE " + type).trace;
+        EXPECT_THAT(startingWith(trace, "D 3 21820000"), Not(IsEmpty())) << type << ": flatness table";
+        EXPECT_THAT(startingWith(trace, "D 3 21810000"), IsEmpty()) << type << ": modulating table";
+        EXPECT_EQ(word(MODULATOR), 0u) << type;
+    }
     run(":MOD:TYPE FM");
     converse({{":FM:STAT?", "1"}, {":MOD?", "0"}, {":MOD:TYPE PSK;:PSK:STAT?", "0"}});
 
-    EXPECT_THAT(startingWith(run(":MOD:TYPE FM;:MOD ON").trace, "D 3 21820000"), Not(IsEmpty())) << "flatness table";
+    // The flatness table that the mode needs is loaded already.
+    const Lines entry = run(":MOD:TYPE FM;:MOD ON").trace;
+    EXPECT_THAT(startingWith(entry, "D 3 21820000"), IsEmpty()) << "flatness table";
+    EXPECT_THAT(startingWith(entry, "D 3 21810000"), Not(IsEmpty())) << "modulating table";
+    EXPECT_EQ(word(MODULATOR), 0x011u);
     converse({{":MOD OFF;:FUNC PULS;:PHAS 90;:MOD:TYPE PWM;:PHAS?", real(90)}, {":MOD ON;:PHAS?", real(0)}});
 
     run(":MOD OFF;:FUNC NOIS;:AM:STAT ON");
@@ -205,8 +288,11 @@ TEST_F(Modulation, SelectingATypeOutsideTheModeEnablesNothing) {
 
 TEST_F(Modulation, ATypeIsSelectedWhileAPlayingChannelStands) {
     run(":OUTP ON");
-    EXPECT_EQ(run(":MOD:TYPE FM").trace, (Lines{GENERATOR_STOPS, GENERATOR_STARTS})) << "in continuous mode";
-    EXPECT_EQ(run(":MOD:TYPE FM").trace, Lines{GENERATOR_STARTS}) << "the same type";
+    EXPECT_EQ(firstAndLast(run(":MOD:TYPE FM").trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS}))
+        << "in continuous mode";
+    const Lines again = run(":MOD:TYPE FM").trace;
+    EXPECT_THAT(again, Not(Contains(GENERATOR_STOPS))) << "the same type";
+    EXPECT_EQ(firstAndLast(again), (Lines{GENERATOR_STARTS, GENERATOR_STARTS})) << "the same type";
 
     run(":MOD ON");
     EXPECT_EQ(firstAndLast(run(":MOD:TYPE PM").trace), (Lines{GENERATOR_STOPS, GENERATOR_STARTS}));
@@ -250,6 +336,7 @@ TEST_F(Modulation, TheSecondChannelOfAnIqPairKeepsItsMode) {
     run(":FUNC:ADV:IQ:STAT ON");
     for (const std::string header : {"MOD", "AM:STAT", "PWM:STAT", "SUM:STAT", "SWE:STAT", "BURS:STAT"})
         EXPECT_THAT(noticesOf(":SOUR3:" + header + " ON"), ElementsAre("2898")) << header;
+    EXPECT_THAT(noticesOf(":SOUR3:SUM:STAT OFF"), ElementsAre("2898")) << "which would end any mode";
     converse({{":SOUR3:MODE?", "ADV "}});
 }
 

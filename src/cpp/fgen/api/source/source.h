@@ -233,7 +233,8 @@ public:
     /// Programs the sync and trigger outputs that are on. `arbitrarySync`: the sync pulse marks the table's start.
     void syncSignalToDriver(bool arbitrarySync) const;
 
-    /// Rebuilds the flatness compensation of a playing sweep, FM or FSK when any value of its key has changed.
+    /// Rebuilds the flatness compensation of a sweep, FM or FSK that is on when any value of its key has changed. The
+    /// flags of FM and FSK count whatever the mode.
     void isRebuildCompWave();
     ApiStatus ApiCalibration_SetCompWaveData(const CArgument& key);
 

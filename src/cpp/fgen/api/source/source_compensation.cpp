@@ -82,18 +82,19 @@ void fillFactors(std::span<u16> table, std::span<const u64> frequencies, const C
 void CApiSource::isRebuildCompWave() {
     const CApiFM& fm = *m_mod->m_fm;
     const CApiFSK& fsk = *m_mod->m_fsk;
+    // The flags of FM and FSK count in every mode: selecting either type outside modulation switches its flag on, and
+    // the table is ready when the channel modulates. Nothing but a sweep, FM and FSK reads the table.
     const bool sweeping = m_sweep->m_bSweepEnState;
-    const bool modulating = !sweeping && m_s32Mode == API_MODE_MOD;
-    const bool fmPlays = modulating && fm.m_bFmState;
-    const bool fskPlays = modulating && fsk.m_bFskState;
-    if (!sweeping && !fmPlays && !fskPlays)
+    const bool fmOn = fm.m_bFmState;
+    const bool fskOn = fsk.m_bFskState;
+    if (!sweeping && !fmOn && !fskOn)
         return;
 
     // clang-format off
     const CArgument cNowCompWavePara{
         sweeping, m_sweep->m_emSweepType, m_freq->m_s64SweepStartFreq, m_freq->m_s64SweepStopFreq, m_sweep->m_s32Step,
-        fmPlays, m_freq->m_s64Freq, fm.m_s64FmFreqDeviation, fm.m_euFmModWave,
-        fskPlays, m_freq->m_s64Freq, fsk.m_s64FskHopFreq, fsk.m_euFskPolarity,
+        fmOn, m_freq->m_s64Freq, fm.m_s64FmFreqDeviation, fm.m_euFmModWave,
+        fskOn, m_freq->m_s64Freq, fsk.m_s64FskHopFreq, fsk.m_euFskPolarity,
     };
     // clang-format on
     if (cNowCompWavePara == cCompWavePara)

@@ -139,7 +139,7 @@ void returnToCarrier(S& source) {
 void stopType(S& source, TModTypeEnum type) {
     const bool active = isActive(source, type);
     source.switchModulation(type, false);
-    if (active && type == MOD_SUM)
+    if (type == MOD_SUM) // whatever the mode and the type: another type's modulation, a sweep or a burst ends too
         source.ApiSourceBase_SetSystemMode(API_MODE_CONT);
     else if (active)
         returnToCarrier(source);

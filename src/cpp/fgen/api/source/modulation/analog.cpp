@@ -132,7 +132,7 @@ ApiStatus CApiFM::SetFmFreqDeviation(s64 deviation, ApiChan channel) {
         return API_ERROR;
     const TApiVerifyStatusEnum status = verifyModFMFreqDeviation(deviation, channel);
     modulator(*this, channel).storeChecked(FM_DEVIATION, m_s64FmFreqDeviation, deviation, status);
-    recheckForPeakFrequency(*source, m_bFmState);
+    recheckForPeakFrequency(*source);
     return API_OK;
 }
 

@@ -127,7 +127,7 @@ ApiStatus CApiFSK::SetFskHopFreq(s64 hop, ApiChan channel) {
         return API_ERROR;
     const TApiVerifyStatusEnum status = verifyModFskHopFreq(hop, channel);
     modulator(*this, channel).storeChecked(FSK_HOP, m_s64FskHopFreq, hop, status);
-    recheckForPeakFrequency(*source, m_bFskState);
+    recheckForPeakFrequency(*source);
     return API_OK;
 }
 

@@ -145,18 +145,12 @@ s64 amplitudeHeadroom(const CApiSource& source, s64 unit) {
     return saturatingMultiply(std::max<s64>(voltage.m_s64AmplMax, 0), unit) / std::max<s64>(voltage.m_s64Ampl, 1);
 }
 
-void recheckForPeakFrequency(CApiSource& source, bool on) {
+void recheckForPeakFrequency(CApiSource& source) {
     const CApiFunction& function = *source.m_func;
-    const auto shape = [&] { return std::pair{function.m_s32SquDuty, function.m_s32RampSymm}; };
-    const auto before = shape();
     if (function.m_function == BASIC_WAVE_SQU)
         verifySquareDuty(source, function.m_s32SquDuty);
     else if (function.m_function == BASIC_WAVE_RAMP)
         verifyRampSymm(source, function.m_s32RampSymm);
-
-    const s64 amplitude = source.m_vol->m_s64Ampl;
-    if ((on && source.m_s32Mode == API_MODE_MOD) || shape() != before)
-        source.ApiSourceVoltage_SetVoltage(amplitude);
-    else
-        source.m_vol->ApiSourceBaseVoltage_SetVoltage(amplitude, source.em_ApiChanId);
+    // Whether or not the type plays: the carrier goes to the driver again with the amplitude checked anew.
+    source.ApiSourceVoltage_SetVoltage(source.m_vol->m_s64Ampl);
 }

@@ -79,6 +79,6 @@ constexpr bool verifyModEnWave(TModShapeEnum shape) {
 /// How many times the channel's amplitude fits into its maximum, with `unit` standing for once. Never negative.
 s64 amplitudeHeadroom(const CApiSource& source, s64 unit);
 
-/// After FM or FSK has moved the highest frequency: checks again what depends on it. The carrier goes to the
-/// driver only if the type, whose flag is `on`, modulates it or the check has changed its shape.
-void recheckForPeakFrequency(CApiSource& source, bool on);
+/// After FM or FSK has moved the highest frequency, whether that type is on or not: checks again what depends on it,
+/// and sets the amplitude again, which hands the carrier to the driver.
+void recheckForPeakFrequency(CApiSource& source);
