@@ -77,6 +77,12 @@ std::vector<Row> rowsFrom2800() {
     const std::string ARB = ":FUNC:ADV:ARB:";
     const std::string PATT = ":FUNC:ADV:PATT:";
     const std::string USER = "/data/UserData/";
+    // A unit that reaches 1 GHz in the high-bandwidth mode.
+    const auto nco = [](const support::TempRoot& root) {
+        support::writeSetupText(root, "TARVO TECHNOLOGIES,WX3712,WX35170400011,2025-02-14,1000000000000000,"
+                                      "300000000000000,5000000000000,120000000000000,100000000000000,"
+                                      "175000000000000,1,1000,,2,1250000000000000,false,2000,-2000\n");
+    };
     return {
         {2802, {PRBS + "STAT ON"}, PRBS + "EDGE 1e-10", "302 1 1433 2802 +2.000000000000000E-09", {}, "`PRBS:EDGE`"},
         {2803, {PRBS + "STAT ON"}, PRBS + "EDGE 1", "302 1 1433 2803 +8.000000000000000E-07", {}, "`PRBS:EDGE`"},
@@ -310,6 +316,7 @@ std::vector<Row> rowsFrom2800() {
         {2929, {IQ + "STAT ON;SOUR:OVER MAX"}, IQ + "SIGN:RATE MAX", "301 2929", {}, "`IQ:SIGNal:RATE`"},
         {2932, {}, "MMEM:MDIR \"INT:/two words\"", "301 2932", {-257}, "`MMEMory:MDIRectory`"},
         {2936, {"SOUR2:FREQ:COUP:OFFS 1e7;STAT ON"}, "SOUR2:FUNC RAMP", "301 2949", {}, "2949", false},
+        {2936, {"SOUR2:FUNC RAMP;:SOUR2:FREQ:COUP ON"}, "SOUR2:FREQ:COUP:OFFS 1e8", "301 2949", {}, "coupling", false},
         {2937,
          {"SOUR2:FREQ:COUP ON;:SOUR2:VOLT:COUP:OFFS 12;STAT ON"},
          "SOUR2:FREQ 200e6",
@@ -324,7 +331,7 @@ std::vector<Row> rowsFrom2800() {
          "720",
          false},
         {2939,
-         {"SOUR2:FREQ:COUP:OFFS -200e6;STAT ON;:SOUR3:FREQ:COUP:MODE RAT;RAT 1000"},
+         {"SOUR2:FREQ:COUP:OFFS 349999999.9995;STAT ON;:SOUR3:FREQ:COUP:MODE RAT;RAT 0.001"},
          "SOUR3:FREQ:COUP ON",
          "301 2949",
          {},
@@ -341,7 +348,7 @@ std::vector<Row> rowsFrom2800() {
          "SOUR3:PHAS:COUP ON",
          "301 2941",
          {},
-         "`PHASe:COUPle"},
+         "when it is switched on (`PHASe:COUPle ON`)"},
         {2943,
          {PATT + "STAT ON;UID:TYPE KDC", PATT + "UID K28.5,D32.0"},
          PATT + "APPL",
@@ -466,19 +473,25 @@ std::vector<Row> rowsFrom2800() {
          {-250},
          "output type"},
         {3000,
+         {"SYST:MODE HBW", "FREQ 600MHz"},
+         "OUTP:DEB ON",
+         "301 3000",
+         {},
+         "`OUTPut:DEBounce ON` there is refused",
+         true,
+         {},
+         false,
+         nco},
+        {3000,
          {"SYST:MODE HBW", "OUTP:DEB ON"},
          "FREQ 600MHz",
          "301 3000",
          {},
-         "a frequency above 500 MHz",
+         "a change to such a frequency switches it off",
          true,
          {},
          false,
-         [](const support::TempRoot& root) {
-             support::writeSetupText(root, "TARVO TECHNOLOGIES,WX3712,WX35170400011,2025-02-14,1000000000000000,"
-                                           "300000000000000,5000000000000,120000000000000,100000000000000,"
-                                           "175000000000000,1,1000,,2,1250000000000000,false,2000,-2000\n");
-         }},
+         nco},
         {3002, {"OUTP2 ON"}, "SYST:ROSC:SOUR EXT", "301 3002", {}, "`SYSTem:ROSCillator:SOURce`"},
     };
 }
