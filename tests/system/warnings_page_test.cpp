@@ -40,6 +40,8 @@ struct Row {
     std::function<void(const support::TempRoot&)> prepare = {};
     /// The service's own settings, such as a factory password.
     std::map<std::string, std::string> settings = {};
+    /// Numbers that the message must not bring, where the page says that another line, or none, comes in their place.
+    std::vector<int> without = {};
 };
 
 // Numbers 2332 to 2599.
@@ -122,7 +124,18 @@ std::vector<Row> rowsFrom2800() {
          "302 1 1744 2817 +1.600000000000000E+01",
          {},
          "`MTONe:NUMBer`"},
-        {2817, {MTON + "STAT ON"}, MTON + "TONE:POW 17,-5", "", {-109}, "refused with -109"},
+        {2817,
+         {MTON + "STAT ON"},
+         MTON + "TONE:POW 17,-5",
+         "",
+         {-109},
+         "brings no notice: it is refused with -109",
+         true,
+         {},
+         false,
+         {},
+         {},
+         {2816, 2817}},
         {2818,
          {MTON + "STAT ON"},
          MTON + "TONE:POW 2,-25",
@@ -302,6 +315,18 @@ std::vector<Row> rowsFrom2800() {
          "its kind letter alone",
          true,
          {{USER + "short.txt", "B"}}},
+        {2897,
+         {PATT + "STAT ON;SOUR FILE"},
+         PATT + "FILE:PATH INT:/missing.txt",
+         "301 2799",
+         {},
+         "A missing file brings 2799 and 2798 instead",
+         true,
+         {},
+         false,
+         {},
+         {},
+         {2897}},
         {2898, {"SOUR2:FUNC:ADV:IQ:STAT ON"}, "DISP:FOC CH4", "301 2898", {}, "a focus on it (`DISPlay:FOCus`"},
         {2912,
          {},
@@ -605,6 +630,8 @@ TEST_P(WarningsPage, TheRowSaysWhatTheServiceSends) {
     if (!row.brings.empty()) {
         EXPECT_THAT(outcome.panel, testing::Contains(testing::StartsWith(row.brings))) << row.message;
     }
+    for (const std::string& line : outcome.panel)
+        EXPECT_THAT(row.without, testing::Not(testing::Contains(numberIn(line)))) << line << " after " << row.message;
     std::ranges::move(outcome.panel, std::back_inserter(panel));
 
     // A number that the page says no command sends must not come from any conversation of the table: one that does
