@@ -55,6 +55,8 @@ struct Row {
     std::function<void(const support::TempRoot&)> prepare = {};
     /// The service's own settings, such as a factory password.
     std::map<std::string, std::string> settings = {};
+    /// Numbers that the message must not bring, where the page says that another line, or none, comes in their place.
+    std::vector<int> without = {};
 };
 
 // Numbers 2332 to 2599.
@@ -925,10 +927,10 @@ std::vector<Row> rowsFrom2800() {
          "302 1 1433 2803 +2.600000000000000E-09",
          {},
          "a faster `PRBS:RATE`"},
-        {2804, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:GOTO 1,0", "302 1 1428 2804 1 1", {}, "`ITEM:GOTO`"},
-        {2805, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:GOTO 1,9", "302 1 1428 2805 1 2", {}, "`ITEM:GOTO`"},
-        {2806, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:JUMP 1,0", "302 1 1426 2806 1 1", {}, "`ITEM:JUMP`"},
-        {2807, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:JUMP 1,9", "302 1 1426 2807 1 2", {}, "`ITEM:JUMP`"},
+        {2804, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:GOTO 1,0", "302 1 1428 2804 1 1", {}, "`SEQuence:ITEM:GOTO`"},
+        {2805, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:GOTO 1,9", "302 1 1428 2805 1 2", {}, "`SEQuence:ITEM:GOTO`"},
+        {2806, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:JUMP 1,0", "302 1 1426 2806 1 1", {}, "`SEQuence:ITEM:JUMP`"},
+        {2807, {SEQ + "STAT ON;ADD"}, SEQ + "ITEM:JUMP 1,9", "302 1 1426 2807 1 2", {}, "`SEQuence:ITEM:JUMP`"},
         {2808, {PATT + "STAT ON;DATA KDC,K28.5;B8B10:STAT ON"}, PATT + "DATA BIN,01", "301 2808", {}, "`PATTern:DATA`"},
         {2808,
          {PATT + "STAT ON;DATA KDC,K28.5;B8B10:STAT ON"},
@@ -956,7 +958,18 @@ std::vector<Row> rowsFrom2800() {
          "302 1 1744 2817 +1.600000000000000E+01",
          {},
          "`MTONe:NUMBer`"},
-        {2817, {MTON + "STAT ON"}, MTON + "TONE:POW 17,-5", "", {-109}, "refused with -109"},
+        {2817,
+         {MTON + "STAT ON"},
+         MTON + "TONE:POW 17,-5",
+         "",
+         {-109},
+         "brings no notice: it is refused with -109",
+         true,
+         {},
+         false,
+         {},
+         {},
+         {2816, 2817}},
         {2818,
          {MTON + "STAT ON"},
          MTON + "TONE:POW 2,-25",
@@ -1005,6 +1018,18 @@ std::vector<Row> rowsFrom2800() {
          "302 1 1819 2827 +5.000400000000000E-01",
          {},
          "a longer pulse train"},
+        {2827,
+         {MPUL + "STAT ON;TRIG:SOUR TIM;TIM 0"},
+         MPUL + "HWID 1,1e-4",
+         "302 1 1819 2827 +5.001150000000000E-01",
+         {},
+         "`HWIDth`"},
+        {2827,
+         {MPUL + "STAT ON;TRIG:TIM 0", MPUL + "NUMB 4"},
+         MPUL + "TRIG:SOUR TIM",
+         "302 1 1819 2827 +5.000400000000000E-01",
+         {},
+         "the choice of the timer"},
         {2828,
          {IQ + "STAT ON"},
          IQ + "SIGN:LENG 3e7",
@@ -1087,7 +1112,7 @@ std::vector<Row> rowsFrom2800() {
          ARB + "LOAD INT:/long.arb",
          "302 1 1857 2895 1.342177280000000e+08",
          {},
-         "more points than the sample memory",
+         "134,217,728 with the output type `SND`",
          true,
          {},
          false,
@@ -1096,6 +1121,19 @@ std::vector<Row> rowsFrom2800() {
          [](const support::TempRoot& root) {
              root.write("/data/UserData/long.arb", "");
              std::filesystem::resize_file(root.onHost("/data/UserData/long.arb"), 2 * 134'217'729);
+         }},
+        {2895,
+         {"SYST:MODE AMP", ARB + "STAT ON"},
+         ARB + "LOAD INT:/long.arb",
+         "302 1 1857 2895 2.684354560000000e+08",
+         {},
+         "268,435,456 with `HBW` and `AMP`",
+         true,
+         {},
+         false,
+         [](const support::TempRoot& root) {
+             root.write("/data/UserData/long.arb", "");
+             std::filesystem::resize_file(root.onHost("/data/UserData/long.arb"), 2 * 268'435'457LL);
          }},
         {2896,
          {ARB + "STAT ON"},
@@ -1113,6 +1151,18 @@ std::vector<Row> rowsFrom2800() {
          "its kind letter alone",
          true,
          {{USER + "short.txt", "B"}}},
+        {2897,
+         {PATT + "STAT ON;SOUR FILE"},
+         PATT + "FILE:PATH INT:/missing.txt",
+         "301 2799",
+         {},
+         "A missing file brings 2799 and 2798 instead",
+         true,
+         {},
+         false,
+         {},
+         {},
+         {2897}},
         {2898, {"SOUR2:FUNC:ADV:IQ:STAT ON"}, "DISP:FOC CH4", "301 2898", {}, "a focus on it (`DISPlay:FOCus`"},
         {2912,
          {},
@@ -1197,6 +1247,12 @@ std::vector<Row> rowsFrom2800() {
          "301 2941",
          {},
          "when it is switched on (`PHASe:COUPle ON`)"},
+        {2941,
+         {"SOUR2:PHAS:COUP:OFFS 300;STAT ON;:SOUR3:PHAS:COUP:MODE RAT;RAT 0.5;STAT ON"},
+         "SOUR2:PHAS:COUP:OFFS 359.99",
+         "301 2941",
+         {},
+         "a lower channel's phase coupling is switched on or its offset"},
         {2943,
          {PATT + "STAT ON;UID:TYPE KDC", PATT + "UID K28.5,D32.0"},
          PATT + "APPL",
@@ -1222,7 +1278,13 @@ std::vector<Row> rowsFrom2800() {
          "SOUR2:FREQ:COUP ON",
          "301 2949",
          {},
-         "switched off"},
+         "or coupling makes first"},
+        {2949,
+         {"SOUR2:FREQ:COUP:OFFS -200e6;STAT ON;:SOUR3:FREQ:COUP:OFFS 200e6"},
+         "SOUR3:FREQ:COUP ON",
+         "301 2949",
+         {},
+         "for every reference value that the other couplings leave"},
         {2957, {}, "CAL:DATA:CLR 15", "301 2957", {}, "`CALibration:DATA:CLR`"},
         {2962, {ARB + "STAT ON"}, ARB + "EDGE 1e-12", "302 1 1872 2962 +2.000000000000000E-09", {}, "`ARB:EDGE`"},
         {2962,
@@ -1336,7 +1398,8 @@ std::vector<Row> rowsFrom2800() {
          "MMEM:LOAD:STAT INT:/amp.sta",
          "301 2993",
          {-250},
-         "output type"},
+         "`MMEMory:LOAD:STATe` queues -250"},
+        {2993, {"*SAV 1", "SYST:MODE AMP"}, "*RCL 1", "301 2993", {-200}, "`*RCL` -200"},
         {3000,
          {"SYST:MODE HBW", "FREQ 600MHz"},
          "OUTP:DEB ON",
@@ -1428,6 +1491,8 @@ TEST_P(WarningsPage, TheRowSaysWhatTheServiceSends) {
     if (!row.brings.empty()) {
         EXPECT_THAT(outcome.panel, testing::Contains(testing::StartsWith(row.brings))) << row.message;
     }
+    for (const std::string& line : outcome.panel)
+        EXPECT_THAT(row.without, testing::Not(testing::Contains(numberIn(line)))) << line << " after " << row.message;
     std::ranges::move(outcome.panel, std::back_inserter(panel));
 
     // A number that the page says no command sends must not come from any conversation of the table: one that does
