@@ -967,6 +967,8 @@ std::vector<Row> rowsFrom2800() {
          true,
          {},
          false,
+         std::nullopt,
+         {},
          {},
          {},
          {2816, 2817}},
@@ -1117,11 +1119,7 @@ std::vector<Row> rowsFrom2800() {
          {},
          false,
          std::nullopt,
-         {},
-         [](const support::TempRoot& root) {
-             root.write("/data/UserData/long.arb", "");
-             std::filesystem::resize_file(root.onHost("/data/UserData/long.arb"), 2 * 134'217'729);
-         }},
+         {{"/data/UserData/long.arb", 2 * 134'217'729ULL}}},
         {2895,
          {"SYST:MODE AMP", ARB + "STAT ON"},
          ARB + "LOAD INT:/long.arb",
@@ -1131,10 +1129,8 @@ std::vector<Row> rowsFrom2800() {
          true,
          {},
          false,
-         [](const support::TempRoot& root) {
-             root.write("/data/UserData/long.arb", "");
-             std::filesystem::resize_file(root.onHost("/data/UserData/long.arb"), 2 * 268'435'457LL);
-         }},
+         std::nullopt,
+         {{"/data/UserData/long.arb", 2 * 268'435'457ULL}}},
         {2896,
          {ARB + "STAT ON"},
          ARB + "LOAD INT:/short.arb",
@@ -1160,6 +1156,8 @@ std::vector<Row> rowsFrom2800() {
          true,
          {},
          false,
+         std::nullopt,
+         {},
          {},
          {},
          {2897}},
