@@ -38,6 +38,8 @@ struct Row {
     std::optional<std::string> reply = std::nullopt;
     /// Files put into the root before the start and grown, without content, to a number of bytes.
     std::vector<std::pair<std::string, std::uintmax_t>> grown = {};
+    /// Numbers that the message must not bring, where the page says that it comes without them.
+    std::vector<int> absent = {};
 };
 
 // Numbers 2332 to 2599.
@@ -48,7 +50,8 @@ std::vector<Row> rowsTo2599() {
     const std::string BUS_BURST = "BURS:STAT ON;:TRIG:SOUR BUS";
     const std::string SHORT_SWEEP = "SWE:STAT ON;:SWE:TIME 500;:SWE:HTIM:STAR 300;:SWE:HTIM 300;:SWE:RTIM 300";
     const std::string LONG_SWEEP = "SWE:STAT ON;:TRIG:SOUR BUS;:SWE:TIME 4000;:SWE:HTIM:STAR 3000;:SWE:HTIM 3000";
-    const std::string tooLong(29, 'n');
+    const std::string longest(28, 'n');
+    const std::string tooLong = longest + "n";
     const std::string unnamedWave =
         "SeqItemId:1,LoopNum:1,WaveType:3,WaveLenth:16384,WaitType:0,EventType:0,JumpType:0,"
         "JumpSn:0,GotoType:0,GotoSn:0,EmSeparator:0,EmDataType:0,ArbPath:SIN\n";
@@ -78,8 +81,10 @@ std::vector<Row> rowsTo2599() {
         {2358, {"BURS:STAT ON"}, "FUNC DC", "301 2358", {}, "goes back to the continuous mode"},
         {2359, {"FUNC HARM"}, "BURS:STAT ON", "301 2359", {}, "is refused and the mode stays"},
         {2364, {"FUNC DC"}, "MOD:STAT ON", "301 2364", {}, "is refused and the mode stays"},
+        {2364, {"FUNC DC"}, "FM:STAT ON;:MODE?", "301 2364", {}, "a type's `STATe ON`", true, {}, false, "CONT "},
         {2365, {"MOD:STAT ON"}, "FUNC HARM", "301 2365", {}, "goes back to the continuous mode"},
         {2366, {"FUNC NOIS"}, "MOD:STAT ON", "301 2366", {}, "is refused and the mode stays"},
+        {2366, {"FUNC NOIS"}, "AM:STAT ON;:MODE?", "301 2366", {}, "a type's `STATe ON`", true, {}, false, "CONT "},
         {2368, {"BURS:STAT ON"}, "FUNC NOIS", "301 2368", {}, "the burst's type became gated"},
         {2370,
          {"SOUR2:FUNC DC;:SUM:STAT ON"},
@@ -149,7 +154,9 @@ std::vector<Row> rowsTo2599() {
          true,
          {},
          false,
-         "0"},
+         "0",
+         {},
+         {2429}},
         {2433, {"SOUR2:FUNC NOIS"}, "SOUR2:VOLT:COUP ON", "301 2433", {}, "`VOLTage:COUPle`"},
         {2433, {"SOUR2:FREQ:COUP ON"}, "SOUR2:FUNC ARB", "301 2433", {}, "`FUNCtion ARB`"},
         {2433,
@@ -190,6 +197,18 @@ std::vector<Row> rowsTo2599() {
         {2443, {SEQ + "STAT ON"}, "MMEM:STOR:DATA 1,INT:/.b.seq", "301 2443", {-257}, "a sequence file to store"},
         // A state file of such a name is written, and read back.
         {2443, {"MMEM:STOR:STAT INT:/.s.sta"}, "MMEM:LOAD:STAT INT:/.s.sta", "", {}, "`MMEMory:STORe:STATe`"},
+        {2443,
+         {},
+         "MMEM:ARB:DATA:DAC \".w.arb\",END," + support::block(std::string(64, '\x07')),
+         "",
+         {},
+         "`MMEMory:ARB:DATA`, `MMEMory:ARB:DATA:DAC`)",
+         true,
+         {},
+         false,
+         std::nullopt,
+         {},
+         {2443}},
         {2444,
          {},
          "MMEM:MOVE INT:/a.arb,INT:/b$.arb",
@@ -206,16 +225,25 @@ std::vector<Row> rowsTo2599() {
          "an upload"},
         {2445, {}, "MMEM:MDIR INT:/" + std::string(200, 'n'), "301 2445", {-257}, "`MMEMory:MDIRectory`"},
         {2447,
-         {},
+         {"MMEM:MDIR INT:/a/b/c/d/e/f/g/h"},
          "MMEM:MDIR INT:/a/b/c/d/e/f/g/h/i",
          "301 2447",
          {-250},
          "more than eight folders",
          true,
-         {{USER + "a/b/c/d/e/f/g/h/x", ""}}},
+         {{USER + "a/b/c/d/e/f/g/x", ""}}},
         {2452, {}, "MMEM:RDIR INT:/full", "301 2452", {-250}, "hidden ones too", true, {{USER + "full/.keep", ""}}},
         {2453, {}, "MMEM:MDIR INT:/here.arb", "301 2453", {-257}, "a folder or file", true, {{USER + "here.arb", ""}}},
         {2457, {}, "MMEM:STOR:STAT INT:/mine.txt", "301 2457", {-257}, "`MMEMory:STORe:STATe`"},
+        {2457, {}, "MMEM:LOAD:STAT INT:/mine.txt", "301 2457", {-257}, "`MMEMory:LOAD:STATe`, `MMEMory:STORe:STATe`)"},
+        {2457,
+         {},
+         "MMEM:LOAD:DATA 1,INT:/c.txt,ENT,NORM",
+         "301 2457",
+         {-250},
+         "a carrier's value read under `NORMal` that is no whole number",
+         true,
+         {{USER + "c.txt", support::repeated(".5\n", 16384)}}},
         {2457,
          {SEQ + "STAT ON"},
          "MMEM:LOAD:DATA 1,INT:/s.seq",
@@ -226,10 +254,21 @@ std::vector<Row> rowsTo2599() {
          {{USER + "s.seq", "nothing of a sequence"}}},
         {2461, {}, LAN + "HOST a_b", "301 2461", {-109}, "other than a letter, digit or hyphen"},
         {2462, {}, LAN + "HOST -a", "301 2462", {-109}, "does not begin with a letter or digit"},
-        {2463, {}, LAN + "HOST " + tooLong, "301 2463", {-109}, "longer than 28 characters"},
+        {2463, {LAN + "HOST " + longest}, LAN + "HOST " + tooLong, "301 2463", {-109}, "longer than 28 characters"},
         {2464, {}, "MMEM:LOAD:DATA 1,INT:/none.arb", "301 2464", {-256}, "does not exist"},
         {2464, {}, "MMEM:LOAD:STAT ../x.sta", "301 2464", {-257}, "outside the drives"},
-        {2464, {}, "MMEM:LOAD:STAT INT:/none.sta", "", {-256}, "queues -256 without this warning"},
+        {2464,
+         {},
+         "MMEM:LOAD:STAT INT:/none.sta",
+         "",
+         {-256},
+         "queues -256 without this warning",
+         true,
+         {},
+         false,
+         std::nullopt,
+         {},
+         {2464}},
         {2470, {SEQ + "STAT ON"}, SEQ + "ITEM:WAVE 1,ARB", "301 2890", {-109}, "refuses another with -109", false},
         {2470,
          {SEQ + "STAT ON"},
@@ -240,6 +279,18 @@ std::vector<Row> rowsTo2599() {
          false,
          {{USER + "s.seq", unnamedWave}}},
         {2477, {"FREQ 0.0001"}, "BURS:STAT ON;:MODE?", "301 2477", {}, "the mode stays", true, {}, false, "CONT "},
+        {2477,
+         {"FREQ 0.0001;:FUNC NOIS"},
+         "BURS:STAT ON;:MODE?",
+         "301 2398",
+         {},
+         "Noise is burst at any frequency",
+         true,
+         {},
+         false,
+         "BURS ",
+         {},
+         {2477}},
         {2481, {SHORT_SWEEP}, "SWE:SPAC LOG", "301 2481", {}, "they were shortened"},
         {2481, {SHORT_SWEEP}, "SWE:SPAC STEP", "301 2481", {}, "`STEP`"},
         {2483,
@@ -287,7 +338,12 @@ std::vector<Row> rowsTo2599() {
          "16384"},
         {2519, {}, "LXI:MDNS:SNAM:DES a_b", "301 2519", {-109}, "other than a letter, digit or hyphen"},
         {2520, {}, "LXI:MDNS:SNAM:DES -a", "301 2520", {-109}, "does not begin with a letter or digit"},
-        {2521, {}, "LXI:MDNS:SNAM:DES " + tooLong, "301 2521", {-109}, "longer than 28 characters"},
+        {2521,
+         {"LXI:MDNS:SNAM:DES " + longest},
+         "LXI:MDNS:SNAM:DES " + tooLong,
+         "301 2521",
+         {-109},
+         "longer than 28 characters"},
         {2523, {}, "FUNC:ADV:ARB:STAT ON", "301 2523", {}, "plays silence", true, {{"/data/SeqArb", "in the way"}}},
         {2524, {}, "MEM:STAT:NAME 1,\"a b\"", "301 2524", {}, "`MEMory:STATe:NAME` queues no error"},
         {2524, {"MEM:STAT:NAME 1,bench"}, "MEM:STAT:NAME 2,bench", "301 2524", {}, "another slot's"},
@@ -356,6 +412,12 @@ std::vector<Row> rowsTo2599() {
         {2584, {"OUTP:LOAD 50;:VOLT:UNIT DBM"}, "VOLT 100", "302 1 1288 2584", {}, "`VOLTage:UNIT DBM`"},
         {2585, {"FUNC SQU"}, "FUNC:SQU:DCYC 0", "302 1 1306 2585", {}, "`FUNCtion:SQUare:DCYCle`"},
         {2585, {"FUNC PULS;:FREQ 1e8"}, "FUNC:PULS:DCYC 1", "302 1 1310 2585 +4.2", {}, "`FUNCtion:PULSe:DCYCle`"},
+        {2585,
+         {"FUNC SQU;:FUNC:SQU:DCYC 10"},
+         "FREQ 1e8",
+         "302 1 1306 2585 +4.2",
+         {},
+         "a higher frequency (`FREQuency`) narrows its range"},
         {2586, {"FUNC SQU"}, "FUNC:SQU:DCYC 100", "302 1 1306 2586", {}, "`FUNCtion:SQUare:DCYCle`"},
         {2586,
          {"FUNC PULS;:FUNC:PULS:DCYC 90"},
@@ -461,6 +523,9 @@ TEST_P(WarningsPage, TheRowSaysWhatTheServiceSends) {
     }
     if (!row.brings.empty()) {
         EXPECT_THAT(outcome.panel, testing::Contains(testing::StartsWith(row.brings))) << row.message;
+    }
+    for (const int number : row.absent) {
+        EXPECT_THAT(outcome.panel, testing::Not(testing::Contains(testing::ResultOf(numberIn, number)))) << row.message;
     }
     std::ranges::move(outcome.panel, std::back_inserter(panel));
 
