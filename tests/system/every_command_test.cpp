@@ -1275,6 +1275,7 @@ TEST(EveryCommand, DoesWhatTheNotesSay) {
          "the separator and kind count for a .txt file only, which needs both and is refused with -109 without them",
          {{"*RST;:FUNC:ADV:SEQ:STAT 1"},
           refused("FUNC:ADV:SEQ:ITEM:WAVE 1,INT:/missing.txt"),
+          {"FUNC:ADV:SEQ:ITEM:WAVE 1,INT:/missing.txt,COMM,VOL"},
           {"FUNC:ADV:SEQ:ITEM:WAVE 1,INT:/flat.arb,BOGUS,BOGUS;:FUNC:ADV:SEQ:ITEM:WAVE? 1", "INT:/flat.arb"}}},
         {"FUNC:ADV:PATT:VOLT:TYPE",
          "USER, which VOLTage:TYPE? answers while the levels are set by hand, is refused with -109",
