@@ -96,6 +96,23 @@ TEST_F(Arb, ARefusedFileIsExplainedAndNothingIsLoaded) {
     }
 }
 
+// Two single-ended outputs share their card's sample memory; under the other output types a channel has all of it.
+TEST_F(Arb, TheLongestFileIsTheChannelsShareOfTheSampleMemory) {
+    store("long.arb", "");
+    std::filesystem::resize_file(service.root().onHost("/data/UserData/long.arb"), 2 * 268'435'457);
+    const std::pair<std::string, std::string> cases[] = {
+        {"SND", "302 1 1857 2895 1.342177280000000e+08"},
+        {"HBW", "302 1 1857 2895 2.684354560000000e+08"},
+        {"AMP", "302 1 1857 2895 2.684354560000000e+08"},
+    };
+    for (const auto& [mode, notice] : cases) {
+        service.run("SYST:MODE " + mode + ";" + ARB + "STAT ON");
+        const Outcome outcome = service.run(ARB + "LOAD INT:/long.arb");
+        EXPECT_THAT(outcome.panel, Contains(notice)) << mode;
+        EXPECT_THAT(outcome.trace, IsEmpty()) << mode;
+    }
+}
+
 /// Most built-in waves are read from the wave library, which a root may lack or hold cut short.
 TEST_F(Arb, ABuiltInWaveThatTheLibraryCannotGiveIsExplainedAndNothingIsLoaded) {
     service.run(ARB + "STAT ON;LOAD Sinc");

@@ -99,6 +99,34 @@ TEST_F(Coupling, KeepsTheReferenceWhereEveryChannelCanFollow) {
     converse({answers("SOUR2:PHAS?", 360), answers("SOUR2:PHAS:COUP:OFFS 720;:SOUR1:PHAS?", -360)});
 }
 
+// An offset or ratio, or a coupling switched on, that the reference's value would carry past the coupled channel's
+// limit moves the reference: the frequency silently, the amplitude with a notice on the reference.
+TEST_F(Coupling, AnOffsetOrRatioOutOfReachMovesTheReference) {
+    const struct {
+        std::string setup, message;
+        double reference, coupled;
+        Lines referenceNotices;
+    } cases[] = {
+        {"", "SOUR2:FREQ:COUP ON;COUP:OFFS 349.9999e6", 100, 350e6, {}},
+        {"SOUR2:FREQ:COUP:OFFS 349.9999e6", "SOUR2:FREQ:COUP ON", 100, 350e6, {}},
+        {"SOUR1:FREQ 1e6;:SOUR2:FREQ:COUP:MODE RAT;RAT 1000", "SOUR2:FREQ:COUP ON", 350e3, 350e6, {}},
+        {"SOUR1:FREQ 1e6;:SOUR2:FREQ:COUP:MODE RAT;RAT 100;STAT ON", "SOUR2:FREQ:COUP:RAT 500", 700e3, 350e6, {}},
+        {"", "SOUR2:VOLT:COUP:MODE RAT;RAT 10;STAT ON", 2, 20, {"302 1 1288 2703 +2.000000000000000E+00"}},
+        {"SOUR2:VOLT:COUP ON", "SOUR2:VOLT:COUP:OFFS 19", 1, 20, {"302 1 1288 2703 +1.000000000000000E+00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        service.run("*RST");
+        if (!c.setup.empty())
+            converse({{c.setup}});
+        const Outcome outcome = service.run(c.message);
+        EXPECT_THAT(outcome.errors, IsEmpty());
+        EXPECT_EQ(startingWith(outcome.panel, "302 1 "), c.referenceNotices);
+        const std::string quantity = c.message.find("VOLT") != std::string::npos ? "VOLT" : "FREQ";
+        converse({answers("SOUR1:" + quantity + "?", c.reference), answers("SOUR2:" + quantity + "?", c.coupled)});
+    }
+}
+
 TEST_F(Coupling, ClampsItsSettingsAndRefusesBadOnes) {
     const struct {
         std::string header, parameter, notice;

@@ -1,10 +1,12 @@
 #include "platform/crc32.h"
+#include "system/reference_pages.h"
 #include "system/service_test.h"
 
 #include <cstdio>
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
@@ -160,6 +162,11 @@ TEST_F(Pattern, TypedInDataIsCodedAsItsNotationAndSwitchesSay) {
         run(step.commands);
         EXPECT_EQ(applied(), step.bits) << "after " << step.commands;
     }
+    // Hexadecimal chosen again keeps the 4B/5B groups, as the reference says beside both settings.
+    EXPECT_THAT(pages::noteOf("[SOURce<n>:]FUNCtion:ADVance:PATTern:UIData:TYPE"),
+                HasSubstr("hexadecimal chosen again while B4B5:STATe is ON plays the 4B/5B groups of the data still"));
+    EXPECT_THAT(pages::noteOf("[SOURce<n>:]FUNCtion:ADVance:PATTern:B4B5:STATe"),
+                HasSubstr("also after UIData:TYPE chooses it again"));
 }
 
 TEST_F(Pattern, RefusedDataIsNotStoredAndBadCharactersLeaveNothingToPlay) {
