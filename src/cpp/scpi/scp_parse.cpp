@@ -76,8 +76,8 @@ bool CommandReader::SCP_GetOneCmd(SCP_COMMAND_S& command) {
         case Role::BlockData:
             parametersStart = std::min(parametersStart, at);
             elementStart = std::min(elementStart, at);
-            if (const size_t left = std::min(m_syntax.blockBytesLeft(), m_text.size() - m_at);
-                role == Role::BlockData) {
+            if (role == Role::BlockData) {
+                const size_t left = std::min(m_syntax.blockBytesLeft(), m_text.size() - m_at);
                 m_syntax.skipBlockBytes(left);
                 m_at += left;
                 blockEnd = m_at;
