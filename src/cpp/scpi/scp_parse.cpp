@@ -65,6 +65,7 @@ bool CommandReader::SCP_GetOneCmd(SCP_COMMAND_S& command) {
             break;
         case Role::Header:
             headerStart = std::min(headerStart, at);
+            m_at += m_syntax.plainBytes(m_text.substr(m_at));
             break;
         case Role::HeaderEnd:
             headerEnd = at;
@@ -82,6 +83,7 @@ bool CommandReader::SCP_GetOneCmd(SCP_COMMAND_S& command) {
                 m_at += left;
                 blockEnd = m_at;
             }
+            m_at += m_syntax.plainBytes(m_text.substr(m_at));
             break;
         case Role::Comma:
             parametersStart = std::min(parametersStart, at);
@@ -105,13 +107,9 @@ void CommandReader::SCP_GetStringBlock(char quote) {
     if (m_unclosedQuotes.find(quote) != std::string::npos)
         return;
     syntax::QuoteSearch search(quote);
-    for (size_t at = m_at; at < m_text.size(); ++at) {
-        if (search.closedBefore(m_text[at])) {
-            m_at = at;
-            return;
-        }
-    }
-    if (search.closedAtEnd())
+    if (const size_t after = search.closedBeforeIn(m_text.substr(m_at)); after != std::string_view::npos)
+        m_at += after;
+    else if (search.closedAtEnd())
         m_at = m_text.size();
     else
         m_unclosedQuotes += quote;

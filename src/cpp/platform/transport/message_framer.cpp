@@ -28,11 +28,19 @@ void MessageFramer::pop() {
 
 void MessageFramer::scan() {
     while (!m_isComplete && m_scanned < m_buffer.size()) {
-        const size_t blockBytes = std::min(m_syntax.blockBytesLeft(), m_buffer.size() - m_scanned);
-        if (blockBytes > 0 && !hasOpenQuote()) {
-            m_syntax.skipBlockBytes(blockBytes);
-            m_scanned += blockBytes;
-            m_length += blockBytes;
+        // Bytes that change nothing are passed over at once, those of a block's data too.
+        const std::string_view rest = std::string_view(m_buffer).substr(m_scanned);
+        size_t blockBytes = std::min(m_syntax.blockBytesLeft(), rest.size());
+        size_t passed = blockBytes + m_syntax.plainBytes(rest);
+        for (const auto& open : m_openQuotes)
+            if (open)
+                passed = std::min(passed, open->closing.unchangedBy(rest));
+        if (passed > 0) {
+            blockBytes = std::min(blockBytes, passed);
+            if (blockBytes > 0)
+                m_syntax.skipBlockBytes(blockBytes);
+            m_scanned += passed;
+            m_length += passed;
         } else {
             m_isComplete = take(m_buffer[m_scanned++]);
             ++m_length;

@@ -37,7 +37,6 @@ private:
     void scan();
     /// Whether the byte ends the message.
     bool take(char c);
-    bool hasOpenQuote() const { return m_openQuotes[0] || m_openQuotes[1]; }
 
     size_t m_maxLength;
     std::string m_buffer;

@@ -1,5 +1,7 @@
 #include "scpi/syntax/message_syntax.h"
 
+#include <algorithm>
+
 namespace syntax {
 
 Role MessageSyntax::take(char c) {
@@ -72,6 +74,22 @@ Role MessageSyntax::take(char c) {
         break;
     }
     return Role::Ignored;
+}
+
+size_t MessageSyntax::plainBytes(std::string_view bytes) const {
+    const auto run = [&](auto isPlain) {
+        return static_cast<size_t>(std::ranges::find_if_not(bytes, isPlain) - bytes.begin());
+    };
+    switch (m_state) {
+    case State::Header:
+        return run([](char c) { return c != ' ' && !endsCommand(c); });
+    case State::Element:
+        return run([](char c) { return !endsElement(c) && !isQuote(c) && c != '('; });
+    case State::Nondecimal:
+        return run([](char c) { return !endsElement(c); });
+    default:
+        return 0;
+    }
 }
 
 void MessageSyntax::skipBlockBytes(size_t count) {

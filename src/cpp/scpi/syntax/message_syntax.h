@@ -2,8 +2,10 @@
 // that cuts a byte stream into messages cuts it with it, so that the two cannot read one message in two ways.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace syntax {
 
@@ -44,6 +46,10 @@ enum class Role : std::uint8_t {
 class MessageSyntax {
 public:
     Role take(char c);
+
+    /// How many of the bytes, from the first, `take` would take one by one as bytes of a header or a parameter that
+    /// change nothing: such runs may be passed over at once.
+    size_t plainBytes(std::string_view bytes) const;
 
     /// The byte count of a definite-length block whose data is being read, or 0.
     size_t blockBytesLeft() const { return m_state == State::BlockData ? m_left : 0; }
@@ -96,6 +102,20 @@ public:
         }
         m_afterQuote = false;
         return c != m_quote && (endsElement(c) || isWhitespace(c));
+    }
+
+    /// Fed the bytes in turn, as `closedBefore`: the index of the first that shows the byte before it to close the
+    /// string, or npos.
+    size_t closedBeforeIn(std::string_view bytes) {
+        for (size_t at = unchangedBy(bytes); at < bytes.size(); at += 1 + unchangedBy(bytes.substr(at + 1)))
+            if (closedBefore(bytes[at]))
+                return at;
+        return std::string_view::npos;
+    }
+
+    /// How many of the bytes, from the first, `closedBefore` would be fed without effect.
+    size_t unchangedBy(std::string_view bytes) const {
+        return m_afterQuote ? 0 : std::min(bytes.find(m_quote), bytes.size());
     }
 
     /// Whether the last byte fed closes the string when the message ends there.
