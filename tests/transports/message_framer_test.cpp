@@ -111,14 +111,14 @@ Texts cutByTheEngine(std::string_view stream) {
 }
 
 TEST(MessageFramer, AgreesWithTheEngineOnEveryStream) {
-    const std::string_view pieces[] = {"#12", "#13", "#H", ",", " ", "\n", "'", "\"", "(", ")", "\0"sv};
+    const std::string_view tokens[] = {"#12", "#13", "#H", ",", " ", "\n", "'", "\"", "(", ")", "\0"sv};
     std::mt19937 random(40);
-    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<size_t> pick(0, std::size(tokens) - 1);
     std::uniform_int_distribution<int> length(0, 24);
     for (int i = 0; i < 50'000; ++i) {
         std::string stream = "A ";
         for (int n = length(random); n > 0; --n)
-            stream += pieces[pick(random)];
+            stream += tokens[pick(random)];
         const Texts expected = cutByTheEngine(stream);
         ASSERT_EQ(frame(stream, 1, 100), expected) << testing::PrintToString(stream);
         ASSERT_EQ(frame(stream, stream.size() + 1, 100), expected) << testing::PrintToString(stream);

@@ -30,7 +30,7 @@ constexpr bool isQuote(char c) {
 /// What a byte is to the message, given the bytes before it.
 enum class Role : std::uint8_t {
     Blank,      ///< before a header, after it, or before a parameter
-    Header,     ///< of a header; an empty header begins at its terminator
+    Header,     ///< of a header
     HeaderEnd,  ///< the space after a header
     Parameter,  ///< of a parameter, outside a block's data
     Quote,      ///< of a parameter: a quote, which begins a string if a closing quote follows (`QuoteSearch`)
