@@ -1,6 +1,7 @@
 #include "platform/transport/message_framer.h"
 #include "scpi/syntax/message_syntax.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -72,6 +73,25 @@ TEST(MessageFramer, CutsWhereTheEngineReadsTheMessageToEnd) {
     for (const Case& c : cases)
         for (const size_t pieceSize : {1, 3, 1000})
             EXPECT_EQ(frame(c.stream, pieceSize), c.messages) << c.stream << pieceSize;
+}
+
+// A quote that may yet be closed makes the framer look at each byte that could close it, and no more: a long message
+// after one is cut as fast as any other, so that the connections that share the framer's thread are not held up.
+TEST(MessageFramer, CutsALongMessageAfterAQuoteThatNothingClosesAtOnce) {
+    constexpr size_t LONG = 500'000;
+    const std::string streams[] = {
+        "A 'x;" + std::string(LONG, '\'') + "\n",    // quotes of a header
+        "A 'x,#H" + std::string(LONG, '\'') + "\n",  // and of a number such as #HFF
+        "A 'x" + std::string(LONG, ',') + "\n",      // separators, which stop every run of plain bytes
+        "A \"x,'y" + std::string(LONG, '\'') + "\n", // quotes of the other kind
+    };
+    for (const std::string& stream : streams) {
+        for (const size_t pieceSize : {size_t{65'536}, stream.size()}) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(frame(stream, pieceSize, stream.size()), Texts{stream}) << stream.substr(0, 8);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << stream.substr(0, 8);
+        }
+    }
 }
 
 /// Whether the engine, given `message` whole, reads its last byte as no byte of a block's data. There a quote begins a

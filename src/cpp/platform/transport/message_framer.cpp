@@ -28,15 +28,15 @@ void MessageFramer::pop() {
 
 void MessageFramer::scan() {
     while (!m_isComplete && m_scanned < m_buffer.size()) {
-        // Bytes that change nothing are passed over at once, those of a block's data too.
-        const std::string_view rest = std::string_view(m_buffer).substr(m_scanned);
-        size_t blockBytes = std::min(m_syntax.blockBytesLeft(), rest.size());
-        size_t passed = blockBytes + m_syntax.plainBytes(rest);
-        for (const auto& open : m_openQuotes)
+        // Bytes that change nothing are passed over at once, those of a block's data too. Each run is looked for only
+        // in the bytes that no open quote's search may need, so that no byte is looked at again and again.
+        std::string_view rest = std::string_view(m_buffer).substr(m_scanned);
+        for (auto& open : m_openQuotes)
             if (open)
-                passed = std::min(passed, open->closing.unchangedBy(rest));
+                rest = rest.substr(0, unchangedBy(*open, rest));
+        const size_t blockBytes = std::min(m_syntax.blockBytesLeft(), rest.size());
+        const size_t passed = blockBytes > 0 ? blockBytes : m_syntax.plainBytes(rest);
         if (passed > 0) {
-            blockBytes = std::min(blockBytes, passed);
             if (blockBytes > 0)
                 m_syntax.skipBlockBytes(blockBytes);
             m_scanned += passed;
@@ -49,6 +49,15 @@ void MessageFramer::scan() {
     m_overrun = m_overrun || m_scanned - m_start > m_maxLength;
     if (m_overrun)
         m_start = m_scanned;
+}
+
+size_t MessageFramer::unchangedBy(OpenQuote& open, std::string_view rest) {
+    size_t known = open.unchangedUntil > m_length ? open.unchangedUntil - m_length : 0;
+    if (known < rest.size()) {
+        known += open.closing.unchangedBy(rest.substr(known));
+        open.unchangedUntil = m_length + known;
+    }
+    return std::min(known, rest.size());
 }
 
 bool MessageFramer::take(char c) {
@@ -68,7 +77,7 @@ bool MessageFramer::take(char c) {
     if (role == syntax::Role::Quote) {
         auto& open = m_openQuotes[c == '"' ? 0 : 1];
         if (!open)
-            open = OpenQuote{m_length, m_syntax, syntax::QuoteSearch(c)};
+            open = OpenQuote{m_length, m_syntax, syntax::QuoteSearch(c), 0};
     }
     return c == '\n' && role != syntax::Role::BlockData;
 }

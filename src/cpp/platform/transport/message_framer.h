@@ -32,9 +32,13 @@ private:
         size_t at;                   ///< in the message
         syntax::MessageSyntax after; ///< the reading just after it, and so just after its string
         syntax::QuoteSearch closing;
+        size_t unchangedUntil =
+            0; ///< in the message: the bytes before it, from where the framer stands, change nothing
     };
 
     void scan();
+    /// How many of `rest`, which begins where the framer stands, the quote's search would be fed without effect.
+    size_t unchangedBy(OpenQuote& open, std::string_view rest);
     /// Whether the byte ends the message.
     bool take(char c);
 
