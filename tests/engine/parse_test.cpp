@@ -37,6 +37,7 @@ TEST_F(Syntax, TakesStringsWhole) {
 TEST_F(Syntax, TakesBlocksByTheirCount) {
     expectCases({
         {"DATA #15ab;cd,1;*OPC", {"SOUR:DATA(#15ab;cd|1)", "*OPC"}},
+        {"DATA it's,(a'),#16\n*OPC\n;*OPC\n", {"SOUR:DATA(it's|(a')|#16\n*OPC\n)", "*OPC"}},
         {"DATA 1, #204\n\0  \r\n"s, {"SOUR:DATA(1|#204\n\0  )"s}},
         {"*OPC;DATA #3abc;*OPC", {"*OPC"}, {-161}},
         {"DATA #10", {}, {-161}},

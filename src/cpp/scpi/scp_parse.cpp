@@ -1,24 +1,14 @@
 #include "scpi/scp_parse.h"
 
 #include <algorithm>
-#include <charconv>
+#include <utility>
 
 namespace {
 
 constexpr size_t MAX_KEYWORD_LENGTH = 39;
 
-bool isWhitespace(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' && c != '\0' && c != '\n';
-}
-
-bool endsCommand(char c) {
-    return c == ';' || c == '\n' || c == '\0';
-}
-
-bool endsElement(char c) {
-    return c == ',' || endsCommand(c);
-}
+using syntax::isWhitespace;
+using syntax::Role;
 
 size_t SCP_GetWhiteSpace(std::string_view text) {
     return static_cast<size_t>(std::ranges::find_if_not(text, isWhitespace) - text.begin());
@@ -44,96 +34,85 @@ bool CommandReader::SCP_GetOneCmd(SCP_COMMAND_S& command) {
     command.parameterBytes = 0;
     command.hasBadBlock = false;
 
-    skipWhile([](char c) { return c == ' '; });
-    if (peek(m_at) == '\0')
-        return false;
-    const size_t start = m_at;
-    skipWhile([](char c) { return c != ' ' && !endsCommand(c); });
-    command.header = SCP_RemoveSpaceInBothEnds(m_text.substr(start, m_at - start));
+    size_t headerStart = std::string_view::npos;
+    size_t headerEnd = std::string_view::npos;
+    size_t parametersStart = std::string_view::npos;
+    size_t elementStart = std::string_view::npos;
+    size_t blockEnd = 0;
+    const auto endElement = [&](size_t end) {
+        if (elementStart == std::string_view::npos)
+            elementStart = end;
+        const size_t kept = blockEnd > elementStart ? blockEnd - elementStart : 0; // a block's bytes may look blank
+        command.parameters.push_back(trimmedEnd(m_text.substr(elementStart, end - elementStart), kept));
+        elementStart = std::string_view::npos;
+    };
+    const auto endCommand = [&](size_t end) {
+        const size_t start = std::min(headerStart, end);
+        command.header = SCP_RemoveSpaceInBothEnds(m_text.substr(start, std::min(headerEnd, end) - start));
+        if (parametersStart == std::string_view::npos)
+            return true;
+        endElement(end);
+        command.parameterBytes = std::min(end + 1, m_text.size()) - parametersStart;
+        return true;
+    };
 
-    skipWhile(isWhitespace);
-    if (!endsCommand(peek(m_at)))
-        SCP_GetProgDataElement(command);
-    skipWhile([](char c) { return endsCommand(c) || c == '\r'; });
-    return true;
-}
-
-void CommandReader::SCP_GetProgDataElement(SCP_COMMAND_S& command) {
-    const size_t start = m_at;
-    for (;; ++m_at) {
-        command.hasBadBlock = !readElement(command.parameters.emplace_back());
-        if (command.hasBadBlock || peek(m_at) != ',')
+    while (m_at < m_text.size()) {
+        const size_t at = m_at++;
+        const Role role = m_syntax.take(m_text[at]);
+        switch (role) {
+        case Role::Blank:
+        case Role::Separator:
             break;
+        case Role::Header:
+            headerStart = std::min(headerStart, at);
+            m_at += m_syntax.plainBytes(m_text.substr(m_at));
+            break;
+        case Role::HeaderEnd:
+            headerEnd = at;
+            break;
+        case Role::Quote:
+            SCP_GetStringBlock(m_text[at]);
+            [[fallthrough]];
+        case Role::Parameter:
+        case Role::BlockData:
+            parametersStart = std::min(parametersStart, at);
+            elementStart = std::min(elementStart, at);
+            if (role == Role::BlockData) {
+                const size_t left = std::min(m_syntax.blockBytesLeft(), m_text.size() - m_at);
+                m_syntax.skipBlockBytes(left);
+                m_at += left;
+                blockEnd = m_at;
+            }
+            m_at += m_syntax.plainBytes(m_text.substr(m_at));
+            break;
+        case Role::Comma:
+            parametersStart = std::min(parametersStart, at);
+            endElement(at);
+            break;
+        case Role::Terminator:
+            return endCommand(at);
+        case Role::Ignored:
+            command.hasBadBlock = m_syntax.hasBrokenBlock();
+            return command.hasBadBlock;
+        }
     }
-    command.parameterBytes = std::min(m_at + 1, m_text.size()) - start;
-}
-
-bool CommandReader::readElement(std::string_view& element) {
-    skipWhile(isWhitespace);
-    const size_t start = m_at;
-    const bool isBlock = peek(m_at) == '#' && peek(m_at + 1) >= '1' && peek(m_at + 1) <= '9';
-    if (isBlock && !SCP_CheckArbitraryBlock())
+    if (m_syntax.isBetweenCommands() || m_syntax.hasStopped() || std::exchange(m_hasEnded, true))
         return false;
-    const size_t blockLength = m_at - start; // a block's bytes may look like whitespace
-    if (!isBlock && peek(m_at) == '#')
-        SCP_GetNondecimalBlock();
-
-    for (char c = peek(m_at); !endsElement(c); c = peek(m_at)) {
-        if (c == '"' || c == '\'')
-            SCP_GetStringBlock();
-        else if (c == '(')
-            SCP_GetExpressionBlock();
-        else
-            ++m_at;
-    }
-    element = trimmedEnd(m_text.substr(start, m_at - start), blockLength);
-    return true;
-}
-
-/// '#', a digit d, d digits that give the byte count, and the bytes.
-bool CommandReader::SCP_CheckArbitraryBlock() {
-    const auto digits = static_cast<size_t>(m_text[m_at + 1] - '0');
-    const std::string_view rest = m_text.substr(m_at + 2);
-    if (rest.size() < digits)
-        return false;
-    size_t count = 0;
-    const char* end = rest.data() + digits;
-    if (std::from_chars(rest.data(), end, count).ptr != end || count == 0 || count > rest.size() - digits)
-        return false;
-    m_at += 2 + digits + count;
-    return true;
-}
-
-/// A number such as #HFF.
-void CommandReader::SCP_GetNondecimalBlock() {
-    skipWhile([](char c) { return !endsElement(c); });
+    command.hasBadBlock = m_syntax.isInBlock(); // it does not fit into the message
+    return endCommand(m_text.size());
 }
 
 /// A quote that nothing closes is an ordinary byte.
-void CommandReader::SCP_GetStringBlock() {
-    const char quote = m_text[m_at++];
+void CommandReader::SCP_GetStringBlock(char quote) {
     if (m_unclosedQuotes.find(quote) != std::string::npos)
         return;
-    for (size_t at = m_text.find(quote, m_at); at != std::string_view::npos; at = m_text.find(quote, at + 1)) {
-        const char next = peek(at + 1);
-        if (next == quote) {
-            ++at;
-        } else if (endsElement(next) || isWhitespace(next)) {
-            m_at = at + 1;
-            return;
-        }
-    }
-    m_unclosedQuotes += quote;
-}
-
-/// Up to the matching parenthesis, or else to the end of the line.
-void CommandReader::SCP_GetExpressionBlock() {
-    size_t depth = 0;
-    do {
-        const char c = m_text[m_at++];
-        depth += c == '(';
-        depth -= c == ')';
-    } while (depth > 0 && peek(m_at) != '\n' && peek(m_at) != '\0');
+    syntax::QuoteSearch search(quote);
+    if (const size_t after = search.closedBeforeIn(m_text.substr(m_at)); after != std::string_view::npos)
+        m_at += after;
+    else if (search.closedAtEnd())
+        m_at = m_text.size();
+    else
+        m_unclosedQuotes += quote;
 }
 
 std::vector<std::string> SCP_GetKeyword(std::string_view header, size_t depth) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scpi/scp_types.h"
+#include "scpi/syntax/message_syntax.h"
 
 #include <string_view>
 #include <vector>
@@ -22,26 +23,13 @@ public:
     bool SCP_GetOneCmd(SCP_COMMAND_S& command);
 
 private:
-    void SCP_GetProgDataElement(SCP_COMMAND_S& command);
-    bool readElement(std::string_view& element);
-
-    // These take what begins at the position.
-    bool SCP_CheckArbitraryBlock();
-    void SCP_GetNondecimalBlock();
-    void SCP_GetStringBlock();
-    void SCP_GetExpressionBlock();
-
-    template <class Predicate>
-    void skipWhile(Predicate matches) {
-        while (m_at < m_text.size() && matches(m_text[m_at]))
-            ++m_at;
-    }
-
-    /// NUL beyond the end, which ends a command just as the end does.
-    char peek(size_t index) const { return index < m_text.size() ? m_text[index] : '\0'; }
+    /// At a quote: takes the string that it begins, if a closing quote follows.
+    void SCP_GetStringBlock(char quote);
 
     std::string_view m_text;
     size_t m_at = 0;
+    syntax::MessageSyntax m_syntax;
+    bool m_hasEnded = false;      ///< the last command ended with the message
     std::string m_unclosedQuotes; ///< kinds of quote that nothing in the rest of the message closes
 };
 

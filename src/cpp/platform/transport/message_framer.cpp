@@ -11,7 +11,7 @@ void MessageFramer::append(std::string_view bytes) {
 }
 
 std::optional<MessageFramer::Message> MessageFramer::front() const {
-    if (m_state != State::Complete)
+    if (!m_isComplete)
         return std::nullopt;
     return Message{std::string_view(m_buffer).substr(m_start, m_scanned - m_start), m_overrun};
 }
@@ -19,18 +19,31 @@ std::optional<MessageFramer::Message> MessageFramer::front() const {
 void MessageFramer::pop() {
     m_start = m_scanned;
     m_overrun = false;
-    m_state = State::BeforeHeader;
+    m_isComplete = false;
+    m_length = 0;
+    m_syntax = {};
+    m_openQuotes = {};
     scan();
 }
 
 void MessageFramer::scan() {
-    while (m_state != State::Complete && m_scanned < m_buffer.size()) {
-        if (m_bytesLeft == 0) {
-            m_state = after(m_buffer[m_scanned++]);
+    while (!m_isComplete && m_scanned < m_buffer.size()) {
+        // Bytes that change nothing are passed over at once, those of a block's data too. Each run is looked for only
+        // in the bytes that no open quote's search may need, so that no byte is looked at again and again.
+        std::string_view rest = std::string_view(m_buffer).substr(m_scanned);
+        for (auto& open : m_openQuotes)
+            if (open)
+                rest = rest.substr(0, unchangedBy(*open, rest));
+        const size_t blockBytes = std::min(m_syntax.blockBytesLeft(), rest.size());
+        const size_t passed = blockBytes > 0 ? blockBytes : m_syntax.plainBytes(rest);
+        if (passed > 0) {
+            if (blockBytes > 0)
+                m_syntax.skipBlockBytes(blockBytes);
+            m_scanned += passed;
+            m_length += passed;
         } else {
-            const size_t skipped = std::min(m_bytesLeft, m_buffer.size() - m_scanned);
-            m_scanned += skipped;
-            m_bytesLeft -= skipped;
+            m_isComplete = take(m_buffer[m_scanned++]);
+            ++m_length;
         }
     }
     m_overrun = m_overrun || m_scanned - m_start > m_maxLength;
@@ -38,47 +51,33 @@ void MessageFramer::scan() {
         m_start = m_scanned;
 }
 
-MessageFramer::State MessageFramer::after(char c) {
-    if (c == '\n')
-        return State::Complete;
-    if (m_state == State::Quoted)
-        return c == m_quote ? State::Parameter : State::Quoted;
-    if (c == ';' || c == '\0')
-        return State::BeforeHeader;
-
-    const bool isBlank = static_cast<unsigned char>(c) <= ' ';
-    const bool isDigit = c >= '0' && c <= '9';
-    switch (m_state) {
-    case State::BeforeHeader:
-        return isBlank ? State::BeforeHeader : State::Header;
-    case State::Header:
-        return c == ' ' ? State::BeforeParameter : State::Header;
-    case State::BeforeParameter:
-        if (isBlank)
-            return State::BeforeParameter;
-        return c == '#' ? State::BlockMark : inParameter(c);
-    case State::BlockMark:
-        if (!isDigit || c == '0')
-            return inParameter(c);
-        m_digitsLeft = c - '0';
-        m_count = 0;
-        return State::BlockLength;
-    case State::BlockLength:
-        if (!isDigit)
-            return inParameter(c);
-        m_count = m_count * 10 + static_cast<size_t>(c - '0');
-        if (--m_digitsLeft > 0)
-            return State::BlockLength;
-        m_bytesLeft = m_count;
-        return State::Parameter;
-    default:
-        return inParameter(c);
+size_t MessageFramer::unchangedBy(OpenQuote& open, std::string_view rest) {
+    size_t known = open.unchangedUntil > m_length ? open.unchangedUntil - m_length : 0;
+    if (known < rest.size()) {
+        known += open.closing.unchangedBy(rest.substr(known));
+        open.unchangedUntil = m_length + known;
     }
+    return std::min(known, rest.size());
 }
 
-MessageFramer::State MessageFramer::inParameter(char c) {
-    if (c != '"' && c != '\'')
-        return c == ',' ? State::BeforeParameter : State::Parameter;
-    m_quote = c;
-    return State::Quoted;
+bool MessageFramer::take(char c) {
+    const OpenQuote* closed = nullptr;
+    for (auto& open : m_openQuotes)
+        if (open && open->closing.closedBefore(c))
+            closed = &*open;
+    if (closed) {
+        // Its string ends before this byte: what was read after the quote lies in it.
+        m_syntax = closed->after;
+        const size_t from = closed->at;
+        for (auto& open : m_openQuotes)
+            if (open && open->at >= from)
+                open.reset();
+    }
+    const syntax::Role role = m_syntax.take(c);
+    if (role == syntax::Role::Quote) {
+        auto& open = m_openQuotes[c == '"' ? 0 : 1];
+        if (!open)
+            open = OpenQuote{m_length, m_syntax, syntax::QuoteSearch(c), 0};
+    }
+    return c == '\n' && role != syntax::Role::BlockData;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "scpi/syntax/message_syntax.h"
+
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-/// Cuts a byte stream into SCPI messages. A message ends at a line feed, except inside a definite-length block.
-/// Each byte is looked at once, however the stream is split up.
+/// Cuts a byte stream into SCPI messages, as the engine reads them: a message ends at its first line feed that is no
+/// byte of a definite-length block's data and lies in no string. A quote begins a string only if its closing quote
+/// comes before the message ends, so the framer reads on as if it did not, and goes back to it once the closing quote
+/// comes. Each byte is looked at once, however the stream is split up.
 class MessageFramer {
 public:
     struct Message {
@@ -22,21 +27,30 @@ public:
     void pop();
 
 private:
-    enum class State { BeforeHeader, Header, BeforeParameter, Parameter, Quoted, BlockMark, BlockLength, Complete };
+    /// A quote whose string may still be closed.
+    struct OpenQuote {
+        size_t at;                   ///< in the message
+        syntax::MessageSyntax after; ///< the reading just after it, and so just after its string
+        syntax::QuoteSearch closing;
+        size_t unchangedUntil =
+            0; ///< in the message: the bytes before it, from where the framer stands, change nothing
+    };
 
     void scan();
-    State after(char c);
-    State inParameter(char c);
+    /// How many of `rest`, which begins where the framer stands, the quote's search would be fed without effect.
+    size_t unchangedBy(OpenQuote& open, std::string_view rest);
+    /// Whether the byte ends the message.
+    bool take(char c);
 
     size_t m_maxLength;
     std::string m_buffer;
     size_t m_start = 0;   ///< of the oldest message
     size_t m_scanned = 0; ///< its end, once it is complete
     bool m_overrun = false;
+    bool m_isComplete = false;
 
-    State m_state = State::BeforeHeader;
-    char m_quote = 0;
-    int m_digitsLeft = 0; ///< of a block's byte count
-    size_t m_count = 0;   ///< what its digits have given so far
-    size_t m_bytesLeft = 0;
+    size_t m_length = 0; ///< of the message so far, with what an overrun has dropped
+    syntax::MessageSyntax m_syntax;
+    /// The first of each kind: a later one of the same kind lies in its string, or else is an ordinary byte too.
+    std::array<std::optional<OpenQuote>, 2> m_openQuotes;
 };
