@@ -60,6 +60,13 @@ std::vector<Row> rowsTo2799() {
     const std::pair<std::string, std::string> SHORT_WAVE{"/data/UserData/short.arb", std::string(62, 'x')}; // 31 points
     constexpr std::uintmax_t MEMORY = 134'217'728; // points of the sample memory
     const std::pair<std::string, std::uintmax_t> NEARLY_FULL{"/data/UserData/full.arb", 2 * (MEMORY - 100)};
+    // A sequence file of one item that plays the file at `path`.
+    const auto seqFile = [](std::string_view path) {
+        return "SeqItemId:1,LoopNum:1,WaveType:16411,WaveLenth:32,WaitType:0,EventType:0,JumpType:0,JumpSn:0,GotoType:"
+               "0,"
+               "GotoSn:0,EmSeparator:0,EmDataType:0,ArbPath:" +
+               std::string(path) + "\n";
+    };
     // 511 items added to the one of the start: the longest list.
     const std::string FULL_LIST = [&] {
         std::string adds = SEQ + "ADD";
@@ -105,6 +112,23 @@ std::vector<Row> rowsTo2799() {
          "fewer than 32 points",
          true,
          {SHORT_WAVE}},
+        {.number = 2613,
+         .setup = {SEQ + "STAT ON;ADD"},
+         .message = "MMEM:LOAD:DATA 1,\"INT:/short.seq\";" + SEQ + "COUN?;ITEM:WAVE? 1",
+         .brings = "302 1 1420 2613 3.2",
+         .errors = {-250},
+         .says = "refused with -250, and the list is left as one sine",
+         .files = {SHORT_WAVE, {"/data/UserData/short.seq", seqFile("INT:/short.arb")}},
+         .replies = Lines{"1;SIN"}},
+        {.number = 2614,
+         .setup = {SEQ + "STAT ON;ADD"},
+         .message = "MMEM:LOAD:DATA 1,\"INT:/huge.seq\";" + SEQ + "COUN?;ITEM:WAVE? 1",
+         .brings = "302 1 1420 2614",
+         .errors = {-250},
+         .says = "whose items' files outgrow the memory is refused with -250, and the list is left as one sine",
+         .files = {{"/data/UserData/huge.seq", seqFile("INT:/huge.arb")}},
+         .sparse = {{"/data/UserData/huge.arb", 2 * (MEMORY + 1)}},
+         .replies = Lines{"1;SIN"}},
         {.number = 2614,
          .setup = {SEQ + "STAT ON"},
          .message = SEQ + "ITEM:WAVE 1,INT:/huge.arb;WAVE? 1",
