@@ -60,13 +60,15 @@ std::vector<Row> rowsTo2799() {
     const std::pair<std::string, std::string> SHORT_WAVE{"/data/UserData/short.arb", std::string(62, 'x')}; // 31 points
     constexpr std::uintmax_t MEMORY = 134'217'728; // points of the sample memory
     const std::pair<std::string, std::uintmax_t> NEARLY_FULL{"/data/UserData/full.arb", 2 * (MEMORY - 100)};
-    // A sequence file of one item that plays the file at `path`.
-    const auto seqFile = [](std::string_view path) {
-        return "SeqItemId:1,LoopNum:1,WaveType:16411,WaveLenth:32,WaitType:0,EventType:0,JumpType:0,JumpSn:0,GotoType:"
-               "0,"
-               "GotoSn:0,EmSeparator:0,EmDataType:0,ArbPath:" +
-               std::string(path) + "\n";
+    // A sequence file of one item that plays the wave numbered `wave`, `length` points long, `loops` times; `path`
+    // names the wave, or the file that it plays.
+    const auto seqFile = [](int loops, int wave, int length, std::string_view path) {
+        const std::string conditions = ",WaitType:0,EventType:0,JumpType:0,JumpSn:0,GotoType:0,GotoSn:0";
+        return "SeqItemId:1,LoopNum:" + std::to_string(loops) + ",WaveType:" + std::to_string(wave) +
+               ",WaveLenth:" + std::to_string(length) + conditions +
+               ",EmSeparator:0,EmDataType:0,ArbPath:" + std::string(path) + "\n";
     };
+    constexpr int FILE_WAVE = 16411; // the item plays its file
     // 511 items added to the one of the start: the longest list.
     const std::string FULL_LIST = [&] {
         std::string adds = SEQ + "ADD";
@@ -118,7 +120,7 @@ std::vector<Row> rowsTo2799() {
          .brings = "302 1 1420 2613 3.2",
          .errors = {-250},
          .says = "refused with -250, and the list is left as one sine",
-         .files = {SHORT_WAVE, {"/data/UserData/short.seq", seqFile("INT:/short.arb")}},
+         .files = {SHORT_WAVE, {"/data/UserData/short.seq", seqFile(1, FILE_WAVE, 32, "INT:/short.arb")}},
          .replies = Lines{"1;SIN"}},
         {.number = 2614,
          .setup = {SEQ + "STAT ON;ADD"},
@@ -126,7 +128,7 @@ std::vector<Row> rowsTo2799() {
          .brings = "302 1 1420 2614",
          .errors = {-250},
          .says = "whose items' files outgrow the memory is refused with -250, and the list is left as one sine",
-         .files = {{"/data/UserData/huge.seq", seqFile("INT:/huge.arb")}},
+         .files = {{"/data/UserData/huge.seq", seqFile(1, FILE_WAVE, 32, "INT:/huge.arb")}},
          .sparse = {{"/data/UserData/huge.arb", 2 * (MEMORY + 1)}},
          .replies = Lines{"1;SIN"}},
         {.number = 2614,
@@ -158,13 +160,27 @@ std::vector<Row> rowsTo2799() {
          SEQ + "ITEM:PER 1,0",
          "302 1 1400 2616 1 1",
          {},
-         "(`SEQuence:ITEM:PERiod`) was set to 1"},
+         "was set to 1: by `SEQuence:ITEM:PERiod`"},
+        {.number = 2616,
+         .setup = {SEQ + "STAT ON"},
+         .message = "MMEM:LOAD:DATA 1,\"INT:/loops.seq\";" + SEQ + "ITEM:PER? 1",
+         .brings = "302 1 1400 2616 1 1",
+         .says = "or in a sequence file that `MMEMory:LOAD:DATA` loads",
+         .files = {{"/data/UserData/loops.seq", seqFile(0, 0, 16384, "SIN")}},
+         .replies = Lines{"1"}},
         {2617,
          {SEQ + "STAT ON"},
          SEQ + "ITEM:PER 1,1000",
          "302 1 1400 2617 1 2.56",
          {},
-         "(`SEQuence:ITEM:PERiod`) was set to 256"},
+         "was set to 256: by `SEQuence:ITEM:PERiod`"},
+        {.number = 2617,
+         .setup = {SEQ + "STAT ON"},
+         .message = "MMEM:LOAD:DATA 1,\"INT:/loops.seq\";" + SEQ + "ITEM:PER? 1",
+         .brings = "302 1 1400 2617 1 2.56",
+         .says = "or in a sequence file that `MMEMory:LOAD:DATA` loads",
+         .files = {{"/data/UserData/loops.seq", seqFile(1000, 0, 16384, "SIN")}},
+         .replies = Lines{"256"}},
         {.number = 2618,
          .setup = {SEQ + "STAT ON"},
          .message = SEQ + "ITEM:WAVE 0,RAMP;WAVE? 1",
