@@ -687,7 +687,7 @@ std::vector<Row> rowsTo2799() {
          PATT + "FILE:PATH INT:/upper.TXT",
          "301 2798",
          {},
-         "is no `.txt`",
+         "(so that `.TXT` is refused)",
          true,
          {{"/data/UserData/upper.TXT", "B1"}}},
         {2798,
