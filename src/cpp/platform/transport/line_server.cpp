@@ -5,6 +5,8 @@
 #include "platform/sockets.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace {
 
@@ -12,6 +14,7 @@ namespace {
 constexpr size_t MAX_MESSAGE_LENGTH = 1 << 20;
 constexpr size_t MAX_CLIENTS_OF_ONE_SLOT = 8;
 constexpr int NO_SLOT = -1;
+constexpr int FOREVER = -1;
 
 // The watch list. The listener comes first, so a client that left before the next one connected is seen to have left.
 enum : size_t { LISTENER, WAKEUP, FIRST_CLIENT };
@@ -63,6 +66,7 @@ void LineServer::serve() {
     std::vector<char> buffer(std::max<size_t>(m_options.rxSize, 1));
     std::vector<const platform::Peer*> readFrom;
     platform::Linger linger;
+    int timeoutMs = FOREVER;
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         std::vector<pollfd> watches = watchList();
@@ -71,13 +75,14 @@ void LineServer::serve() {
         for (const platform::Peer* peer : readFrom)
             peer->acknowledge();
         readFrom.clear();
-        const auto anyEvent = [&](int timeoutMs) { return ::poll(watches.data(), watches.size(), timeoutMs) > 0; };
+        const auto anyEvent = [&](int waitMs) { return ::poll(watches.data(), watches.size(), waitMs) > 0; };
         if (!linger.until([&] { return anyEvent(0); }))
-            anyEvent(-1);
+            anyEvent(timeoutMs);
         lock.lock();
 
         if (watches[WAKEUP].revents != 0)
             m_wakeup.clear();
+        timeoutMs = endDeafClients();
         auto watch = watches.begin() + FIRST_CLIENT;
         for (Client& client : m_clients) {
             const short events = (watch++)->revents;
@@ -109,6 +114,8 @@ void LineServer::attend(Client& client, short events, std::span<char> buffer) {
         return;
     if ((events & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
         client.isLeaving = true;
+    if ((events & (POLLHUP | POLLERR)) != 0)
+        client.peer.checkForFailure();
     client.peer.flush();
     // Once its side is closed, all that it sent is here: read on to its end, so that the engine hears that it sends
     // nothing more before it runs a message of a client that connected after it.
@@ -124,6 +131,8 @@ void LineServer::attend(Client& client, short events, std::span<char> buffer) {
 /// Settings go to the engine as they arrive, which keeps their order among clients. After a query nothing follows until
 /// it is answered, which bounds the replies that a client can pile up.
 void LineServer::handOver(Client& client) {
+    if (client.peer.wasAbandoned() && !client.isAbandoned)
+        abandon(client);
     while (!client.awaitsReply && client.peer.unsent() < m_options.txSize) {
         const auto message = client.input.front();
         if (!message ||
@@ -140,6 +149,66 @@ void LineServer::handOver(Client& client) {
         client.hasSentAll = true;
         m_callback->sendsNoMore(client.slot);
     }
+}
+
+void LineServer::abandon(Client& client) {
+    client.isAbandoned = true;
+    client.isLeaving = true;
+    client.peer.abort();
+    client.input = MessageFramer(MAX_MESSAGE_LENGTH);
+    // The engine's messages of a shared slot are not all this client's.
+    size_t dropped = m_options.sharesOneSlot ? 0 : m_callback->dropWaiting(client.slot);
+    // They are its latest: those that have begun to run are told by notify().
+    for (auto entry = m_inEngine.end(); dropped > 0 && entry != m_inEngine.begin();) {
+        if (*--entry != &client)
+            continue;
+        entry = m_inEngine.erase(entry);
+        --dropped;
+        if (--client.inEngine == 0)
+            client.awaitsReply = false;
+    }
+}
+
+int LineServer::endDeafClients() {
+    if (m_options.peers != platform::PeersOn::Network)
+        return FOREVER;
+    constexpr auto limit = std::chrono::milliseconds(platform::PEER_SILENCE_MS);
+    const auto now = platform::Peer::Clock::now();
+    std::optional<platform::Peer::Clock::time_point> next;
+    for (Client& client : m_clients) {
+        const auto since = client.peer.stalledSince();
+        if (!since)
+            continue;
+        if (now - *since >= limit) {
+            abandon(client);
+            handOver(client);
+        } else if (!next || *since + limit < *next) {
+            next = *since + limit;
+        }
+    }
+    if (!next)
+        return FOREVER;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*next - now).count());
+}
+
+void LineServer::noteHangUps() {
+    if (m_options.sharesOneSlot)
+        return;
+    std::vector<char> buffer;
+    const std::lock_guard lock(m_mutex);
+    bool anyLeft = false;
+    for (Client& client : m_clients) {
+        if (client.hasSentAll)
+            continue;
+        pollfd watch{client.peer.fd(), POLLRDHUP, 0};
+        if (::poll(&watch, 1, 0) <= 0 || (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0)
+            continue;
+        buffer.resize(std::max<size_t>(m_options.rxSize, 1));
+        attend(client, watch.revents, buffer);
+        anyLeft = true;
+    }
+    if (anyLeft)
+        m_wakeup.post();
 }
 
 void LineServer::notify(bool hasReply) {
