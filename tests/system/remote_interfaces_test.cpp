@@ -1,14 +1,20 @@
 // The common commands, and VXI-11 on its real port.
+#include "platform/sockets.h"
 #include "support/vxi_calls.h"
 #include "system/service_test.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <optional>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 using testing::ElementsAre;
@@ -171,6 +177,75 @@ TEST_F(Connections, OfAPeerThatVanishesEndAfterAMinuteWhetherIdleOrWithRepliesUn
         EXPECT_EQ(optionOf(end, SOL_SOCKET, SO_KEEPALIVE), 1) << name << ", idle";
         EXPECT_LT(optionOf(end, IPPROTO_TCP, TCP_KEEPIDLE), 60) << name << ": probed before the minute is over";
     }
+}
+
+/// Sends what the socket takes without waiting.
+void sendWhatFits(const platform::Descriptor& socket, std::string_view bytes) {
+    ::send(socket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+/// Bytes that have arrived at a socket and have not been read.
+int unreadAt(const platform::Descriptor& socket) {
+    int count = 0;
+    ::ioctl(socket.get(), FIONREAD, &count);
+    return count;
+}
+
+// While the parser is busy, clients send a query and a setting, which the service reads, then many more settings, which
+// it does not read while the query waits, and reset their connections. Nothing of theirs runs after the reset.
+TEST_F(Connections, OfClientsThatResetRunNothingMoreAndGiveUpTheirPlacesAtOnce) {
+    if (pidfdGetfd(-1, 0) < 0 && errno == ENOSYS)
+        GTEST_SKIP() << "this kernel cannot copy a descriptor out of another process";
+    constexpr int CLIENTS = 15; // with the fixture's own connection and the busy one, every place
+    constexpr int SETTINGS = 20'000;
+    constexpr int FIRST_HERTZ = 10'000;
+    const auto setting = [](int client, int index) {
+        return "SOUR1:FREQ " + std::to_string(FIRST_HERTZ + client * SETTINGS + index) + "\n";
+    };
+    struct Client {
+        std::optional<support::ScpiClient> connection;
+        platform::Descriptor serviceEnd;
+    };
+    std::vector<Client> clients(CLIENTS);
+    for (Client& client : clients) {
+        client.connection.emplace(service.scpiPort()).ask("*OPC?");
+        client.serviceEnd = serviceEndOf(service, client.connection->socket());
+        ASSERT_TRUE(client.serviceEnd);
+    }
+    support::ScpiClient busy(service.scpiPort());
+    std::string builds = ":SOUR2:FUNC:ADV:MTON:STAT ON";
+    for (int build = 0; build < 100; ++build)
+        builds += ";APPL";
+    busy.send(builds + ";*OPC?");
+
+    for (int client = 0; client < CLIENTS; ++client) {
+        support::ScpiClient& connection = *clients[client].connection;
+        connection.sendBytes("*IDN?\n" + setting(client, 0));
+        for (int polls = 0; polls < 1000 && unreadAt(clients[client].serviceEnd) > 0; ++polls)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(unreadAt(clients[client].serviceEnd), 0) << "the service has read the first two messages";
+        std::string rest;
+        for (int index = 1; index < SETTINGS; ++index)
+            rest += setting(client, index);
+        sendWhatFits(connection.socket(), rest);
+        ASSERT_GT(unreadAt(clients[client].serviceEnd), 0) << "the rest waits in the service's end";
+        const linger reset{1, 0};
+        ::setsockopt(connection.socket().get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        clients[client].connection.reset();
+    }
+    EXPECT_EQ(busy.readLine(), "1");
+
+    // As many newcomers take their places. The time that they wait is measured, not held to a bound.
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<support::ScpiClient> newcomers;
+    for (int newcomer = 0; newcomer < CLIENTS; ++newcomer)
+        EXPECT_EQ(newcomers.emplace_back(service.scpiPort()).ask("*OPC?"), "1") << newcomer;
+    const auto waitedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("newcomers_wait_ms", static_cast<int>(waitedMs));
+
+    const int last = static_cast<int>(std::stod(newcomers.front().ask("SOUR1:FREQ?"))) - FIRST_HERTZ;
+    EXPECT_LT(last, 0) << "setting " << last % SETTINGS << " of client " << last / SETTINGS << " ran";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,9 @@ public:
         // A host that reset the connection has given up its messages.
         if (m_peer.wasAbandoned())
             m_engine.dropWaiting(m_slot);
+        // Said before the lock is let go, which a later connection's command may take before the slot is freed.
+        if (!std::exchange(m_hasSentAll, true))
+            m_engine.sendsNoMore(m_slot);
         m_device.m_session = nullptr;
     }
 
