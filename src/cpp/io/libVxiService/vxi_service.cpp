@@ -28,8 +28,6 @@ constexpr size_t MAX_CLIENTS = 32;
 /// MAX_CLIENTS connections that never make a link would keep every other client out.
 constexpr auto LINKLESS_LIMIT = std::chrono::seconds(5);
 bool isRegistered = false; ///< written before the thread starts
-/// A client whose replies wait this long for it to read them is deaf: its connection is closed.
-constexpr auto DEAF_LIMIT = std::chrono::milliseconds(platform::PEER_SILENCE_MS);
 /// How often a call that waits is tried again, and so how exact its timeout is.
 constexpr int RETRY_MS = 10;
 
@@ -41,14 +39,9 @@ public:
 
     bool isWaiting() const { return m_channel.isWaiting(); }
 
-    /// When the connection is closed unless it makes a link by then, or its client reads the replies that wait.
+    /// When the connection is closed unless it makes a link by then; nothing while it holds one.
     std::optional<Clock::time_point> closesAt() const {
-        std::optional<Clock::time_point> at;
-        if (m_linklessSince)
-            at = *m_linklessSince + LINKLESS_LIMIT;
-        if (const auto stalled = m_peer.stalledSince(); stalled && (!at || *stalled + DEAF_LIMIT < *at))
-            at = *stalled + DEAF_LIMIT;
-        return at;
+        return m_linklessSince ? std::optional(*m_linklessSince + LINKLESS_LIMIT) : std::nullopt;
     }
 
     /// Called with the clients' lock held, so the thread has answered every call that it could.
@@ -99,11 +92,9 @@ public:
             m_linklessSince = now;
         const bool isOver =
             m_peer.atEnd() || m_channel.isBroken() || now >= closesAt().value_or(Clock::time_point::max());
-        // A client that reset its connection, or reads none of its replies, has given up what it wrote.
-        if (isOver && (m_peer.wasAbandoned() || m_peer.unsent() > 0)) {
+        // A client that reset its connection, or whose connection the kernel ended, has given up what it wrote.
+        if (isOver && m_peer.wasAbandoned())
             m_channel.dropWaiting();
-            m_peer.abort();
-        }
         return !isOver;
     }
 
@@ -130,9 +121,10 @@ int pollTimeoutMs(const std::list<Client>& clients) {
     if (std::any_of(clients.begin(), clients.end(), std::mem_fn(&Client::isWaiting)))
         return RETRY_MS;
     std::optional<Clock::time_point> next;
-    for (const Client& client : clients)
+    for (const Client& client : clients) {
         if (const auto closing = client.closesAt(); closing && (!next || *closing < *next))
             next = closing;
+    }
     if (!next)
         return -1;
     return static_cast<int>(

@@ -5,8 +5,6 @@
 #include "platform/sockets.h"
 
 #include <algorithm>
-#include <chrono>
-#include <optional>
 
 namespace {
 
@@ -14,7 +12,6 @@ namespace {
 constexpr size_t MAX_MESSAGE_LENGTH = 1 << 20;
 constexpr size_t MAX_CLIENTS_OF_ONE_SLOT = 8;
 constexpr int NO_SLOT = -1;
-constexpr int FOREVER = -1;
 
 // The watch list. The listener comes first, so a client that left before the next one connected is seen to have left.
 enum : size_t { LISTENER, WAKEUP, FIRST_CLIENT };
@@ -66,7 +63,6 @@ void LineServer::serve() {
     std::vector<char> buffer(std::max<size_t>(m_options.rxSize, 1));
     std::vector<const platform::Peer*> readFrom;
     platform::Linger linger;
-    int timeoutMs = FOREVER;
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         std::vector<pollfd> watches = watchList();
@@ -75,14 +71,13 @@ void LineServer::serve() {
         for (const platform::Peer* peer : readFrom)
             peer->acknowledge();
         readFrom.clear();
-        const auto anyEvent = [&](int waitMs) { return ::poll(watches.data(), watches.size(), waitMs) > 0; };
+        const auto anyEvent = [&](int timeoutMs) { return ::poll(watches.data(), watches.size(), timeoutMs) > 0; };
         if (!linger.until([&] { return anyEvent(0); }))
-            anyEvent(timeoutMs);
+            anyEvent(-1);
         lock.lock();
 
         if (watches[WAKEUP].revents != 0)
             m_wakeup.clear();
-        timeoutMs = endDeafClients();
         auto watch = watches.begin() + FIRST_CLIENT;
         for (Client& client : m_clients) {
             const short events = (watch++)->revents;
@@ -167,28 +162,6 @@ void LineServer::abandon(Client& client) {
         if (--client.inEngine == 0)
             client.awaitsReply = false;
     }
-}
-
-int LineServer::endDeafClients() {
-    if (m_options.peers != platform::PeersOn::Network)
-        return FOREVER;
-    constexpr auto limit = std::chrono::milliseconds(platform::PEER_SILENCE_MS);
-    const auto now = platform::Peer::Clock::now();
-    std::optional<platform::Peer::Clock::time_point> next;
-    for (Client& client : m_clients) {
-        const auto since = client.peer.stalledSince();
-        if (!since)
-            continue;
-        if (now - *since >= limit) {
-            abandon(client);
-            handOver(client);
-        } else if (!next || *since + limit < *next) {
-            next = *since + limit;
-        }
-    }
-    if (!next)
-        return FOREVER;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*next - now).count());
 }
 
 void LineServer::noteHangUps() {

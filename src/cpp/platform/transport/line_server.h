@@ -75,11 +75,9 @@ private:
     std::vector<pollfd> watchList();
     void attend(Client& client, short events, std::span<char> buffer);
     void handOver(Client& client);
-    /// Drops all of the client's messages that have not begun to run, and resets its connection.
+    /// Drops all of the client's messages that have not begun to run, and resets its connection: its client reset it,
+    /// or the kernel ended it, as a client that vanished or reads none of its replies.
     void abandon(Client& client);
-    /// Ends the connections whose replies have not moved for PEER_SILENCE_MS, and gives the poll timeout until the
-    /// next would end.
-    int endDeafClients();
     void deliverReply(Client& client);
     void removeFinished();
     void admitNewcomer();

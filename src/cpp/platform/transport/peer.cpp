@@ -42,10 +42,8 @@ void Peer::acknowledge() const {
 }
 
 void Peer::send(std::string_view bytes) {
-    if (unsent() == 0) {
-        m_progressAt = Clock::now();
+    if (unsent() == 0)
         bytes.remove_prefix(sendSome(bytes));
-    }
     if (!hasFailed())
         m_output += bytes;
 }
@@ -53,10 +51,7 @@ void Peer::send(std::string_view bytes) {
 void Peer::flush() {
     if (unsent() == 0)
         return;
-    const size_t count = sendSome(std::string_view(m_output).substr(m_sent));
-    if (count > 0)
-        m_progressAt = Clock::now();
-    m_sent += count;
+    m_sent += sendSome(std::string_view(m_output).substr(m_sent));
     // Moving the rest only when it is the smaller part keeps the cost in proportion to the bytes sent.
     if (m_sent >= unsent())
         m_output = m_output.substr(std::exchange(m_sent, 0));

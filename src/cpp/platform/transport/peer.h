@@ -3,8 +3,6 @@
 #include "platform/descriptor.h"
 
 #include <cerrno>
-#include <chrono>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,8 +12,6 @@ namespace platform {
 /// A server's end of a connection. No call waits: what the socket does not take at once is kept for flush().
 class Peer {
 public:
-    using Clock = std::chrono::steady_clock;
-
     explicit Peer(Descriptor socket) : m_socket(std::move(socket)) {}
 
     int fd() const { return m_socket.get(); }
@@ -39,11 +35,6 @@ public:
     void send(std::string_view bytes);
     void flush();
     size_t unsent() const { return m_output.size() - m_sent; }
-    /// Since when bytes have waited for room that the peer does not make; nothing while none wait.
-    std::optional<Clock::time_point> stalledSince() const {
-        return unsent() > 0 ? std::optional(m_progressAt) : std::nullopt;
-    }
-
     /// Takes note of a reset or a timeout that the socket reports, and gives hasFailed().
     bool checkForFailure();
 
@@ -58,7 +49,6 @@ private:
     Descriptor m_socket;
     std::string m_output;
     size_t m_sent = 0; ///< of m_output
-    Clock::time_point m_progressAt;
     bool m_atEnd = false;
     int m_error = 0; ///< the first that ended the connection: EPIPE for a reset after the peer's orderly close
 };
