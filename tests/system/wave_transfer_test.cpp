@@ -3,10 +3,12 @@
 #include "support/vxi_calls.h"
 #include "system/service_test.h"
 
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
 #include <random>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -133,6 +135,15 @@ private:
     ScpiClient m_client;
     char m_tag = 0;
 };
+
+/// Has every thread of the process share one processor, so that the order in which they run is the scheduler's.
+void pinToOneCpu(pid_t process) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task"))
+        ASSERT_EQ(::sched_setaffinity(std::stoi(task.path().filename()), sizeof one, &one), 0) << task.path();
+}
 
 /// 40 codes of `value`, as the parameters of a chunk, and as the file holds them.
 std::string codes(int value) {
@@ -309,11 +320,14 @@ TEST_F(SeveralConnections, UploadsThatClosedConnectionsLeftGoOnHoweverManyALabLe
 }
 
 // A client's last connection may still be open for its transport's thread when the next one's chunk runs, so each
-// order is tried many times. A VXI-11 client closes without destroying its link.
+// order is tried many times, with the service's threads on one processor: there the transport's thread often runs
+// only after the parser has run the chunk, as on a loaded instrument. A VXI-11 client closes without destroying its
+// link.
 TEST_F(SeveralConnections, AnUploadGoesOnOverAnotherTransportOnceItsConnectionIsClosed) {
-    constexpr int TRIES = 40;
+    constexpr int TRIES = 100;
     const std::pair<char, char> orders[] = {{'S', 'U'}, {'S', 'V'}, {'U', 'S'}, {'U', 'V'}, {'V', 'S'}, {'V', 'U'}};
     const std::string dac = "MMEM:ARB:DATA:DAC t.arb,";
+    pinToOneCpu(service.pid());
     for (const auto& [first, next] : orders) {
         int lost = 0;
         for (int attempt = 0; attempt < TRIES; ++attempt) {
