@@ -138,9 +138,14 @@ private:
 
 /// Has every thread of the process share one processor, so that the order in which they run is the scheduler's.
 void pinToOneCpu(pid_t process) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &allowed))
+        ++cpu;
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(0, &one);
+    CPU_SET(cpu, &one);
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task"))
         ASSERT_EQ(::sched_setaffinity(std::stoi(task.path().filename()), sizeof one, &one), 0) << task.path();
 }
