@@ -199,6 +199,7 @@ TEST_F(Connections, OfClientsThatResetRunNothingMoreAndGiveUpTheirPlacesAtOnce) 
     constexpr int CLIENTS = 15; // with the fixture's own connection and the busy one, every place
     constexpr int SETTINGS = 20'000;
     constexpr int FIRST_HERTZ = 10'000;
+    constexpr int BUILDS = 200; // of a multitone, which keep the parser busy for longer than the clients take
     const auto setting = [](int client, int index) {
         return "SOUR1:FREQ " + std::to_string(FIRST_HERTZ + client * SETTINGS + index) + "\n";
     };
@@ -214,16 +215,21 @@ TEST_F(Connections, OfClientsThatResetRunNothingMoreAndGiveUpTheirPlacesAtOnce) 
     }
     support::ScpiClient busy(service.scpiPort());
     std::string builds = ":SOUR2:FUNC:ADV:MTON:STAT ON";
-    for (int build = 0; build < 100; ++build)
+    for (int build = 0; build < BUILDS; ++build)
         builds += ";APPL";
+    const auto waitUntilRead = [](const platform::Descriptor& serviceEnd) {
+        for (int polls = 0; polls < 1000 && unreadAt(serviceEnd) > 0; ++polls)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return unreadAt(serviceEnd) == 0;
+    };
     busy.send(builds + ";*OPC?");
+    // Read, so handed to the parser before any client's query, which it would otherwise answer at once.
+    ASSERT_TRUE(waitUntilRead(serviceEndOf(service, busy.socket())));
 
     for (int client = 0; client < CLIENTS; ++client) {
         support::ScpiClient& connection = *clients[client].connection;
         connection.sendBytes("*IDN?\n" + setting(client, 0));
-        for (int polls = 0; polls < 1000 && unreadAt(clients[client].serviceEnd) > 0; ++polls)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_EQ(unreadAt(clients[client].serviceEnd), 0) << "the service has read the first two messages";
+        ASSERT_TRUE(waitUntilRead(clients[client].serviceEnd)) << "the service has read the first two messages";
         std::string rest;
         for (int index = 1; index < SETTINGS; ++index)
             rest += setting(client, index);
@@ -233,6 +239,8 @@ TEST_F(Connections, OfClientsThatResetRunNothingMoreAndGiveUpTheirPlacesAtOnce) 
         ::setsockopt(connection.socket().get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         clients[client].connection.reset();
     }
+    pollfd answered{busy.socket().get(), POLLIN, 0};
+    ASSERT_EQ(::poll(&answered, 1, 0), 0) << "the parser was busy until every client had reset";
     EXPECT_EQ(busy.readLine(), "1");
 
     // As many newcomers take their places. The time that they wait is measured, not held to a bound.
