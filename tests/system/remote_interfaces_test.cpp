@@ -1,5 +1,6 @@
 // The common commands, and VXI-11 on its real port.
 #include "platform/sockets.h"
+#include "support/bytes.h"
 #include "support/vxi_calls.h"
 #include "system/service_test.h"
 
@@ -17,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
+using support::repeated;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::IsEmpty;
@@ -254,6 +256,44 @@ TEST_F(Connections, OfClientsThatResetRunNothingMoreAndGiveUpTheirPlacesAtOnce) 
 
     const int last = static_cast<int>(std::stod(newcomers.front().ask("SOUR1:FREQ?"))) - FIRST_HERTZ;
     EXPECT_LT(last, 0) << "setting " << last % SETTINGS << " of client " << last / SETTINGS << " ran";
+}
+
+// A client that closes in order before its reply comes resets the connection as the reply reaches it. What the service
+// had read of it by then still runs, to its last setting.
+TEST_F(Connections, OfAClientThatClosedInOrderRunWhatWasReadThoughItsReplyThenResetsIt) {
+    if (pidfdGetfd(-1, 0) < 0 && errno == ENOSYS)
+        GTEST_SKIP() << "this kernel cannot copy a descriptor out of another process";
+    constexpr int SETTINGS = 2'000; // handed to the engine together once the query is answered, and run one by one
+    const auto waitUntilRead = [](const platform::Descriptor& serviceEnd) {
+        for (int polls = 0; polls < 1000 && unreadAt(serviceEnd) > 0; ++polls)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return unreadAt(serviceEnd) == 0;
+    };
+    std::optional<support::ScpiClient> client(std::in_place, service.scpiPort());
+    client->ask("*OPC?"); // once answered, the connection has been accepted
+    const platform::Descriptor serviceEnd = serviceEndOf(service, client->socket());
+    ASSERT_TRUE(serviceEnd);
+    support::ScpiClient busy(service.scpiPort());
+    busy.send(":SOUR2:FUNC:ADV:MTON:STAT ON" + repeated(";APPL", 50) + ";*OPC?");
+    ASSERT_TRUE(waitUntilRead(serviceEndOf(service, busy.socket())));
+
+    std::string messages = "*IDN?\n";
+    for (int index = 1; index <= SETTINGS; ++index)
+        messages += "SOUR1:FREQ " + std::to_string(1'000 + index) + "\n";
+    client->sendBytes(messages);
+    ASSERT_TRUE(waitUntilRead(serviceEnd));
+    client.reset(); // nothing has come to it, so it closes in order
+    pollfd answered{busy.socket().get(), POLLIN, 0};
+    ASSERT_EQ(::poll(&answered, 1, 0), 0) << "the parser was busy until the client had closed";
+    EXPECT_EQ(busy.readLine(), "1");
+
+    // The engine takes a connection's messages a few hundred at a time, so a query may come before the last of them.
+    double hertz = 0;
+    for (int asked = 0; asked < 500 && hertz != 1'000 + SETTINGS; ++asked) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        hertz = std::stod(busy.ask("SOUR1:FREQ?"));
+    }
+    EXPECT_EQ(hertz, 1'000 + SETTINGS);
 }
 
 } // namespace
