@@ -296,4 +296,29 @@ TEST_F(Connections, OfAClientThatClosedInOrderRunWhatWasReadThoughItsReplyThenRe
     EXPECT_EQ(hertz, 1'000 + SETTINGS);
 }
 
+// Clients that send queries and read none of the replies take every other place. While the parser runs their queries
+// to fill their connections' buffers, the one place left is served between them, as at other times.
+TEST_F(Connections, OfClientsThatReadNoneOfTheirRepliesLeaveOthersServed) {
+    using namespace std::chrono_literals;
+    constexpr int DEAF = 16; // with the fixture's own connection, every place
+    const std::string queries = repeated("*IDN?\n", 10'000);
+    std::vector<support::ScpiClient> deaf;
+    for (int client = 0; client < DEAF; ++client)
+        deaf.emplace_back(service.scpiPort()).ask("*OPC?");
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longestWait{};
+    for (auto now = start; now - start < 10s; now = std::chrono::steady_clock::now()) {
+        for (const support::ScpiClient& client : deaf)
+            sendWhatFits(client.socket(), queries);
+        EXPECT_EQ(service.run("*OPC?").replies, Lines{"1"});
+        longestWait = std::max(longestWait, std::chrono::steady_clock::now() - now);
+        std::this_thread::sleep_for(100ms);
+    }
+    const auto longestMs = std::chrono::duration_cast<std::chrono::milliseconds>(longestWait).count();
+    RecordProperty("bystander_longest_wait_ms", static_cast<int>(longestMs));
+    EXPECT_LT(longestWait, 1s) << "a turn between their queries";
+    for (const support::ScpiClient& client : deaf)
+        EXPECT_GT(unreadAt(client.socket()), 0) << "its replies wait for it";
+}
+
 } // namespace
