@@ -3,6 +3,7 @@
 #include "support/vxi_calls.h"
 #include "system/service_test.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -147,7 +148,8 @@ void pinToOneCpu(pid_t process) {
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task"))
-        ASSERT_EQ(::sched_setaffinity(std::stoi(task.path().filename()), sizeof one, &one), 0) << task.path();
+        ASSERT_TRUE(::sched_setaffinity(std::stoi(task.path().filename()), sizeof one, &one) == 0 || errno == ESRCH)
+            << task.path(); // a thread that has ended meanwhile runs nowhere
 }
 
 /// 40 codes of `value`, as the parameters of a chunk, and as the file holds them.
