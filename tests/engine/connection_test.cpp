@@ -63,7 +63,7 @@ TEST_F(Connections, AFloodIsRefusedWithoutShuttingOthersOut) {
     EXPECT_EQ(instrument.takeCalls().size(), 200U);
 
     SCP_WriteInputQueue("*OPC", EOP, slot);
-    SCP_ClearInQueue(slot);
+    EXPECT_EQ(SCP_ClearInQueue(slot), 1U);
     EXPECT_FALSE(SCP_ServeNextMessage());
 
     const std::string large = "*OPC" + std::string(300'000, ' ');

@@ -3,10 +3,15 @@
 #include "support/vxi_calls.h"
 #include "system/service_test.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
 #include <random>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -80,6 +85,73 @@ private:
     std::uint32_t m_link = 0;
 };
 
+/// A USBTMC host on the device's socket, which has one host at a time.
+class UsbPeer : public Peer {
+public:
+    explicit UsbPeer(const std::string& socket) : m_client(connected(socket)) {}
+    std::vector<int> run(const std::string& message) override {
+        write(message);
+        std::vector<int> errors;
+        for (std::string error = ask("SYST:ERR?"); !error.starts_with("0,"); error = ask("SYST:ERR?"))
+            errors.push_back(std::stoi(error));
+        return errors;
+    }
+
+private:
+    static platform::Descriptor connected(const std::string& socket) {
+        sockaddr_un address{AF_UNIX, {}};
+        socket.copy(address.sun_path, sizeof address.sun_path - 1);
+        platform::Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        EXPECT_EQ(::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        return connection;
+    }
+    /// A bulk transfer's header: `id` 1 carries a message, 2 asks for its answer.
+    std::string header(char id, std::uint32_t size) {
+        const char tag = ++m_tag;
+        return {id,
+                tag,
+                static_cast<char>(~tag),
+                0,
+                static_cast<char>(size),
+                static_cast<char>(size >> 8U),
+                static_cast<char>(size >> 16U),
+                0,
+                1,
+                0,
+                0,
+                0};
+    }
+    void write(const std::string& message) {
+        const auto size = static_cast<std::uint32_t>(message.size());
+        m_client.sendBytes(header(1, size) + message + std::string(-message.size() % 4, '\0'));
+    }
+    std::string ask(const std::string& query) {
+        write(query);
+        m_client.sendBytes(header(2, 1000));
+        const std::string answer = m_client.readBytes(12);
+        const size_t size = static_cast<unsigned char>(answer[4]) + 256U * static_cast<unsigned char>(answer[5]);
+        return m_client.readBytes(size + (-size % 4)).substr(0, size - 1);
+    }
+
+    ScpiClient m_client;
+    char m_tag = 0;
+};
+
+/// Has every thread of the process share one processor, so that the order in which they run is the scheduler's.
+void pinToOneCpu(pid_t process) {
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int cpu = 0;
+    while (!CPU_ISSET(cpu, &allowed))
+        ++cpu;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/task"))
+        ASSERT_TRUE(::sched_setaffinity(std::stoi(task.path().filename()), sizeof one, &one) == 0 || errno == ESRCH)
+            << task.path(); // a thread that has ended meanwhile runs nowhere
+}
+
 /// 40 codes of `value`, as the parameters of a chunk, and as the file holds them.
 std::string codes(int value) {
     return repeated("," + std::to_string(value), 40);
@@ -99,6 +171,8 @@ protected:
             return std::make_unique<PanelPeer>(service);
         case 'V':
             return std::make_unique<VxiPeer>(service.vxiPort());
+        case 'U':
+            return std::make_unique<UsbPeer>(service.root().onHost("/tarvo/run/usbtmc.sock"));
         default:
             return std::make_unique<SocketPeer>(service.scpiPort());
         }
@@ -249,6 +323,26 @@ TEST_F(SeveralConnections, UploadsThatClosedConnectionsLeftGoOnHoweverManyALabLe
             EXPECT_TRUE(fileOf(service, file) == held({file % 100, 100 + file % 100}))
                 << clients << " clients, d" << file;
         }
+    }
+}
+
+// A client's last connection may still be open for its transport's thread when the next one's chunk runs, so each
+// order is tried many times, with the service's threads on one processor: there the transport's thread often runs
+// only after the parser has run the chunk, as on a loaded instrument. A VXI-11 client closes without destroying its
+// link.
+TEST_F(SeveralConnections, AnUploadGoesOnOverAnotherTransportOnceItsConnectionIsClosed) {
+    constexpr int TRIES = 100;
+    const std::pair<char, char> orders[] = {{'S', 'U'}, {'S', 'V'}, {'U', 'S'}, {'U', 'V'}, {'V', 'S'}, {'V', 'U'}};
+    const std::string dac = "MMEM:ARB:DATA:DAC t.arb,";
+    pinToOneCpu(service.pid());
+    for (const auto& [first, next] : orders) {
+        int lost = 0;
+        for (int attempt = 0; attempt < TRIES; ++attempt) {
+            ASSERT_EQ(connect(first)->run(dac + "HEAD" + codes(1)), std::vector<int>{}) << first;
+            ASSERT_EQ(connect(next)->run(dac + "END" + codes(2)), std::vector<int>{}) << next;
+            lost += service.root().read("/data/UserData/t.arb") != held({1, 2}) ? 1 : 0;
+        }
+        EXPECT_EQ(lost, 0) << "of " << TRIES << " uploads begun over " << first << " and ended over " << next;
     }
 }
 

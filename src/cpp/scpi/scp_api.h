@@ -93,8 +93,9 @@ s32 SCP_SetCurrInterfaceType(s32 slot, SCP_INTERFACE_TYPE_EN eType);
 ///   message that only enters -363 in the error queue.
 s32 SCP_WriteInputQueue(std::string_view piece, SCP_PKT_FLAG_EN flag, s32 slot);
 
-/// Drops a slot's unfinished and waiting messages; the host is told of none of them.
-void SCP_ClearInQueue(s32 slot);
+/// Drops a slot's unfinished and waiting messages, and gives the number of those that waited; the host is told of none
+/// of them.
+size_t SCP_ClearInQueue(s32 slot);
 /// Whether even an empty piece would be refused now.
 bool SCP_InputBufferIsFull(s32 slot);
 /// Whether no complete message waits.
@@ -210,6 +211,7 @@ struct SCPI_MODULE_API {
     static constexpr auto& pfunInterfaceAlloc       = SCP_InterfaceAlloc;
     static constexpr auto& pfunInterfaceFree        = SCP_InterfaceFree;
     static constexpr auto& pfunInterfaceSendsNoMore = SCP_InterfaceSendsNoMore;
+    static constexpr auto& pfunClearInQueue         = SCP_ClearInQueue;
     static constexpr auto& pfunWriteErrorQueue      = SCP_WriteErrorQueue;
     static constexpr auto& pfunReadErrQueue         = SCP_ReadErrQueue;
     static constexpr auto& pfunGetCurrInterfaceType = SCP_GetCurrInterfaceType;

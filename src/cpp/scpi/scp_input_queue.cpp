@@ -65,12 +65,17 @@ SCP_MESSAGE_S SCP_ReadInputQueue(SCP_INTERFACE_INFO_S& connection) {
     return message;
 }
 
-void SCP_ClearInQueue(s32 slot) {
+size_t SCP_ClearInQueue(s32 slot) {
     const auto lock = SCP_Lock();
-    if (SCP_INTERFACE_INFO_S* connection = SCP_Engine().openSlot(slot)) {
-        connection->inQueue = {};
-        std::erase(SCP_Engine().m_stInterfaceQueue, slot);
-    }
+    SCP_ENGINE_S& engine = SCP_Engine();
+    SCP_INTERFACE_INFO_S* connection = engine.openSlot(slot);
+    if (!connection)
+        return 0;
+    const size_t dropped = connection->inQueue.waiting.size();
+    connection->inQueue = {};
+    std::erase(engine.m_stInterfaceQueue, slot);
+    engine.hasMessages = !engine.m_stInterfaceQueue.empty();
+    return dropped;
 }
 
 bool SCP_InputBufferIsFull(s32 slot) {

@@ -78,3 +78,10 @@ void iSession::ioctl(int fd, IoctlRequest request, tcpSererCfgCode code, unsigne
 void iSession::notify(int fd, bool bReadable) {
     with(fd, [&](auto& transport) { transport.notify(bReadable); });
 }
+
+void iSession::noteHangUps() {
+    if (m_pstTcpServer)
+        m_pstTcpServer->noteHangUps();
+    if (m_pstUsbTmc)
+        m_pstUsbTmc->noteHangUps();
+}

@@ -28,6 +28,8 @@ public:
     void ioctl(int fd, IoctlRequest request, tcpSererCfgCode code, unsigned value);
 
     void notify(int fd, bool bReadable);
+    /// For the parser thread: each transport takes note at once of the clients that have closed their side.
+    void noteHangUps();
 
 private:
     enum SessionId : int { RPC_SERVER, USB_TMC, TCP_SERVER };

@@ -17,6 +17,10 @@ void ScpiCallbackImpl4RpcServer::sendsNoMore(int fd) {
     g_stSCPIIO.pfunInterfaceSendsNoMore(fd);
 }
 
+size_t ScpiCallbackImpl4RpcServer::dropWaiting(int fd) {
+    return g_stSCPIIO.pfunClearInQueue(fd);
+}
+
 int ScpiCallbackImpl4RpcServer::write(std::string_view piece, SCP_PKT_FLAG_EN flag, int fd) {
     return g_stSCPIIO.pfunWriteInputQueue(piece, flag, fd);
 }

@@ -9,6 +9,7 @@ public:
     int alloc() override;
     void free(int fd) override;
     void sendsNoMore(int fd) override;
+    size_t dropWaiting(int fd) override;
     int write(std::string_view piece, SCP_PKT_FLAG_EN flag, int fd) override;
     int read(std::span<char> buffer, int fd) override;
     int getTotalTxLen(int fd) override;

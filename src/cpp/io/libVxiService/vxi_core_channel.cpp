@@ -85,6 +85,16 @@ VxiCoreChannel::~VxiCoreChannel() {
     std::for_each(m_links.begin(), m_links.end(), closeLink);
 }
 
+void VxiCoreChannel::sendsNoMore() const {
+    for (const s32 link : m_links)
+        g_stSCPIIO.pfunInterfaceSendsNoMore(vxiScpiIdGet(link));
+}
+
+void VxiCoreChannel::dropWaiting() const {
+    for (const s32 link : m_links)
+        g_stSCPIIO.pfunClearInQueue(vxiScpiIdGet(link));
+}
+
 std::optional<std::string> VxiCoreChannel::nextReply() {
     const auto record = m_records.front();
     if (!record)

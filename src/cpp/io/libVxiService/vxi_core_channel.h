@@ -30,6 +30,13 @@ public:
     const platform::Wakeup* awaitedSemaphore() const { return m_awaited; }
 
     bool holdsLinks() const { return !m_links.empty(); }
+    /// A whole call has arrived that has not been answered.
+    bool hasCall() const { return m_records.front().has_value(); }
+
+    /// The client has gone, and every message that it wrote is in the engine.
+    void sendsNoMore() const;
+    /// The client has given up the messages of its links that have not begun to run.
+    void dropWaiting() const;
 
     /// The client does not speak the protocol, and its connection should be closed.
     bool isBroken() const { return m_isBroken || m_records.isOversized(); }

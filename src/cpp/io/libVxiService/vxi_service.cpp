@@ -14,8 +14,10 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <thread>
 
 namespace {
@@ -42,6 +44,19 @@ public:
         return m_linklessSince ? std::optional(*m_linklessSince + LINKLESS_LIMIT) : std::nullopt;
     }
 
+    /// Called with the clients' lock held, so the thread has answered every call that it could.
+    void noteHangUp() {
+        if (m_hasSentAll || m_channel.hasCall())
+            return;
+        pollfd watch{m_peer.fd(), POLLRDHUP, 0};
+        int unread = 0;
+        if (::poll(&watch, 1, 0) <= 0 || (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0 ||
+            ::ioctl(m_peer.fd(), FIONREAD, &unread) != 0 || unread > 0)
+            return;
+        m_hasSentAll = true;
+        m_channel.sendsNoMore();
+    }
+
     /// Nothing is read while a call or a reply is outstanding, which bounds what a client can pile up.
     pollfd socketWatch() const {
         const short idleEvents = isWaiting() ? POLLRDHUP : POLLIN;
@@ -55,8 +70,11 @@ public:
 
     /// False when the connection is over.
     bool attend(short events, std::span<char> buffer, Clock::time_point now) {
-        if (isWaiting() && events != 0)
+        if (isWaiting() && events != 0) {
+            if (m_peer.checkForFailure() && m_peer.wasAbandoned())
+                m_channel.dropWaiting();
             return false;
+        }
         m_peer.flush();
         if ((events & POLLIN) != 0) {
             m_channel.receive(m_peer.receive(buffer));
@@ -72,23 +90,41 @@ public:
             m_linklessSince.reset();
         else if (!m_linklessSince)
             m_linklessSince = now;
-        return !m_peer.atEnd() && !m_channel.isBroken() && now < closesAt().value_or(Clock::time_point::max());
+        const bool isOver =
+            m_peer.atEnd() || m_channel.isBroken() || now >= closesAt().value_or(Clock::time_point::max());
+        // A client that reset its connection, or whose connection the kernel ended, has given up what it wrote.
+        if (isOver && m_peer.wasAbandoned())
+            m_channel.dropWaiting();
+        return !isOver;
     }
 
 private:
     platform::Peer m_peer;
     VxiCoreChannel m_channel;
     std::optional<Clock::time_point> m_linklessSince;
+    bool m_hasSentAll = false; ///< the engine has been told that its client has gone
 };
+
+/// The clients, which the thread serves and the parser thread looks at for hang-ups.
+struct Clients {
+    std::mutex mutex; ///< held by the thread except while it waits
+    std::list<Client> list;
+};
+
+Clients& clients() {
+    static auto& all = *new Clients; // the thread runs until the process ends
+    return all;
+}
 
 /// Until a call that waits is tried again, or a connection without a link is closed.
 int pollTimeoutMs(const std::list<Client>& clients) {
     if (std::any_of(clients.begin(), clients.end(), std::mem_fn(&Client::isWaiting)))
         return RETRY_MS;
     std::optional<Clock::time_point> next;
-    for (const Client& client : clients)
+    for (const Client& client : clients) {
         if (const auto closing = client.closesAt(); closing && (!next || *closing < *next))
             next = closing;
+    }
     if (!next)
         return -1;
     return static_cast<int>(
@@ -96,22 +132,26 @@ int pollTimeoutMs(const std::list<Client>& clients) {
 }
 
 [[noreturn]] void serve(const platform::Descriptor& listener) {
-    std::list<Client> clients;
+    std::list<Client>& served = clients().list;
+    std::unique_lock lock(clients().mutex);
     std::vector<char> buffer(65'536);
     for (;;) {
         // While MAX_CLIENTS are open, newcomers wait in the listener's backlog, in the order they came.
-        std::vector<pollfd> watches{{clients.size() < MAX_CLIENTS ? listener.get() : -1, POLLIN, 0}};
-        for (const Client& client : clients)
+        std::vector<pollfd> watches{{served.size() < MAX_CLIENTS ? listener.get() : -1, POLLIN, 0}};
+        for (const Client& client : served)
             watches.insert(watches.end(), {client.socketWatch(), client.semaphoreWatch()});
-        ::poll(watches.data(), watches.size(), pollTimeoutMs(clients));
+        const int timeoutMs = pollTimeoutMs(served);
+        lock.unlock();
+        ::poll(watches.data(), watches.size(), timeoutMs);
+        lock.lock();
 
         const Clock::time_point now = Clock::now();
         size_t watch = 1;
-        for (auto client = clients.begin(); client != clients.end(); watch += 2)
-            client = client->attend(watches[watch].revents, buffer, now) ? std::next(client) : clients.erase(client);
+        for (auto client = served.begin(); client != served.end(); watch += 2)
+            client = client->attend(watches[watch].revents, buffer, now) ? std::next(client) : served.erase(client);
         if (watches.front().revents != 0)
             if (platform::Descriptor socket = platform::acceptPeer(listener))
-                clients.emplace_back(std::move(socket));
+                served.emplace_back(std::move(socket));
     }
 }
 
@@ -129,6 +169,12 @@ pthread_t vxiServiceThredCreate(int s32Prior) {
     ::pthread_setschedprio(handle, s32Prior);
     thread.detach();
     return handle;
+}
+
+void vxiNoteHangUps() {
+    const std::lock_guard lock(clients().mutex);
+    for (Client& client : clients().list)
+        client.noteHangUp();
 }
 
 bool vxiServiceIsRegistered() {

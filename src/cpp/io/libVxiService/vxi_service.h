@@ -10,3 +10,7 @@ pthread_t vxiServiceThredCreate(int s32Prior);
 
 /// Whether the port mapper tells clients the port; false before vxiServiceThredCreate().
 bool vxiServiceIsRegistered();
+
+/// Tells the engine at once of each link whose client has closed its connection, once all that it sent has been
+/// taken, so that a command of a later connection of another transport finds it gone.
+void vxiNoteHangUps();

@@ -109,6 +109,8 @@ void LineServer::attend(Client& client, short events, std::span<char> buffer) {
         return;
     if ((events & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
         client.isLeaving = true;
+    if ((events & (POLLHUP | POLLERR)) != 0)
+        client.peer.checkForFailure();
     client.peer.flush();
     // Once its side is closed, all that it sent is here: read on to its end, so that the engine hears that it sends
     // nothing more before it runs a message of a client that connected after it.
@@ -124,6 +126,8 @@ void LineServer::attend(Client& client, short events, std::span<char> buffer) {
 /// Settings go to the engine as they arrive, which keeps their order among clients. After a query nothing follows until
 /// it is answered, which bounds the replies that a client can pile up.
 void LineServer::handOver(Client& client) {
+    if (client.peer.wasAbandoned() && !client.isAbandoned)
+        abandon(client);
     while (!client.awaitsReply && client.peer.unsent() < m_options.txSize) {
         const auto message = client.input.front();
         if (!message ||
@@ -140,6 +144,44 @@ void LineServer::handOver(Client& client) {
         client.hasSentAll = true;
         m_callback->sendsNoMore(client.slot);
     }
+}
+
+void LineServer::abandon(Client& client) {
+    client.isAbandoned = true;
+    client.isLeaving = true;
+    client.peer.abort();
+    client.input = MessageFramer(MAX_MESSAGE_LENGTH);
+    // The engine's messages of a shared slot are not all this client's.
+    size_t dropped = m_options.sharesOneSlot ? 0 : m_callback->dropWaiting(client.slot);
+    // They are its latest: those that have begun to run are told by notify().
+    for (auto entry = m_inEngine.end(); dropped > 0 && entry != m_inEngine.begin();) {
+        if (*--entry != &client)
+            continue;
+        entry = m_inEngine.erase(entry);
+        --dropped;
+        if (--client.inEngine == 0)
+            client.awaitsReply = false;
+    }
+}
+
+void LineServer::noteHangUps() {
+    if (m_options.sharesOneSlot)
+        return;
+    std::vector<char> buffer;
+    const std::lock_guard lock(m_mutex);
+    bool anyLeft = false;
+    for (Client& client : m_clients) {
+        if (client.hasSentAll)
+            continue;
+        pollfd watch{client.peer.fd(), POLLRDHUP, 0};
+        if (::poll(&watch, 1, 0) <= 0 || (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0)
+            continue;
+        buffer.resize(std::max<size_t>(m_options.rxSize, 1));
+        attend(client, watch.revents, buffer);
+        anyLeft = true;
+    }
+    if (anyLeft)
+        m_wakeup.post();
 }
 
 void LineServer::notify(bool hasReply) {

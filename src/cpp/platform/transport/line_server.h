@@ -31,6 +31,10 @@ public:
     /// The oldest message that this server has handed over has ended.
     void notify(bool hasReply);
 
+    /// Takes note at once of each client that has closed its side since the thread last looked, and hands over what it
+    /// sent, so that a command of a later connection, of any transport, finds it gone once its messages have run.
+    void noteHangUps();
+
     /// Once it runs, the real port, also when 0 was asked for.
     std::uint16_t port() const { return m_options.port; }
 
@@ -60,6 +64,7 @@ private:
         bool awaitsReply = false; ///< the last of them may be a query
         bool isLeaving = false;   ///< it has closed its side, though its data may not all be read
         bool hasSentAll = false;  ///< its side is closed and every message of it is in the engine, as it was told
+        bool isAbandoned = false; ///< reset, or deaf to its replies: nothing more of it runs
         short watched = 0;        ///< what the thread is polling for
 
         short wanted() const;
@@ -70,6 +75,9 @@ private:
     std::vector<pollfd> watchList();
     void attend(Client& client, short events, std::span<char> buffer);
     void handOver(Client& client);
+    /// Drops all of the client's messages that have not begun to run, and resets its connection: its client reset it,
+    /// or the kernel ended it, as a client that vanished or reads none of its replies.
+    void abandon(Client& client);
     void deliverReply(Client& client);
     void removeFinished();
     void admitNewcomer();

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <utility>
 
 namespace {
 
@@ -47,18 +49,43 @@ public:
 
     void serve() {
         std::array<char, 16'384> buffer{};
+        std::unique_lock lock(m_device.m_mutex);
+        m_device.m_session = this;
         while (!m_device.m_stopping) {
             const Progress progress = takeTransfers();
             answerRequest();
+            m_isHeldUp = progress == Progress::NeedsRoom;
             const bool wantsInput = progress == Progress::NeedsBytes;
             if (progress == Progress::Malformed || (wantsInput && m_peer.atEnd()))
-                return;
+                break;
             const auto events = static_cast<short>((wantsInput ? POLLIN : 0) | (m_peer.unsent() > 0 ? POLLOUT : 0));
+            lock.unlock();
             m_device.wait(events != 0 ? m_peer.fd() : -1, events);
+            lock.lock();
             m_peer.flush();
             if (wantsInput)
                 m_input += m_peer.receive(buffer);
         }
+        // A host that reset the connection has given up its messages.
+        if (m_peer.wasAbandoned())
+            m_engine.dropWaiting(m_slot);
+        // Said before the lock is let go, which a later connection's command may take before the slot is freed.
+        if (!std::exchange(m_hasSentAll, true))
+            m_engine.sendsNoMore(m_slot);
+        m_device.m_session = nullptr;
+    }
+
+    /// Called with the device's lock held, so the thread is waiting, and has taken every transfer that it can.
+    void noteHangUp() {
+        if (m_hasSentAll || m_isHeldUp)
+            return;
+        pollfd watch{m_peer.fd(), POLLRDHUP, 0};
+        int unread = 0;
+        if (::poll(&watch, 1, 0) <= 0 || (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0 ||
+            ::ioctl(m_peer.fd(), FIONREAD, &unread) != 0 || unread > 0)
+            return;
+        m_hasSentAll = true;
+        m_engine.sendsNoMore(m_slot);
     }
 
 private:
@@ -136,6 +163,8 @@ private:
     int m_slot;
     std::string m_input;
     std::optional<BulkHeader> m_request;
+    bool m_isHeldUp = false;   ///< a whole transfer waits for room in the engine
+    bool m_hasSentAll = false; ///< and the engine has been told so
 };
 
 Pelorin::~Pelorin() {
@@ -167,6 +196,12 @@ void Pelorin::serve() {
             HostSession(*this, std::move(socket), slot).serve();
         m_callback->free(slot);
     }
+}
+
+void Pelorin::noteHangUps() {
+    const std::lock_guard lock(m_mutex);
+    if (m_session)
+        m_session->noteHangUp();
 }
 
 short Pelorin::wait(int fd, short events, int timeoutMs) {

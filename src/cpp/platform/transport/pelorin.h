@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 /// The USBTMC device. A local stream socket stands for the pair of bulk endpoints, with one host at a time: it carries
@@ -31,6 +32,10 @@ public:
     /// A message has ended. The host fetches replies when it wants them.
     void notify(bool /*hasReply*/) { m_wakeup.post(); }
 
+    /// Tells the engine at once that the host sends nothing more, once it has closed its side and all that it sent is
+    /// in the engine, so that a command of a later connection of another transport finds it gone.
+    void noteHangUps();
+
 private:
     class HostSession;
 
@@ -48,5 +53,7 @@ private:
     platform::Descriptor m_listener;
     platform::Wakeup m_wakeup;
     std::atomic<bool> m_stopping = false;
+    std::mutex m_mutex;               ///< guards the session while the thread is not waiting
+    HostSession* m_session = nullptr; ///< the host served now
     std::thread m_thread;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/packet.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,8 @@ public:
     /// The client has ended its side and every message that it sent has been written: it sends nothing more, though
     /// its replies may still go out before free().
     virtual void sendsNoMore(int /*fd*/) {}
+    /// Drops the slot's messages that have not begun to run, and gives their number: no notify() comes for them.
+    virtual size_t dropWaiting(int /*fd*/) { return 0; }
 
     /// 0, SCP_IN_BUF_FULL or SCP_IN_BUF_OVERFLOW. The transport's notify() is called once for each message that was
     /// taken, in the order of the messages, unless its slot is freed first.

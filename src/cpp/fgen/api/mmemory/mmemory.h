@@ -129,6 +129,8 @@ public:
     struct ConnectionProbe {
         std::uint64_t (*served)() = nullptr;
         bool (*inUse)(std::uint64_t connection) = nullptr;
+        /// Has every transport take note now of the clients that have closed their connections.
+        void (*noteHangUps)() = nullptr;
     };
     static void setConnectionProbe(ConnectionProbe probe);
 

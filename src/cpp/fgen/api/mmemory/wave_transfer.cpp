@@ -74,8 +74,12 @@ ApiStatus CApiMMemory::receiveChunk(Transfer Transfers::*kind, std::string_view 
     // Resolved, so that the transfers into one file meet under any of its names, "w.arb", "./w.arb" or "sub/../w.arb".
     const RString located = pathOf(strFileName);
     const RString path = located.empty() ? located : RString(platform::normalPath(located));
-    leaveGoneConnections(connection);
     Transfer& transfer = m_transfers[connection].*kind;
+    // A client that closed its last connection before it opened this one, over whatever transport, has gone, though
+    // that transport's thread may not have seen to it yet.
+    if (part != DAC_HEADER && !transfer.isUnderWay() && connections.noteHangUps)
+        connections.noteHangUps();
+    leaveGoneConnections(connection);
     if (part == DAC_HEADER) {
         transfer = Transfer{};
     } else if (!transfer.isUnderWay()) {

@@ -2,6 +2,7 @@
 
 #include "fgen/api/mmemory/mmemory.h"
 #include "io/client/sync_ui.h"
+#include "io/libVxiService/vxi_service.h"
 #include "platform/files.h"
 #include "platform/instrument_lock.h"
 #include "platform/log.h"
@@ -97,6 +98,12 @@ void startUsbTmc() {
         LOG("USBTMC is not available: %s\n", std::strerror(errno));
 }
 
+/// The parser thread reads the session without a lock: all of it exists before that thread does.
+void AF_NoteHangUps() {
+    m_stSession().noteHangUps();
+    vxiNoteHangUps();
+}
+
 void tskCmdParse() { g_stSCPIIO.pfunSCPICmdParse(); }
 
 } // namespace
@@ -121,7 +128,8 @@ void AF_Interface_Init() {
     if (SCP_ModuleCfg(AF_EngineConfig()) != SCP_OK)
         platform::failStart("the SCPI engine refuses its configuration");
     setServedConnectionProbe(g_stSCPIIO.pfunGetCurrInterfaceType);
-    CApiMMemory::setConnectionProbe({.served = SCP_GetServedConnection, .inUse = SCP_ConnectionInUse});
+    CApiMMemory::setConnectionProbe(
+        {.served = SCP_GetServedConnection, .inUse = SCP_ConnectionInUse, .noteHangUps = AF_NoteHangUps});
 
     // The parser thread reads the session without a lock, so all of it exists before that thread does.
     iSession& session = m_stSession();
