@@ -282,7 +282,10 @@ TEST_F(Connections, OfAClientThatClosedInOrderRunWhatWasReadThoughItsReplyThenRe
         messages += "SOUR1:FREQ " + std::to_string(1'000 + index) + "\n";
     client->sendBytes(messages);
     ASSERT_TRUE(waitUntilRead(serviceEnd));
-    client.reset(); // nothing has come to it, so it closes in order
+    // Its side closed first, so that the close is in order even where the engine has answered the query already: a
+    // socket closed with a reply unread would reset at once.
+    ASSERT_EQ(::shutdown(client->socket().get(), SHUT_WR), 0);
+    client.reset();
     pollfd answered{busy.socket().get(), POLLIN, 0};
     ASSERT_EQ(::poll(&answered, 1, 0), 0) << "the parser was busy until the client had closed";
     EXPECT_EQ(busy.readLine(), "1");
