@@ -178,7 +178,11 @@ struct StateCommand {
     std::function<void(Slots&)> change;
     /// What the message before makes of the slots while the service runs, which the next start repairs.
     std::function<void(Slots&)> running = {};
+    /// What the message before makes of the slots for good.
+    std::function<void(Slots&)> setup = {};
 };
+
+const auto recallOn = [](Slots& slots) { slots.recall = true; };
 
 const StateCommand COMMANDS[] = {
     {"MEM:STAT:NAME 1,NEWN", "", [](Slots& slots) { slots.names[1] = "NEWN"; }},
@@ -188,7 +192,7 @@ const StateCommand COMMANDS[] = {
          slots.valid[4] = false;
      }},
     // The state that the auto-save thread may write into slot 0 is the one that slot 0 holds.
-    {"MEM:STAT:REC:AUTO ON", "*RCL 0", [](Slots& slots) { slots.recall = true; }},
+    {"MEM:STAT:REC:AUTO ON", "*RCL 0", recallOn},
     {"*SAV 3", "FREQ 9000",
      [](Slots& slots) {
          slots.valid[3] = true;
@@ -201,6 +205,9 @@ const StateCommand COMMANDS[] = {
          slots.recall = true;
      },
      [](Slots& slots) { slots.names[0] = "BENCH"; }},
+    // Over the state of a valid slot, which is its only copy.
+    {"*SAV 1", "FREQ 9000", [](Slots& slots) { slots.kilohertz[1] = 9; }},
+    {"MEM:STAT:REC:AUTO OFF", "*RCL 0;:MEM:STAT:REC:AUTO ON", [](Slots& slots) { slots.recall = false; }, {}, recallOn},
 };
 
 /// What differs from `expected`: in the table and the recall switch, and with `recalled` in the states too.
@@ -236,24 +243,50 @@ std::map<std::string, std::string> dataFiles(const support::TempRoot& root) {
     return files;
 }
 
-/// One call of a kind failed once on the thread that runs the command: its number among the calls of that kind made
-/// from the command on.
+/// One call of a kind failed on the thread that runs the command: its number among the calls of that kind made from the
+/// command on.
 struct Fault {
     std::string_view calls; ///< as strace names them
     int call;
-    /// Every later call of the kind fails too, so that what the command puts back after the first fails as well. Then
-    /// the command has made its change where its first failure came after the new table was in place.
+    /// Every later call of the kind fails too, as on a storage that has gone bad or was remounted read-only after an
+    /// error, so that what the command puts back after the first failure may fail as well.
     bool everyLater = false;
+    /// A second kind, every call of which fails from its number on.
+    std::string_view thenCalls = {};
+    int thenCall = 0;
+
+    bool lasts() const { return everyLater || !thenCalls.empty(); }
 };
+
+/// The strace options that trace and fail what the fault names.
+std::vector<std::string> injections(const Fault& fault) {
+    const auto inject = [](std::string_view calls, int call, bool later) {
+        return "inject=" + std::string(calls) + ":error=EIO:when=" + std::to_string(call) + (later ? "+" : "");
+    };
+    std::vector<std::string> options = {"-o", "/dev/null",
+                                        "-e", "trace=" + std::string(fault.calls),
+                                        "-e", inject(fault.calls, fault.call, fault.everyLater)};
+    if (!fault.thenCalls.empty()) {
+        options[3] += "," + std::string(fault.thenCalls);
+        options.insert(options.end(), {"-e", inject(fault.thenCalls, fault.thenCall, true)});
+    }
+    return options;
+}
 
 /// What became of one command that met a fault.
 struct Run {
     std::vector<int> errors;
     std::string disagreement; ///< empty where the slots are what the reply said, or what the fault left
     std::string log;
+    bool kept = false; ///< the command failed, and its change stayed made
 };
 
 /// Runs the command with the fault, then restarts the service. Nothing where strace cannot attach to the service.
+///
+/// A reply without an error means that the change is made, in the service and after a restart. One with an error
+/// means that nothing changed, not even a byte of the data folder; only where the failure lasts may the change stay
+/// made instead, as the log then says, and the service must then answer as the next start does. Either way no file
+/// that was there before loses what it held, unless the change that stays replaced it.
 std::optional<Run> runWith(const StateCommand& command, Fault fault) {
     RunningService service({.prepare = copySavedRoot});
     if (!command.before.empty())
@@ -263,33 +296,54 @@ std::optional<Run> runWith(const StateCommand& command, Fault fault) {
     if (!thread)
         return std::nullopt;
     {
-        const std::string set(fault.calls);
-        const Tracer tracer(
-            service.pid(), {*thread},
-            {"-o", "/dev/null", "-e", "trace=" + set, "-e",
-             "inject=" + set + ":error=EIO:when=" + std::to_string(fault.call) + (fault.everyLater ? "+" : "")});
+        const Tracer tracer(service.pid(), {*thread}, injections(fault));
         if (!tracer.attached())
             return std::nullopt;
         service.client().run(command.message);
     }
-    Run run{service.client().takeErrors(), "", ""};
-    Slots expected = SAVED;
-    Slots running = SAVED;
-    if (command.running)
-        command.running(running);
-    if (run.errors.empty() || fault.everyLater) {
-        command.change(expected);
-        command.change(running);
-    }
+    Run run{service.client().takeErrors(), "", "", false};
+    Slots unchanged = SAVED;
+    if (command.setup)
+        command.setup(unchanged);
+    Slots changed = unchanged;
+    command.change(changed);
+    const auto whileRunning = [&](bool change) {
+        Slots slots = unchanged;
+        if (command.running)
+            command.running(slots);
+        if (change)
+            command.change(slots);
+        return slots;
+    };
 
-    run.disagreement = differences(service, running, false);
-    if (!run.errors.empty() && !fault.everyLater && dataFiles(service.root()) != files)
-        run.disagreement += "the data folder changed; ";
+    if (run.errors.empty()) {
+        run.disagreement = differences(service, whileRunning(true), false);
+    } else if (fault.lasts() && differences(service, whileRunning(false), false) != "") {
+        run.kept = true;
+        run.disagreement = differences(service, whileRunning(true), false);
+    } else {
+        run.disagreement = differences(service, whileRunning(false), false);
+    }
+    if (!run.errors.empty() && !run.kept) {
+        const auto now = dataFiles(service.root());
+        const bool same = fault.lasts()
+                              ? std::ranges::all_of(files,
+                                                    [&](const auto& file) {
+                                                        const auto found = now.find(file.first);
+                                                        return found != now.end() && found->second == file.second;
+                                                    })
+                              : now == files;
+        if (!same)
+            run.disagreement += "the data folder changed; ";
+    }
     service.kill();
     service.start();
-    if (const std::string later = differences(service, expected, true); !later.empty())
+    if (const std::string later = differences(service, run.errors.empty() || run.kept ? changed : unchanged, true);
+        !later.empty())
         run.disagreement += "after a restart: " + later;
     run.log = service.log();
+    if (run.kept && run.log.find("stays") == std::string::npos)
+        run.disagreement += "the log does not say that the change stays made; ";
     return run;
 }
 
@@ -305,9 +359,11 @@ TEST(StateCommandFaults, OneFailedCallLeavesAllAsTheReplySays) {
         std::string_view what;
     } rows[] = {
         {COMMANDS[0], {"newfstatat", 1}, "the look at the slot's file fails"},
-        {COMMANDS[1], {"fsync", 2}, "the folder cannot be synced once the new table is in place"},
-        {COMMANDS[2], {"fsync", 2}, "the same, for the table that the switch changes"},
-        {COMMANDS[3], {"fsync", 4}, "the same, for the table that records the save"},
+        // The first sync is that of the copy of the table, the second the new table's.
+        {COMMANDS[1], {"fsync", 3}, "the folder cannot be synced once the new table is in place"},
+        {COMMANDS[2], {"fsync", 3}, "the same, for the table that the switch changes"},
+        // The copy of the state file, the new one and its folder come first.
+        {COMMANDS[3], {"fsync", 6}, "the same, for the table that records the save"},
     };
     for (const auto& row : rows) {
         const auto run = runWith(row.command, row.fault);
@@ -330,94 +386,223 @@ TEST(StateCommandFaults, ASwitchThatFailsLeavesSlotZeroTheNameItHad) {
 
 /// A table that is in place and cannot be put back either stays, and the running service says what it says.
 TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds) {
-    // From the sync of the folder that holds the new table on, every sync fails.
+    // The sync of the folder that holds the new table fails, and so does every rename from that of the table on, which
+    // would put the old one back.
     const struct {
         const StateCommand& command;
         Fault fault;
     } rows[] = {
-        {COMMANDS[1], {"fsync", 2, true}},
-        {COMMANDS[3], {"fsync", 4, true}},
+        {COMMANDS[1], {"fsync", 3, false, "rename,renameat,renameat2", 2}},
+        {COMMANDS[3], {"fsync", 6, false, "rename,renameat,renameat2", 3}},
     };
     for (const auto& row : rows) {
         const auto run = runWith(row.command, row.fault);
         if (!run)
             GTEST_SKIP() << "strace cannot attach to the service here";
         EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message;
+        EXPECT_TRUE(run->kept) << row.command.message;
         EXPECT_EQ(run->disagreement, "") << row.command.message;
         EXPECT_THAT(run->log, testing::HasSubstr("Cannot put back the slot table")) << row.command.message;
     }
 }
 
-/// A store on a drive whose new file was already in place when the sync of its folder failed replied with an error and
-/// left the new state in the file: it puts back what the file held, or takes away the file that it made.
-TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
-    constexpr std::string_view FILE_ON_HOST = "/data/UserData/bench.sta";
-    for (const bool existed : {true, false}) {
-        RunningService service;
-        if (existed)
-            service.run("FREQ 3000;:MMEM:STOR:STAT \"INT:/bench.sta\"");
-        service.run("FREQ 9000");
-        const fs::path file = service.root().onHost(FILE_ON_HOST);
-        const std::optional<std::string> before =
-            fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
-        ASSERT_EQ(before.has_value(), existed);
-        const auto thread = commandThread(service);
-        if (!thread)
-            GTEST_SKIP() << "strace cannot attach to the service here";
-        {
-            // The first sync is the new file's, the second its folder's, after the rename.
-            const Tracer tracer(service.pid(), {*thread},
-                                {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2"});
-            if (!tracer.attached())
+/// A failure that lasts from one call on, as on a storage that went bad: what the command put back took the new table
+/// for the old one where it could not read it, and removed the file that the table on the disk still named; and a save
+/// that failed after its file was replaced could not write the old state back. Whichever of the command's calls fails
+/// first, the reply, the service and the next start agree, and a command that fails has changed nothing: the steps that
+/// put back take a rename alone, which such a storage still allows here.
+TEST(StateCommandFaults, AFailureThatLastsLeavesAllAsTheReplySays) {
+    // Around the calls at which the putting back failed: the sync of the folder after the rename of the table, which
+    // opens the folder, and after that of the state file.
+    const struct {
+        const StateCommand& command;
+        std::string_view calls;
+        int first;
+        int last;
+    } rows[] = {
+        {COMMANDS[0], "openat", 7, 9},          {COMMANDS[1], "openat", 4, 6}, {COMMANDS[6], "openat", 4, 6},
+        {COMMANDS[3], "openat", 11, 13},        {COMMANDS[3], "fsync", 2, 4},  {COMMANDS[5], "fsync", 2, 4},
+        {COMMANDS[0], "unlink,unlinkat", 1, 1},
+    };
+    for (const auto& row : rows) {
+        for (int call = row.first; call <= row.last; ++call) {
+            const auto run = runWith(row.command, {row.calls, call, true});
+            if (!run)
                 GTEST_SKIP() << "strace cannot attach to the service here";
-            service.client().run("MMEM:STOR:STAT \"INT:/bench.sta\"");
+            const std::string what = std::string(row.command.message) + ", every " + std::string(row.calls) +
+                                     " from #" + std::to_string(call);
+            EXPECT_EQ(run->errors, std::vector<int>{-250}) << what;
+            EXPECT_EQ(run->disagreement, "") << what;
+            EXPECT_FALSE(run->kept) << what;
         }
-        EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250}) << "existed: " << existed;
-        const std::optional<std::string> after =
-            fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
-        // Told by the first channel's frequency, which is all that the store changed.
-        const auto frequency = [](const std::optional<std::string>& text) -> std::string {
-            if (!text)
-                return "no file";
-            const size_t line = text->find("Frequency Value = ");
-            return line == std::string::npos ? "no frequency" : text->substr(line, text->find('\n', line) - line);
-        };
-        EXPECT_TRUE(after == before) << "existed: " << existed << ", " << frequency(after) << " (not "
-                                     << frequency(before) << ")";
+    }
+}
+
+/// The old file of a rename that could not be removed stayed beside the new one under a reply without an error; as
+/// slot 0's AUTO_RECALL.sta, the next start recalled it, older than what the automatic save had kept since.
+TEST(StateCommandFaults, ARenameWhoseOldFileStaysIsUndone) {
+    const auto stateIn = [](RunningService& service, std::string_view name, int hertz) {
+        const std::string path = "/tarvo/data/" + std::string(name) + ".sta";
+        return service.root().has(path) && service.root().read(path).find("Frequency Value = " + std::to_string(hertz) +
+                                                                          "000000\n") != std::string::npos;
+    };
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int round = 0; round < 100 && !done(); ++round)
+            std::this_thread::sleep_for(100ms);
+        return done();
+    };
+    RunningService service;
+    service.run("FREQ 7777;:MEM:STAT:REC:AUTO ON");
+    ASSERT_TRUE(waitFor([&] { return stateIn(service, "AUTO_RECALL", 7777); }));
+    service.run("FREQ 8888");
+    const auto thread = commandThread(service);
+    if (!thread)
+        GTEST_SKIP() << "strace cannot attach to the service here";
+    {
+        // The first removal is that of the old file, once the new table is stored.
+        const Tracer tracer(
+            service.pid(), {*thread},
+            {"-o", "/dev/null", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:error=EIO:when=1"});
+        if (!tracer.attached())
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        service.client().run("MEM:STAT:NAME 0,ZERO");
+    }
+    EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250});
+    EXPECT_EQ(service.ask("MEM:STAT:NAME? 0"), "\"AUTO_RECALL\"");
+    EXPECT_FALSE(service.root().has("/tarvo/data/ZERO.sta"));
+    ASSERT_TRUE(waitFor([&] { return stateIn(service, "AUTO_RECALL", 8888); }));
+    service.kill();
+    service.start();
+    EXPECT_EQ(service.ask("FREQ?"), "+8.888000000000000E+03");
+}
+
+/// Told by the first channel's frequency, which is all that a store here changes.
+std::string frequencyIn(const std::optional<std::string>& text) {
+    if (!text)
+        return "no file";
+    const size_t line = text->find("Frequency Value = ");
+    return line == std::string::npos ? "no frequency" : text->substr(line, text->find('\n', line) - line);
+}
+
+/// A store on a drive whose new file was already in place when the sync of its folder failed replied with an error and
+/// left the new state in the file, also where every later sync failed, so that the old bytes could not be written
+/// back; a look at the drive that failed was taken for a missing folder. It puts back what the file held, or takes away
+/// the file that it made, and any failure of its calls is a storage error.
+TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
+    constexpr std::string_view FILE_ON_HOST = "/data/UserData/kept.sta";
+    const Fault faults[] = {
+        // The first sync is that of the copy of the old file, the second the new file's, the third its folder's.
+        {"fsync", 2},
+        {"fsync", 3},
+        {"fsync", 2, true},
+        {"fsync", 3, true},
+        {"newfstatat", 1},
+        {"newfstatat", 2},
+        {"newfstatat", 1, true},
+        {"newfstatat", 4, true},
+        {"rename,renameat,renameat2", 1, true},
+    };
+    for (const bool existed : {true, false}) {
+        for (const Fault& fault : faults) {
+            const std::string what = std::string(existed ? "over a file, " : "a new file, ") +
+                                     std::string(fault.calls) + " #" + std::to_string(fault.call) +
+                                     (fault.everyLater ? " on" : "");
+            RunningService service;
+            if (existed)
+                service.run("FREQ 3000;:MMEM:STOR:STAT \"INT:/kept.sta\"");
+            service.run("FREQ 9000");
+            const fs::path file = service.root().onHost(FILE_ON_HOST);
+            const std::optional<std::string> before =
+                fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
+            ASSERT_EQ(before.has_value(), existed);
+            const auto thread = commandThread(service);
+            if (!thread)
+                GTEST_SKIP() << "strace cannot attach to the service here";
+            {
+                const Tracer tracer(service.pid(), {*thread}, injections(fault));
+                if (!tracer.attached())
+                    GTEST_SKIP() << "strace cannot attach to the service here";
+                service.client().run("MMEM:STOR:STAT \"INT:/kept.sta\"");
+            }
+            const std::vector<int> errors = service.client().takeErrors();
+            const std::optional<std::string> after =
+                fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
+            if (errors.empty()) {
+                EXPECT_EQ(frequencyIn(after), "Frequency Value = 9000000000") << what;
+            } else {
+                EXPECT_EQ(errors, std::vector<int>{-250}) << what;
+                EXPECT_TRUE(after == before)
+                    << what << ": " << frequencyIn(after) << " (not " << frequencyIn(before) << ")";
+            }
+        }
+    }
+}
+
+/// A temporary name that was made for a replacement and could not be claimed, since the look at it or its lock failed,
+/// stayed as an empty file, even under a reply without an error; with every later look failing, under each of the 64
+/// names. A replacement that gives up on a file that it made takes it away.
+TEST(StateCommandFaults, ATemporaryFileThatCannotBeClaimedIsTakenAway) {
+    std::vector<Fault> faults = {{"flock", 1}, {"flock", 1, true}};
+    for (int call = 1; call <= 6; ++call)
+        faults.insert(faults.end(), {{"newfstatat", call}, {"newfstatat", call, true}});
+    for (const std::string_view message : {"*SAV 1", "MMEM:STOR:STAT \"INT:/kept.sta\""}) {
+        for (const Fault& fault : faults) {
+            RunningService service;
+            const auto thread = commandThread(service);
+            if (!thread)
+                GTEST_SKIP() << "strace cannot attach to the service here";
+            {
+                const Tracer tracer(service.pid(), {*thread}, injections(fault));
+                if (!tracer.attached())
+                    GTEST_SKIP() << "strace cannot attach to the service here";
+                service.client().run(message);
+            }
+            service.client().takeErrors();
+            for (const std::string_view folder : {"/tarvo/data", "/data/UserData"}) {
+                const auto left = std::ranges::count_if(
+                    service.root().list(folder), [](const std::string& name) { return name.starts_with(".replace-"); });
+                EXPECT_EQ(left, 0) << message << ", " << fault.calls << " #" << fault.call
+                                   << (fault.everyLater ? " on" : "") << ", in " << folder;
+            }
+        }
     }
 }
 
 /// The kinds of call that these commands make, or may make, on the thread that runs them.
 constexpr std::string_view CALL_KINDS[] = {
     "openat",          "newfstatat", "pread64", "ftruncate", "write", "fsync", "fdatasync", "rename,renameat,renameat2",
-    "unlink,unlinkat", "linkat",
+    "unlink,unlinkat", "linkat",     "flock",
 };
 constexpr int CALLS_TRIED = 6;
 
 // Run by hand, with --gtest_also_run_disabled_tests: every command with each of its first calls of each kind failed
-// once. It prints the runs in which the reply and the slots disagree, and their count.
+// once, and failed from that call on. It prints the runs in which the reply and the slots disagree, and their count.
 TEST(StateCommandFaults, DISABLED_Sweep) {
     int runs = 0;
     int failed = 0;
+    int kept = 0;
     int disagreeing = 0;
     for (const StateCommand& command : COMMANDS) {
         for (const std::string_view calls : CALL_KINDS) {
             for (int call = 1; call <= CALLS_TRIED; ++call) {
-                const auto run = runWith(command, {calls, call});
-                if (!run)
-                    GTEST_SKIP() << "strace cannot attach to the service here";
-                ++runs;
-                failed += run->errors.empty() ? 0 : 1;
-                if (!run->disagreement.empty()) {
-                    ++disagreeing;
-                    std::cout << command.message << ", " << calls << " #" << call << ", " << reply(*run) << ": "
-                              << run->disagreement << std::endl;
+                for (const bool everyLater : {false, true}) {
+                    const auto run = runWith(command, {calls, call, everyLater});
+                    if (!run)
+                        GTEST_SKIP() << "strace cannot attach to the service here";
+                    ++runs;
+                    failed += run->errors.empty() ? 0 : 1;
+                    kept += run->kept ? 1 : 0;
+                    if (!run->disagreement.empty()) {
+                        ++disagreeing;
+                        std::cout << command.message << ", " << calls << " #" << call << (everyLater ? " on" : "")
+                                  << ", " << reply(*run) << ": " << run->disagreement << std::endl;
+                    }
                 }
             }
         }
     }
-    std::cout << disagreeing << " of " << runs << " runs (" << failed << " with an error) disagree with their reply"
-              << std::endl;
+    std::cout << disagreeing << " of " << runs << " runs (" << failed << " with an error, " << kept
+              << " of them with the change kept) disagree with their reply" << std::endl;
 }
 
 } // namespace
