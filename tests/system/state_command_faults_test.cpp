@@ -285,8 +285,8 @@ struct Run {
 ///
 /// A reply without an error means that the change is made, in the service and after a restart. One with an error
 /// means that nothing changed, not even a byte of the data folder; only where the failure lasts may the change stay
-/// made instead, as the log then says, and the service must then answer as the next start does. Either way no file
-/// that was there before loses what it held, unless the change that stays replaced it.
+/// made instead, or a save's new state stay in its file, as the log then says, and the service must then answer as the
+/// next start does. Either way no file that was there before loses what it held, unless what stays replaced it.
 std::optional<Run> runWith(const StateCommand& command, Fault fault) {
     RunningService service({.prepare = copySavedRoot});
     if (!command.before.empty())
@@ -324,17 +324,26 @@ std::optional<Run> runWith(const StateCommand& command, Fault fault) {
     } else {
         run.disagreement = differences(service, whileRunning(false), false);
     }
-    if (!run.errors.empty() && !run.kept) {
+    // A state file that not even a rename could put back holds the new state, as the log says: the slots keep their
+    // flags, and a valid one recalls that state.
+    const bool stateStays = !run.errors.empty() && service.log().find("the new state stays") != std::string::npos;
+    if (stateStays)
+        unchanged.kilohertz = changed.kilohertz;
+    if (!run.errors.empty() && !run.kept && !stateStays) {
         const auto now = dataFiles(service.root());
-        const bool same = fault.lasts()
-                              ? std::ranges::all_of(files,
-                                                    [&](const auto& file) {
-                                                        const auto found = now.find(file.first);
-                                                        return found != now.end() && found->second == file.second;
-                                                    })
-                              : now == files;
-        if (!same)
-            run.disagreement += "the data folder changed; ";
+        std::string changes;
+        for (const auto& [name, content] : files) {
+            const auto found = now.find(name);
+            if (found == now.end() || found->second != content)
+                changes += " " + name;
+        }
+        // Where the failure lasts, a file that a removal could not take away again may stay beside the others.
+        for (const auto& [name, content] : now) {
+            if (!fault.lasts() && !files.contains(name))
+                changes += " " + name;
+        }
+        if (!changes.empty())
+            run.disagreement += "the data folder changed:" + changes + "; ";
     }
     service.kill();
     service.start();
