@@ -721,12 +721,8 @@ Descriptor openForAppending(const std::string& path, bool& created) {
         created = static_cast<bool>(file);
     }
     struct stat status {};
-    if (file && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
-        // What this call made for nothing goes again.
-        if (std::exchange(created, false))
-            ::unlink(path.c_str());
+    if (file && (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)))
         file.reset();
-    }
     return file;
 }
 
