@@ -360,22 +360,100 @@ std::string_view reply(const Run& run) {
     return run.errors.empty() ? "no error" : "an error";
 }
 
+/// The calls that `message` makes on the thread that runs it, as strace shows them with the paths of their descriptors.
+/// Nothing where strace cannot attach to the service.
+std::optional<std::vector<std::string>> callsOf(RunningService& service, std::string_view message) {
+    const auto thread = commandThread(service);
+    if (!thread)
+        return std::nullopt;
+    const support::TempRoot output;
+    const std::string log = output.onHost("/calls");
+    {
+        const Tracer tracer(
+            service.pid(), {*thread},
+            {"-y", "-o", log, "-e",
+             "trace=openat,newfstatat,flock,ftruncate,fsync,rename,renameat,renameat2,unlink,unlinkat"});
+        if (!tracer.attached())
+            return std::nullopt;
+        service.client().run(message);
+    }
+    std::vector<std::string> lines;
+    std::ifstream calls(log);
+    for (std::string line; std::getline(calls, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// The calls of a command as runWith() makes it meet them.
+std::optional<std::vector<std::string>> callsOf(const StateCommand& command) {
+    RunningService service({.prepare = copySavedRoot});
+    if (!command.before.empty())
+        service.run(command.before);
+    return callsOf(service, command.message);
+}
+
+/// One step of a command, told by what its call shows rather than by its place among the command's calls, which
+/// changes with the code: the first call of the kind `calls` whose line shows `shows`, after the first call that shows
+/// `after`, where that is given.
+struct StepOf {
+    std::string_view calls; ///< as strace names them
+    std::string_view shows;
+    std::string_view after = {};
+};
+
+/// The step's number among the calls of its kind; it fails the test where the command does not take the step.
+int numberOf(const std::vector<std::string>& lines, const StepOf& step) {
+    const auto isOfKind = [&](const std::string& line) {
+        const std::string name = line.substr(0, line.find('('));
+        for (size_t start = 0; start <= step.calls.size();) {
+            const size_t end = std::min(step.calls.find(',', start), step.calls.size());
+            if (step.calls.substr(start, end - start) == name)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    };
+    bool reached = step.after.empty();
+    int number = 0;
+    for (const std::string& line : lines) {
+        const bool ofKind = isOfKind(line);
+        number += ofKind ? 1 : 0;
+        if (reached && ofKind && line.find(step.shows) != std::string::npos)
+            return number;
+        reached = reached || line.find(step.after) != std::string::npos;
+    }
+    ADD_FAILURE() << "no " << step.calls << " shows " << step.shows << " after " << step.after;
+    return 0;
+}
+
+/// The steps that the tests below fail: the rename of the new table into its place, the sync of the folder after it,
+/// which opens the folder first, and the sync of the folder after the rename of a state file.
+const StepOf TABLE_RENAME = {"rename,renameat,renameat2", "memory.ini\")"};
+const StepOf TABLE_FOLDER_OPEN = {"openat", "O_DIRECTORY", "memory.ini\")"};
+const StepOf TABLE_FOLDER_SYNC = {"fsync", "data>)", "memory.ini\")"};
+const StepOf STATE_FOLDER_SYNC = {"fsync", "data>)", ".sta\")"};
+
+/// The number of the step among the command's calls of its kind. Nothing where strace cannot attach to the service.
+std::optional<int> numberOf(const StateCommand& command, const StepOf& step) {
+    const auto lines = callsOf(command);
+    return lines ? std::optional(numberOf(*lines, step)) : std::nullopt;
+}
+
 /// Each of these was reported as done with the state lost, or as failed with the change made on the disk.
 TEST(StateCommandFaults, OneFailedCallLeavesAllAsTheReplySays) {
     const struct {
         const StateCommand& command;
-        Fault fault;
+        StepOf step;
         std::string_view what;
     } rows[] = {
-        {COMMANDS[0], {"newfstatat", 1}, "the look at the slot's file fails"},
-        // The first sync is that of the copy of the table, the second the new table's.
-        {COMMANDS[1], {"fsync", 3}, "the folder cannot be synced once the new table is in place"},
-        {COMMANDS[2], {"fsync", 3}, "the same, for the table that the switch changes"},
-        // The copy of the state file, the new one and its folder come first.
-        {COMMANDS[3], {"fsync", 6}, "the same, for the table that records the save"},
+        {COMMANDS[0], {"newfstatat", "STATE_1.sta\""}, "the look at the slot's file fails"},
+        {COMMANDS[1], TABLE_FOLDER_SYNC, "the folder cannot be synced once the new table is in place"},
+        {COMMANDS[2], TABLE_FOLDER_SYNC, "the same, for the table that the switch changes"},
+        {COMMANDS[3], TABLE_FOLDER_SYNC, "the same, for the table that records the save"},
     };
     for (const auto& row : rows) {
-        const auto run = runWith(row.command, row.fault);
+        const auto call = numberOf(row.command, row.step);
+        const auto run = call ? runWith(row.command, {row.step.calls, *call}) : std::nullopt;
         if (!run)
             GTEST_SKIP() << "strace cannot attach to the service here";
         EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message << ": " << row.what;
@@ -395,23 +473,19 @@ TEST(StateCommandFaults, ASwitchThatFailsLeavesSlotZeroTheNameItHad) {
 
 /// A table that is in place and cannot be put back either stays, and the running service says what it says.
 TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds) {
-    // The sync of the folder that holds the new table fails, and so does every rename from that of the table on, which
+    // The sync of the folder that holds the new table fails, and so does every rename after that of the table, which
     // would put the old one back.
-    const struct {
-        const StateCommand& command;
-        Fault fault;
-    } rows[] = {
-        {COMMANDS[1], {"fsync", 3, false, "rename,renameat,renameat2", 2}},
-        {COMMANDS[3], {"fsync", 6, false, "rename,renameat,renameat2", 3}},
-    };
-    for (const auto& row : rows) {
-        const auto run = runWith(row.command, row.fault);
+    for (const StateCommand& command : {COMMANDS[1], COMMANDS[3]}) {
+        const auto lines = callsOf(command);
+        const auto run = lines ? runWith(command, {TABLE_FOLDER_SYNC.calls, numberOf(*lines, TABLE_FOLDER_SYNC), false,
+                                                   TABLE_RENAME.calls, numberOf(*lines, TABLE_RENAME) + 1})
+                               : std::nullopt;
         if (!run)
             GTEST_SKIP() << "strace cannot attach to the service here";
-        EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message;
-        EXPECT_TRUE(run->kept) << row.command.message;
-        EXPECT_EQ(run->disagreement, "") << row.command.message;
-        EXPECT_THAT(run->log, testing::HasSubstr("Cannot put back the slot table")) << row.command.message;
+        EXPECT_EQ(run->errors, std::vector<int>{-250}) << command.message;
+        EXPECT_TRUE(run->kept) << command.message;
+        EXPECT_EQ(run->disagreement, "") << command.message;
+        EXPECT_THAT(run->log, testing::HasSubstr("Cannot put back the slot table")) << command.message;
     }
 }
 
@@ -422,23 +496,30 @@ TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds
 /// put back take a rename alone, which such a storage still allows here.
 TEST(StateCommandFaults, AFailureThatLastsLeavesAllAsTheReplySays) {
     // Around the calls at which the putting back failed: the sync of the folder after the rename of the table, which
-    // opens the folder, and after that of the state file.
+    // opens the folder, and after that of the state file; and the removal of the old file of a rename.
     const struct {
         const StateCommand& command;
-        std::string_view calls;
-        int first;
-        int last;
+        StepOf step;
+        int callsBefore; ///< of its kind, which fail first
+        int callsAfter;  ///< of its kind, at which the failure begins
     } rows[] = {
-        {COMMANDS[0], "openat", 7, 9},          {COMMANDS[1], "openat", 4, 6}, {COMMANDS[6], "openat", 4, 6},
-        {COMMANDS[3], "openat", 11, 13},        {COMMANDS[3], "fsync", 2, 4},  {COMMANDS[5], "fsync", 2, 4},
-        {COMMANDS[0], "unlink,unlinkat", 1, 1},
+        {COMMANDS[0], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[1], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[6], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[3], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[3], STATE_FOLDER_SYNC, 1, 1},
+        {COMMANDS[5], STATE_FOLDER_SYNC, 1, 1},
+        {COMMANDS[0], {"unlink,unlinkat", "STATE_1.sta\""}, 0, 0},
     };
     for (const auto& row : rows) {
-        for (int call = row.first; call <= row.last; ++call) {
-            const auto run = runWith(row.command, {row.calls, call, true});
+        const auto step = numberOf(row.command, row.step);
+        if (!step)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        for (int call = *step - row.callsBefore; call <= *step + row.callsAfter; ++call) {
+            const auto run = runWith(row.command, {row.step.calls, call, true});
             if (!run)
                 GTEST_SKIP() << "strace cannot attach to the service here";
-            const std::string what = std::string(row.command.message) + ", every " + std::string(row.calls) +
+            const std::string what = std::string(row.command.message) + ", every " + std::string(row.step.calls) +
                                      " from #" + std::to_string(call);
             EXPECT_EQ(run->errors, std::vector<int>{-250}) << what;
             EXPECT_EQ(run->disagreement, "") << what;
@@ -467,15 +548,18 @@ TEST(StateCommandFaults, ARenameWhoseOldFileStaysIsUndone) {
     const auto thread = commandThread(service);
     if (!thread)
         GTEST_SKIP() << "strace cannot attach to the service here";
+    const support::TempRoot output;
     {
         // The first removal is that of the old file, once the new table is stored.
-        const Tracer tracer(
-            service.pid(), {*thread},
-            {"-o", "/dev/null", "-e", "trace=unlink,unlinkat", "-e", "inject=unlink,unlinkat:error=EIO:when=1"});
+        const Tracer tracer(service.pid(), {*thread},
+                            {"-o", output.onHost("/calls"), "-e", "trace=unlink,unlinkat", "-e",
+                             "inject=unlink,unlinkat:error=EIO:when=1"});
         if (!tracer.attached())
             GTEST_SKIP() << "strace cannot attach to the service here";
         service.client().run("MEM:STAT:NAME 0,ZERO");
     }
+    const std::string calls = output.read("/calls");
+    EXPECT_THAT(calls.substr(0, calls.find('\n')), testing::HasSubstr("/tarvo/data/AUTO_RECALL.sta\")"));
     EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250});
     EXPECT_EQ(service.ask("MEM:STAT:NAME? 0"), "\"AUTO_RECALL\"");
     EXPECT_FALSE(service.root().has("/tarvo/data/ZERO.sta"));
@@ -499,27 +583,48 @@ std::string frequencyIn(const std::optional<std::string>& text) {
 /// the file that it made, and any failure of its calls is a storage error.
 TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
     constexpr std::string_view FILE_ON_HOST = "/data/UserData/kept.sta";
-    const Fault faults[] = {
-        // The first sync is that of the copy of the old file, the second the new file's, the third its folder's.
-        {"fsync", 2},
-        {"fsync", 3},
-        {"fsync", 2, true},
-        {"fsync", 3, true},
-        {"newfstatat", 1},
-        {"newfstatat", 2},
-        {"newfstatat", 1, true},
-        {"newfstatat", 4, true},
-        {"rename,renameat,renameat2", 1, true},
+    constexpr std::string_view STORE = "MMEM:STOR:STAT \"INT:/kept.sta\"";
+    const StepOf folderSync = {"fsync", "UserData>)"};
+    const StepOf driveLook = {"newfstatat", "/data\""};
+    const StepOf folderLook = {"newfstatat", "/UserData\""};
+    const struct {
+        StepOf step;
+        int later; ///< calls of its kind after the step
+        bool everyLater;
+    } faults[] = {
+        // The sync of the new file comes just before the sync of its folder.
+        {folderSync, -1, false},
+        {folderSync, 0, false},
+        {folderSync, -1, true},
+        {folderSync, 0, true},
+        // The drive is looked at twice, and so is the folder.
+        {driveLook, 0, false},
+        {driveLook, 1, false},
+        {driveLook, 0, true},
+        {folderLook, 1, true},
+        {{"rename,renameat,renameat2", "kept.sta\")"}, 0, true},
+    };
+    const auto prepare = [&](RunningService& service, bool existed) {
+        if (existed)
+            service.run("FREQ 3000;:" + std::string(STORE));
+        service.run("FREQ 9000");
     };
     for (const bool existed : {true, false}) {
-        for (const Fault& fault : faults) {
+        std::optional<std::vector<std::string>> lines;
+        {
+            RunningService service;
+            prepare(service, existed);
+            lines = callsOf(service, STORE);
+        }
+        if (!lines)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        for (const auto& row : faults) {
+            const Fault fault = {row.step.calls, numberOf(*lines, row.step) + row.later, row.everyLater};
             const std::string what = std::string(existed ? "over a file, " : "a new file, ") +
                                      std::string(fault.calls) + " #" + std::to_string(fault.call) +
                                      (fault.everyLater ? " on" : "");
             RunningService service;
-            if (existed)
-                service.run("FREQ 3000;:MMEM:STOR:STAT \"INT:/kept.sta\"");
-            service.run("FREQ 9000");
+            prepare(service, existed);
             const fs::path file = service.root().onHost(FILE_ON_HOST);
             const std::optional<std::string> before =
                 fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
@@ -531,7 +636,7 @@ TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
                 const Tracer tracer(service.pid(), {*thread}, injections(fault));
                 if (!tracer.attached())
                     GTEST_SKIP() << "strace cannot attach to the service here";
-                service.client().run("MMEM:STOR:STAT \"INT:/kept.sta\"");
+                service.client().run(STORE);
             }
             const std::vector<int> errors = service.client().takeErrors();
             const std::optional<std::string> after =
@@ -575,6 +680,121 @@ TEST(StateCommandFaults, ATemporaryFileThatCannotBeClaimedIsTakenAway) {
             }
         }
     }
+}
+
+/// What became of one command that was killed.
+struct Kill {
+    bool reached = false;     ///< the command had not run to its end before the call
+    std::string disagreement; ///< empty where the restarted service holds the slots as before or as after the command
+};
+
+/// Runs the command with the service killed at its `call`th call of the kind `calls`, as by a power cut before that
+/// step, and starts the service again. Nothing where strace cannot attach to the service.
+std::optional<Kill> killedAt(const StateCommand& command, std::string_view calls, int call) {
+    RunningService service({.prepare = copySavedRoot});
+    if (!command.before.empty())
+        service.run(command.before);
+    const auto thread = commandThread(service);
+    if (!thread)
+        return std::nullopt;
+    {
+        const std::string kind(calls);
+        const Tracer tracer(service.pid(), {*thread},
+                            {"-o", "/dev/null", "-e", "trace=" + kind, "-e",
+                             "inject=" + kind + ":signal=KILL:when=" + std::to_string(call)});
+        if (!tracer.attached())
+            return std::nullopt;
+        try {
+            service.client().run(command.message);
+        } catch (const std::exception&) {
+            // The connection ends with the service.
+        }
+    }
+    // A service that is not killed soon after ran the command to its end without that call.
+    bool ended = false;
+    for (int wait = 0; wait < 300 && !ended; ++wait) {
+        ended = ::waitpid(service.pid(), nullptr, WNOHANG) == service.pid();
+        if (!ended)
+            std::this_thread::sleep_for(10ms);
+    }
+    if (!ended)
+        return Kill{};
+    service.awaitExit();
+    service.start();
+    Slots before = SAVED;
+    if (command.setup)
+        command.setup(before);
+    Slots after = before;
+    command.change(after);
+    const std::string asBefore = differences(service, before, true);
+    if (asBefore.empty())
+        return Kill{true, ""};
+    // The recalls of the first comparison may have been saved for power-on recall since.
+    service.restart();
+    const std::string asAfter = differences(service, after, true);
+    return Kill{true, asAfter.empty() ? "" : "neither as before (" + asBefore + ") nor as after (" + asAfter + ")"};
+}
+
+/// A power cut at any step of a command leaves each state where the table on the disk finds it: the restarted service
+/// holds the slots as they were before the command or as the command makes them. Here at the steps where a state is
+/// under two names, or the table and the files part.
+TEST(StateCommandFaults, AKillAtAStepLeavesTheSlotsAsBeforeOrAsAfter) {
+    const StateCommand renameFirst = {
+        "MEM:STAT:NAME 0,ZERO", "*RCL 0;:MEM:STAT:REC:AUTO ON", [](Slots&) {}, {}, recallOn};
+    const struct {
+        const StateCommand& command;
+        StepOf step;
+    } rows[] = {
+        // The new file is there, and the table still names the old one.
+        {COMMANDS[0], TABLE_RENAME},
+        // The table names the new file, and the old one is still there.
+        {COMMANDS[0], {"unlink,unlinkat", "STATE_1.sta\""}},
+        // The same for slot 0, whose old file is the one that the power-on recall reads.
+        {renameFirst, {"unlink,unlinkat", "AUTO_RECALL.sta\""}},
+        // The new state is in the file of a slot that the table does not yet say is valid, or that is valid already.
+        {COMMANDS[3], TABLE_RENAME},
+        {COMMANDS[5], TABLE_RENAME},
+    };
+    for (const auto& row : rows) {
+        const auto call = numberOf(row.command, row.step);
+        const auto kill = call ? killedAt(row.command, row.step.calls, *call) : std::nullopt;
+        if (!kill)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        const std::string what = std::string(row.command.message) + ", killed at " + std::string(row.step.calls) +
+                                 " #" + std::to_string(*call);
+        EXPECT_TRUE(kill->reached) << what;
+        EXPECT_EQ(kill->disagreement, "") << what;
+    }
+}
+
+// Run by hand, with --gtest_also_run_disabled_tests: every command killed before each of its calls that change a file,
+// then started again. It prints the kills after which the slots are neither as before nor as after, and their count.
+TEST(StateCommandFaults, DISABLED_KillSweep) {
+    std::vector<StateCommand> commands(std::begin(COMMANDS), std::end(COMMANDS));
+    commands.push_back({"MEM:STAT:NAME 0,ZERO", "*RCL 0;:MEM:STAT:REC:AUTO ON", [](Slots&) {}, {}, recallOn});
+    commands.push_back(
+        {"*SAV 0", "*RCL 2;:MEM:STAT:REC:AUTO ON", [](Slots& slots) { slots.kilohertz[0] = 4; }, {}, recallOn});
+    int runs = 0;
+    int disagreeing = 0;
+    for (const StateCommand& command : commands) {
+        for (const std::string_view calls :
+             {"openat", "write", "ftruncate", "fsync", "rename,renameat,renameat2", "unlink,unlinkat"}) {
+            for (int call = 1;; ++call) {
+                const auto kill = killedAt(command, calls, call);
+                if (!kill)
+                    GTEST_SKIP() << "strace cannot attach to the service here";
+                if (!kill->reached)
+                    break;
+                ++runs;
+                if (!kill->disagreement.empty()) {
+                    ++disagreeing;
+                    std::cout << command.message << " after " << command.before << ", killed at " << calls << " #"
+                              << call << ": " << kill->disagreement << std::endl;
+                }
+            }
+        }
+    }
+    std::cout << disagreeing << " of " << runs << " kills disagree" << std::endl;
 }
 
 /// The kinds of call that these commands make, or may make, on the thread that runs them.
