@@ -684,8 +684,9 @@ TEST(StateCommandFaults, ATemporaryFileThatCannotBeClaimedIsTakenAway) {
 
 /// What became of one command that was killed.
 struct Kill {
-    bool reached = false;     ///< the command had not run to its end before the call
-    std::string disagreement; ///< empty where the restarted service holds the slots as before or as after the command
+    bool reached = false; ///< the command had not run to its end before the call
+    /// Empty where the restarted service holds the slots as before or as after the command, and no temporary file
+    std::string disagreement;
 };
 
 /// Runs the command with the service killed at its `call`th call of the kind `calls`, as by a power cut before that
@@ -721,6 +722,12 @@ std::optional<Kill> killedAt(const StateCommand& command, std::string_view calls
         return Kill{};
     service.awaitExit();
     service.start();
+    // The copies that the command made under temporary names go with the start.
+    std::string left;
+    for (const std::string& name : service.root().list("/tarvo/data")) {
+        if (name.starts_with(".replace-"))
+            left += "the start left " + name + "; ";
+    }
     Slots before = SAVED;
     if (command.setup)
         command.setup(before);
@@ -728,11 +735,12 @@ std::optional<Kill> killedAt(const StateCommand& command, std::string_view calls
     command.change(after);
     const std::string asBefore = differences(service, before, true);
     if (asBefore.empty())
-        return Kill{true, ""};
+        return Kill{true, left};
     // The recalls of the first comparison may have been saved for power-on recall since.
     service.restart();
     const std::string asAfter = differences(service, after, true);
-    return Kill{true, asAfter.empty() ? "" : "neither as before (" + asBefore + ") nor as after (" + asAfter + ")"};
+    return Kill{true,
+                left + (asAfter.empty() ? "" : "neither as before (" + asBefore + ") nor as after (" + asAfter + ")")};
 }
 
 /// A power cut at any step of a command leaves each state where the table on the disk finds it: the restarted service
