@@ -500,8 +500,8 @@ TEST(StateCommandFaults, AFailureThatLastsLeavesAllAsTheReplySays) {
     const struct {
         const StateCommand& command;
         StepOf step;
-        int callsBefore; ///< of its kind, which fail first
-        int callsAfter;  ///< of its kind, at which the failure begins
+        int earlier; ///< the failure begins at as many calls of its kind before the step as this, at the earliest
+        int later;   ///< and at as many after it as this, at the latest
     } rows[] = {
         {COMMANDS[0], TABLE_FOLDER_OPEN, 2, 0},
         {COMMANDS[1], TABLE_FOLDER_OPEN, 2, 0},
@@ -515,7 +515,7 @@ TEST(StateCommandFaults, AFailureThatLastsLeavesAllAsTheReplySays) {
         const auto step = numberOf(row.command, row.step);
         if (!step)
             GTEST_SKIP() << "strace cannot attach to the service here";
-        for (int call = *step - row.callsBefore; call <= *step + row.callsAfter; ++call) {
+        for (int call = *step - row.earlier; call <= *step + row.later; ++call) {
             const auto run = runWith(row.command, {row.step.calls, call, true});
             if (!run)
                 GTEST_SKIP() << "strace cannot attach to the service here";
@@ -656,10 +656,23 @@ TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
 /// stayed as an empty file, even under a reply without an error; with every later look failing, under each of the 64
 /// names. A replacement that gives up on a file that it made takes it away.
 TEST(StateCommandFaults, ATemporaryFileThatCannotBeClaimedIsTakenAway) {
-    std::vector<Fault> faults = {{"flock", 1}, {"flock", 1, true}};
-    for (int call = 1; call <= 6; ++call)
-        faults.insert(faults.end(), {{"newfstatat", call}, {"newfstatat", call, true}});
+    // The claim of the first temporary name: its lock, then a look at the open file and one at the name.
+    const StepOf lock = {"flock", ".replace-0>"};
+    const StepOf look = {"newfstatat", ".replace-0>, \"\""};
     for (const std::string_view message : {"*SAV 1", "MMEM:STOR:STAT \"INT:/kept.sta\""}) {
+        std::optional<std::vector<std::string>> lines;
+        {
+            RunningService service;
+            lines = callsOf(service, message);
+        }
+        if (!lines)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        std::vector<Fault> faults;
+        for (const bool everyLater : {false, true}) {
+            faults.insert(faults.end(), {{lock.calls, numberOf(*lines, lock), everyLater},
+                                         {look.calls, numberOf(*lines, look), everyLater},
+                                         {look.calls, numberOf(*lines, look) + 1, everyLater}});
+        }
         for (const Fault& fault : faults) {
             RunningService service;
             const auto thread = commandThread(service);
