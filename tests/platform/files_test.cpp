@@ -54,6 +54,42 @@ TEST_F(Files, WhicheverOperationFailsTheFileIsWholeAndTheFailureReported) {
     EXPECT_EQ(failures, 5) << "create, write, sync, rename, sync of the folder";
 }
 
+/// Whichever step of the replacement fails, what the file held can be put back afterwards, also where the new file was
+/// already in place; and once the change is kept, the copy that made that possible is gone.
+TEST_F(Files, ARevocableReplacementPutsBackWhatTheFileHeldWhicheverStepFails) {
+    for (const bool existed : {true, false}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << (existed ? "over a file" : "a new file") << ", failure " << n);
+            std::filesystem::remove_all(root.onHost("/d"));
+            if (existed)
+                root.write("/d/file", "old");
+            else
+                platform::makeFolders("/d");
+            platform::failFileOperation(n);
+            {
+                platform::RevocableReplacement file("/d/file", "new content");
+                const bool failed = !platform::fileFailurePending();
+                platform::failFileOperation(0);
+                EXPECT_EQ(file.stored(), !failed);
+                if (!failed) {
+                    EXPECT_EQ(root.read("/d/file"), "new content");
+                    EXPECT_GT(n, existed ? 8 : 5) << "copy: create, write, sync; new file: the same, rename, sync";
+                    break;
+                }
+                EXPECT_TRUE(file.revoke());
+            }
+            EXPECT_EQ(root.list("/d"), existed ? std::vector<std::string>{"file"} : std::vector<std::string>{});
+            if (existed) {
+                EXPECT_EQ(root.read("/d/file"), "old");
+            }
+        }
+    }
+    platform::RevocableReplacement kept("/d/file", "newer");
+    ASSERT_TRUE(kept.stored());
+    EXPECT_TRUE(kept.revoke());
+    EXPECT_EQ(root.read("/d/file"), "new content");
+}
+
 TEST_F(Files, ReplacementsInOneFolderKeepApartAndTakeOverLeftovers) {
     root.write("/d/.replace-0", "what a power cut left behind");
     platform::FileReplacement first("/d/first");

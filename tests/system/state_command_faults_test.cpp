@@ -180,7 +180,11 @@ struct StateCommand {
     std::function<void(Slots&)> change;
     /// What the message before makes of the slots while the service runs, which the next start repairs.
     std::function<void(Slots&)> running = {};
+    /// What the message before makes of the slots for good.
+    std::function<void(Slots&)> setup = {};
 };
+
+const auto recallOn = [](Slots& slots) { slots.recall = true; };
 
 const StateCommand COMMANDS[] = {
     {"MEM:STAT:NAME 1,NEWN", "", [](Slots& slots) { slots.names[1] = "NEWN"; }},
@@ -190,7 +194,7 @@ const StateCommand COMMANDS[] = {
          slots.valid[4] = false;
      }},
     // The state that the auto-save thread may write into slot 0 is the one that slot 0 holds.
-    {"MEM:STAT:REC:AUTO ON", "*RCL 0", [](Slots& slots) { slots.recall = true; }},
+    {"MEM:STAT:REC:AUTO ON", "*RCL 0", recallOn},
     {"*SAV 3", "FREQ 9000",
      [](Slots& slots) {
          slots.valid[3] = true;
@@ -203,6 +207,9 @@ const StateCommand COMMANDS[] = {
          slots.recall = true;
      },
      [](Slots& slots) { slots.names[0] = "BENCH"; }},
+    // Over the state of a valid slot, which is its only copy.
+    {"*SAV 1", "FREQ 9000", [](Slots& slots) { slots.kilohertz[1] = 9; }},
+    {"MEM:STAT:REC:AUTO OFF", "*RCL 0;:MEM:STAT:REC:AUTO ON", [](Slots& slots) { slots.recall = false; }, {}, recallOn},
 };
 
 /// What differs from `expected`: in the table and the recall switch, and with `recalled` in the states too.
@@ -238,24 +245,50 @@ std::map<std::string, std::string> dataFiles(const support::TempRoot& root) {
     return files;
 }
 
-/// One call of a kind failed once on the thread that runs the command: its number among the calls of that kind made
-/// from the command on.
+/// One call of a kind failed on the thread that runs the command: its number among the calls of that kind made from the
+/// command on.
 struct Fault {
     std::string_view calls; ///< as strace names them
     int call;
-    /// Every later call of the kind fails too, so that what the command puts back after the first fails as well. Then
-    /// the command has made its change where its first failure came after the new table was in place.
+    /// Every later call of the kind fails too, as on a storage that has gone bad or was remounted read-only after an
+    /// error, so that what the command puts back after the first failure may fail as well.
     bool everyLater = false;
+    /// A second kind, every call of which fails from its number on.
+    std::string_view thenCalls = {};
+    int thenCall = 0;
+
+    bool lasts() const { return everyLater || !thenCalls.empty(); }
 };
+
+/// The strace options that trace and fail what the fault names.
+std::vector<std::string> injections(const Fault& fault) {
+    const auto inject = [](std::string_view calls, int call, bool later) {
+        return "inject=" + std::string(calls) + ":error=EIO:when=" + std::to_string(call) + (later ? "+" : "");
+    };
+    std::vector<std::string> options = {"-o", "/dev/null",
+                                        "-e", "trace=" + std::string(fault.calls),
+                                        "-e", inject(fault.calls, fault.call, fault.everyLater)};
+    if (!fault.thenCalls.empty()) {
+        options[3] += "," + std::string(fault.thenCalls);
+        options.insert(options.end(), {"-e", inject(fault.thenCalls, fault.thenCall, true)});
+    }
+    return options;
+}
 
 /// What became of one command that met a fault.
 struct Run {
     std::vector<int> errors;
     std::string disagreement; ///< empty where the slots are what the reply said, or what the fault left
     std::string log;
+    bool kept = false; ///< the command failed, and its change stayed made
 };
 
 /// Runs the command with the fault, then restarts the service. Nothing where strace cannot attach to the service.
+///
+/// A reply without an error means that the change is made, in the service and after a restart. One with an error
+/// means that nothing changed, not even a byte of the data folder; only where the failure lasts may the change stay
+/// made instead, or a save's new state stay in its file, as the log then says, and the service must then answer as the
+/// next start does. Either way no file that was there before loses what it held, unless what stays replaced it.
 std::optional<Run> runWith(const StateCommand& command, Fault fault) {
     RunningService service({.prepare = copySavedRoot});
     if (!command.before.empty())
@@ -265,33 +298,63 @@ std::optional<Run> runWith(const StateCommand& command, Fault fault) {
     if (!thread)
         return std::nullopt;
     {
-        const std::string set(fault.calls);
-        const Tracer tracer(
-            service.pid(), {*thread},
-            {"-o", "/dev/null", "-e", "trace=" + set, "-e",
-             "inject=" + set + ":error=EIO:when=" + std::to_string(fault.call) + (fault.everyLater ? "+" : "")});
+        const Tracer tracer(service.pid(), {*thread}, injections(fault));
         if (!tracer.attached())
             return std::nullopt;
         service.client().run(command.message);
     }
-    Run run{service.client().takeErrors(), "", ""};
-    Slots expected = SAVED;
-    Slots running = SAVED;
-    if (command.running)
-        command.running(running);
-    if (run.errors.empty() || fault.everyLater) {
-        command.change(expected);
-        command.change(running);
-    }
+    Run run{service.client().takeErrors(), "", "", false};
+    Slots unchanged = SAVED;
+    if (command.setup)
+        command.setup(unchanged);
+    Slots changed = unchanged;
+    command.change(changed);
+    const auto whileRunning = [&](bool change) {
+        Slots slots = unchanged;
+        if (command.running)
+            command.running(slots);
+        if (change)
+            command.change(slots);
+        return slots;
+    };
 
-    run.disagreement = differences(service, running, false);
-    if (!run.errors.empty() && !fault.everyLater && dataFiles(service.root()) != files)
-        run.disagreement += "the data folder changed; ";
+    if (run.errors.empty()) {
+        run.disagreement = differences(service, whileRunning(true), false);
+    } else if (fault.lasts() && differences(service, whileRunning(false), false) != "") {
+        run.kept = true;
+        run.disagreement = differences(service, whileRunning(true), false);
+    } else {
+        run.disagreement = differences(service, whileRunning(false), false);
+    }
+    // A state file that not even a rename could put back holds the new state, as the log says: the slots keep their
+    // flags, and a valid one recalls that state.
+    const bool stateStays = !run.errors.empty() && service.log().find("the new state stays") != std::string::npos;
+    if (stateStays)
+        unchanged.kilohertz = changed.kilohertz;
+    if (!run.errors.empty() && !run.kept && !stateStays) {
+        const auto now = dataFiles(service.root());
+        std::string changes;
+        for (const auto& [name, content] : files) {
+            const auto found = now.find(name);
+            if (found == now.end() || found->second != content)
+                changes += " " + name;
+        }
+        // Where the failure lasts, a file that a removal could not take away again may stay beside the others.
+        for (const auto& [name, content] : now) {
+            if (!fault.lasts() && !files.contains(name))
+                changes += " " + name;
+        }
+        if (!changes.empty())
+            run.disagreement += "the data folder changed:" + changes + "; ";
+    }
     service.kill();
     service.start();
-    if (const std::string later = differences(service, expected, true); !later.empty())
+    if (const std::string later = differences(service, run.errors.empty() || run.kept ? changed : unchanged, true);
+        !later.empty())
         run.disagreement += "after a restart: " + later;
     run.log = service.log();
+    if (run.kept && run.log.find("stays") == std::string::npos)
+        run.disagreement += "the log does not say that the change stays made; ";
     return run;
 }
 
@@ -299,20 +362,100 @@ std::string_view reply(const Run& run) {
     return run.errors.empty() ? "no error" : "an error";
 }
 
+/// The calls that `message` makes on the thread that runs it, as strace shows them with the paths of their descriptors.
+/// Nothing where strace cannot attach to the service.
+std::optional<std::vector<std::string>> callsOf(RunningService& service, std::string_view message) {
+    const auto thread = commandThread(service);
+    if (!thread)
+        return std::nullopt;
+    const support::TempRoot output;
+    const std::string log = output.onHost("/calls");
+    {
+        const Tracer tracer(
+            service.pid(), {*thread},
+            {"-y", "-o", log, "-e",
+             "trace=openat,newfstatat,flock,ftruncate,fsync,rename,renameat,renameat2,unlink,unlinkat"});
+        if (!tracer.attached())
+            return std::nullopt;
+        service.client().run(message);
+    }
+    std::vector<std::string> lines;
+    std::ifstream calls(log);
+    for (std::string line; std::getline(calls, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+/// The calls of a command as runWith() makes it meet them.
+std::optional<std::vector<std::string>> callsOf(const StateCommand& command) {
+    RunningService service({.prepare = copySavedRoot});
+    if (!command.before.empty())
+        service.run(command.before);
+    return callsOf(service, command.message);
+}
+
+/// One step of a command, told by what its call shows rather than by its place among the command's calls, which
+/// changes with the code: the first call of the kind `calls` whose line shows `shows`, after the first call that shows
+/// `after`, where that is given.
+struct StepOf {
+    std::string_view calls; ///< as strace names them
+    std::string_view shows;
+    std::string_view after = {};
+};
+
+/// The step's number among the calls of its kind; it fails the test where the command does not take the step.
+int numberOf(const std::vector<std::string>& lines, const StepOf& step) {
+    const auto isOfKind = [&](const std::string& line) {
+        const std::string name = line.substr(0, line.find('('));
+        for (size_t start = 0; start <= step.calls.size();) {
+            const size_t end = std::min(step.calls.find(',', start), step.calls.size());
+            if (step.calls.substr(start, end - start) == name)
+                return true;
+            start = end + 1;
+        }
+        return false;
+    };
+    bool reached = step.after.empty();
+    int number = 0;
+    for (const std::string& line : lines) {
+        const bool ofKind = isOfKind(line);
+        number += ofKind ? 1 : 0;
+        if (reached && ofKind && line.find(step.shows) != std::string::npos)
+            return number;
+        reached = reached || line.find(step.after) != std::string::npos;
+    }
+    ADD_FAILURE() << "no " << step.calls << " shows " << step.shows << " after " << step.after;
+    return 0;
+}
+
+/// The steps that the tests below fail: the rename of the new table into its place, the sync of the folder after it,
+/// which opens the folder first, and the sync of the folder after the rename of a state file.
+const StepOf TABLE_RENAME = {"rename,renameat,renameat2", "memory.ini\")"};
+const StepOf TABLE_FOLDER_OPEN = {"openat", "O_DIRECTORY", "memory.ini\")"};
+const StepOf TABLE_FOLDER_SYNC = {"fsync", "data>)", "memory.ini\")"};
+const StepOf STATE_FOLDER_SYNC = {"fsync", "data>)", ".sta\")"};
+
+/// The number of the step among the command's calls of its kind. Nothing where strace cannot attach to the service.
+std::optional<int> numberOf(const StateCommand& command, const StepOf& step) {
+    const auto lines = callsOf(command);
+    return lines ? std::optional(numberOf(*lines, step)) : std::nullopt;
+}
+
 /// Each of these was reported as done with the state lost, or as failed with the change made on the disk.
 TEST(StateCommandFaults, OneFailedCallLeavesAllAsTheReplySays) {
     const struct {
         const StateCommand& command;
-        Fault fault;
+        StepOf step;
         std::string_view what;
     } rows[] = {
-        {COMMANDS[0], {"newfstatat", 1}, "the look at the slot's file fails"},
-        {COMMANDS[1], {"fsync", 2}, "the folder cannot be synced once the new table is in place"},
-        {COMMANDS[2], {"fsync", 2}, "the same, for the table that the switch changes"},
-        {COMMANDS[3], {"fsync", 4}, "the same, for the table that records the save"},
+        {COMMANDS[0], {"newfstatat", "STATE_1.sta\""}, "the look at the slot's file fails"},
+        {COMMANDS[1], TABLE_FOLDER_SYNC, "the folder cannot be synced once the new table is in place"},
+        {COMMANDS[2], TABLE_FOLDER_SYNC, "the same, for the table that the switch changes"},
+        {COMMANDS[3], TABLE_FOLDER_SYNC, "the same, for the table that records the save"},
     };
     for (const auto& row : rows) {
-        const auto run = runWith(row.command, row.fault);
+        const auto call = numberOf(row.command, row.step);
+        const auto run = call ? runWith(row.command, {row.step.calls, *call}) : std::nullopt;
         if (!run)
             GTEST_SKIP() << "strace cannot attach to the service here";
         EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message << ": " << row.what;
@@ -332,60 +475,58 @@ TEST(StateCommandFaults, ASwitchThatFailsLeavesSlotZeroTheNameItHad) {
 
 /// A table that is in place and cannot be put back either stays, and the running service says what it says.
 TEST(StateCommandFaults, WhereNothingCanBePutBackTheServiceKeepsWhatTheDiskHolds) {
-    // From the sync of the folder that holds the new table on, every sync fails.
-    const struct {
-        const StateCommand& command;
-        Fault fault;
-    } rows[] = {
-        {COMMANDS[1], {"fsync", 2, true}},
-        {COMMANDS[3], {"fsync", 4, true}},
-    };
-    for (const auto& row : rows) {
-        const auto run = runWith(row.command, row.fault);
+    // The sync of the folder that holds the new table fails, and so does every rename after that of the table, which
+    // would put the old one back.
+    for (const StateCommand& command : {COMMANDS[1], COMMANDS[3]}) {
+        const auto lines = callsOf(command);
+        const auto run = lines ? runWith(command, {TABLE_FOLDER_SYNC.calls, numberOf(*lines, TABLE_FOLDER_SYNC), false,
+                                                   TABLE_RENAME.calls, numberOf(*lines, TABLE_RENAME) + 1})
+                               : std::nullopt;
         if (!run)
             GTEST_SKIP() << "strace cannot attach to the service here";
-        EXPECT_EQ(run->errors, std::vector<int>{-250}) << row.command.message;
-        EXPECT_EQ(run->disagreement, "") << row.command.message;
-        EXPECT_THAT(run->log, testing::HasSubstr("Cannot put back the slot table")) << row.command.message;
+        EXPECT_EQ(run->errors, std::vector<int>{-250}) << command.message;
+        EXPECT_TRUE(run->kept) << command.message;
+        EXPECT_EQ(run->disagreement, "") << command.message;
+        EXPECT_THAT(run->log, testing::HasSubstr("Cannot put back the slot table")) << command.message;
     }
 }
 
-/// A store on a drive whose new file was already in place when the sync of its folder failed replied with an error and
-/// left the new state in the file: it puts back what the file held, or takes away the file that it made.
-TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
-    constexpr std::string_view FILE_ON_HOST = "/data/UserData/bench.sta";
-    for (const bool existed : {true, false}) {
-        RunningService service;
-        if (existed)
-            service.run("FREQ 3000;:MMEM:STOR:STAT \"INT:/bench.sta\"");
-        service.run("FREQ 9000");
-        const fs::path file = service.root().onHost(FILE_ON_HOST);
-        const std::optional<std::string> before =
-            fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
-        ASSERT_EQ(before.has_value(), existed);
-        const auto thread = commandThread(service);
-        if (!thread)
+/// A failure that lasts from one call on, as on a storage that went bad: what the command put back took the new table
+/// for the old one where it could not read it, and removed the file that the table on the disk still named; and a save
+/// that failed after its file was replaced could not write the old state back. Whichever of the command's calls fails
+/// first, the reply, the service and the next start agree, and a command that fails has changed nothing: the steps that
+/// put back take a rename alone, which such a storage still allows here.
+TEST(StateCommandFaults, AFailureThatLastsLeavesAllAsTheReplySays) {
+    // Around the calls at which the putting back failed: the sync of the folder after the rename of the table, which
+    // opens the folder, and after that of the state file; and the removal of the old file of a rename.
+    const struct {
+        const StateCommand& command;
+        StepOf step;
+        int earlier; ///< the failure begins at as many calls of its kind before the step as this, at the earliest
+        int later;   ///< and at as many after it as this, at the latest
+    } rows[] = {
+        {COMMANDS[0], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[1], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[6], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[3], TABLE_FOLDER_OPEN, 2, 0},
+        {COMMANDS[3], STATE_FOLDER_SYNC, 1, 1},
+        {COMMANDS[5], STATE_FOLDER_SYNC, 1, 1},
+        {COMMANDS[0], {"unlink,unlinkat", "STATE_1.sta\""}, 0, 0},
+    };
+    for (const auto& row : rows) {
+        const auto step = numberOf(row.command, row.step);
+        if (!step)
             GTEST_SKIP() << "strace cannot attach to the service here";
-        {
-            // The first sync is the new file's, the second its folder's, after the rename.
-            const Tracer tracer(service.pid(), {*thread},
-                                {"-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:error=EIO:when=2"});
-            if (!tracer.attached())
+        for (int call = *step - row.earlier; call <= *step + row.later; ++call) {
+            const auto run = runWith(row.command, {row.step.calls, call, true});
+            if (!run)
                 GTEST_SKIP() << "strace cannot attach to the service here";
-            service.client().run("MMEM:STOR:STAT \"INT:/bench.sta\"");
+            const std::string what = std::string(row.command.message) + ", every " + std::string(row.step.calls) +
+                                     " from #" + std::to_string(call);
+            EXPECT_EQ(run->errors, std::vector<int>{-250}) << what;
+            EXPECT_EQ(run->disagreement, "") << what;
+            EXPECT_FALSE(run->kept) << what;
         }
-        EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250}) << "existed: " << existed;
-        const std::optional<std::string> after =
-            fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
-        // Told by the first channel's frequency, which is all that the store changed.
-        const auto frequency = [](const std::optional<std::string>& text) -> std::string {
-            if (!text)
-                return "no file";
-            const size_t line = text->find("Frequency Value = ");
-            return line == std::string::npos ? "no frequency" : text->substr(line, text->find('\n', line) - line);
-        };
-        EXPECT_TRUE(after == before) << "existed: " << existed << ", " << frequency(after) << " (not "
-                                     << frequency(before) << ")";
     }
 }
 
@@ -394,8 +535,9 @@ TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
 TEST(StateCommandFaults, AFactoryDateThatCannotBeRecordedChangesNothing) {
     const struct {
         bool existed;
-        int failedSync; ///< the first is the new record's, the second its folder's, after the rename
-    } cases[] = {{true, 1}, {true, 2}, {false, 2}};
+        int failedSync; ///< each sync of the command in turn: of the old record's copy where there is one, of the new
+                        ///< record, of its folder after the rename
+    } cases[] = {{true, 1}, {true, 2}, {true, 3}, {false, 1}, {false, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "existed: " << c.existed << ", failed sync: " << c.failedSync);
         RunningService service;
@@ -424,37 +566,331 @@ TEST(StateCommandFaults, AFactoryDateThatCannotBeRecordedChangesNothing) {
     }
 }
 
-/// The kinds of call that these commands make, or may make, on the thread that runs them.
-constexpr std::string_view CALL_KINDS[] = {
-    "openat",          "newfstatat", "pread64", "ftruncate", "write", "fsync", "fdatasync", "rename,renameat,renameat2",
-    "unlink,unlinkat", "linkat",
-};
-constexpr int CALLS_TRIED = 6;
+/// The old file of a rename that could not be removed stayed beside the new one under a reply without an error; as
+/// slot 0's AUTO_RECALL.sta, the next start recalled it, older than what the automatic save had kept since.
+TEST(StateCommandFaults, ARenameWhoseOldFileStaysIsUndone) {
+    const auto stateIn = [](RunningService& service, std::string_view name, int hertz) {
+        const std::string path = "/tarvo/data/" + std::string(name) + ".sta";
+        return service.root().has(path) && service.root().read(path).find("Frequency Value = " + std::to_string(hertz) +
+                                                                          "000000\n") != std::string::npos;
+    };
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int round = 0; round < 100 && !done(); ++round)
+            std::this_thread::sleep_for(100ms);
+        return done();
+    };
+    RunningService service;
+    service.run("FREQ 7777;:MEM:STAT:REC:AUTO ON");
+    ASSERT_TRUE(waitFor([&] { return stateIn(service, "AUTO_RECALL", 7777); }));
+    service.run("FREQ 8888");
+    const auto thread = commandThread(service);
+    if (!thread)
+        GTEST_SKIP() << "strace cannot attach to the service here";
+    const support::TempRoot output;
+    {
+        // The first removal is that of the old file, once the new table is stored.
+        const Tracer tracer(service.pid(), {*thread},
+                            {"-o", output.onHost("/calls"), "-e", "trace=unlink,unlinkat", "-e",
+                             "inject=unlink,unlinkat:error=EIO:when=1"});
+        if (!tracer.attached())
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        service.client().run("MEM:STAT:NAME 0,ZERO");
+    }
+    const std::string calls = output.read("/calls");
+    EXPECT_THAT(calls.substr(0, calls.find('\n')), testing::HasSubstr("/tarvo/data/AUTO_RECALL.sta\")"));
+    EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250});
+    EXPECT_EQ(service.ask("MEM:STAT:NAME? 0"), "\"AUTO_RECALL\"");
+    EXPECT_FALSE(service.root().has("/tarvo/data/ZERO.sta"));
+    ASSERT_TRUE(waitFor([&] { return stateIn(service, "AUTO_RECALL", 8888); }));
+    service.kill();
+    service.start();
+    EXPECT_EQ(service.ask("FREQ?"), "+8.888000000000000E+03");
+}
 
-// Run by hand, with --gtest_also_run_disabled_tests: every command with each of its first calls of each kind failed
-// once. It prints the runs in which the reply and the slots disagree, and their count.
-TEST(StateCommandFaults, DISABLED_Sweep) {
-    int runs = 0;
-    int failed = 0;
-    int disagreeing = 0;
-    for (const StateCommand& command : COMMANDS) {
-        for (const std::string_view calls : CALL_KINDS) {
-            for (int call = 1; call <= CALLS_TRIED; ++call) {
-                const auto run = runWith(command, {calls, call});
-                if (!run)
+/// Told by the first channel's frequency, which is all that a store here changes.
+std::string frequencyIn(const std::optional<std::string>& text) {
+    if (!text)
+        return "no file";
+    const size_t line = text->find("Frequency Value = ");
+    return line == std::string::npos ? "no frequency" : text->substr(line, text->find('\n', line) - line);
+}
+
+/// A store on a drive whose new file was already in place when the sync of its folder failed replied with an error and
+/// left the new state in the file, also where every later sync failed, so that the old bytes could not be written
+/// back; a look at the drive that failed was taken for a missing folder. It puts back what the file held, or takes away
+/// the file that it made, and any failure of its calls is a storage error.
+TEST(StateCommandFaults, AStoreOnADriveThatFailsLeavesTheFileAsItWas) {
+    constexpr std::string_view FILE_ON_HOST = "/data/UserData/kept.sta";
+    constexpr std::string_view STORE = "MMEM:STOR:STAT \"INT:/kept.sta\"";
+    const StepOf folderSync = {"fsync", "UserData>)"};
+    const StepOf driveLook = {"newfstatat", "/data\""};
+    const StepOf folderLook = {"newfstatat", "/UserData\""};
+    const struct {
+        StepOf step;
+        int later; ///< calls of its kind after the step
+        bool everyLater;
+    } faults[] = {
+        // The sync of the new file comes just before the sync of its folder.
+        {folderSync, -1, false},
+        {folderSync, 0, false},
+        {folderSync, -1, true},
+        {folderSync, 0, true},
+        // The drive is looked at twice, and so is the folder.
+        {driveLook, 0, false},
+        {driveLook, 1, false},
+        {driveLook, 0, true},
+        {folderLook, 1, true},
+        {{"rename,renameat,renameat2", "kept.sta\")"}, 0, true},
+    };
+    const auto prepare = [&](RunningService& service, bool existed) {
+        if (existed)
+            service.run("FREQ 3000;:" + std::string(STORE));
+        service.run("FREQ 9000");
+    };
+    for (const bool existed : {true, false}) {
+        std::optional<std::vector<std::string>> lines;
+        {
+            RunningService service;
+            prepare(service, existed);
+            lines = callsOf(service, STORE);
+        }
+        if (!lines)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        for (const auto& row : faults) {
+            const Fault fault = {row.step.calls, numberOf(*lines, row.step) + row.later, row.everyLater};
+            const std::string what = std::string(existed ? "over a file, " : "a new file, ") +
+                                     std::string(fault.calls) + " #" + std::to_string(fault.call) +
+                                     (fault.everyLater ? " on" : "");
+            RunningService service;
+            prepare(service, existed);
+            const fs::path file = service.root().onHost(FILE_ON_HOST);
+            const std::optional<std::string> before =
+                fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
+            ASSERT_EQ(before.has_value(), existed);
+            const auto thread = commandThread(service);
+            if (!thread)
+                GTEST_SKIP() << "strace cannot attach to the service here";
+            {
+                const Tracer tracer(service.pid(), {*thread}, injections(fault));
+                if (!tracer.attached())
                     GTEST_SKIP() << "strace cannot attach to the service here";
+                service.client().run(STORE);
+            }
+            const std::vector<int> errors = service.client().takeErrors();
+            const std::optional<std::string> after =
+                fs::exists(file) ? std::optional(service.root().read(FILE_ON_HOST)) : std::nullopt;
+            if (errors.empty()) {
+                EXPECT_EQ(frequencyIn(after), "Frequency Value = 9000000000") << what;
+            } else {
+                EXPECT_EQ(errors, std::vector<int>{-250}) << what;
+                EXPECT_TRUE(after == before)
+                    << what << ": " << frequencyIn(after) << " (not " << frequencyIn(before) << ")";
+            }
+        }
+    }
+}
+
+/// A temporary name that was made for a replacement and could not be claimed, since the look at it or its lock failed,
+/// stayed as an empty file, even under a reply without an error; with every later look failing, under each of the 64
+/// names. A replacement that gives up on a file that it made takes it away.
+TEST(StateCommandFaults, ATemporaryFileThatCannotBeClaimedIsTakenAway) {
+    // The claim of the first temporary name: its lock, then a look at the open file and one at the name.
+    const StepOf lock = {"flock", ".replace-0>"};
+    const StepOf look = {"newfstatat", ".replace-0>, \"\""};
+    for (const std::string_view message : {"*SAV 1", "MMEM:STOR:STAT \"INT:/kept.sta\""}) {
+        std::optional<std::vector<std::string>> lines;
+        {
+            RunningService service;
+            lines = callsOf(service, message);
+        }
+        if (!lines)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        std::vector<Fault> faults;
+        for (const bool everyLater : {false, true}) {
+            faults.insert(faults.end(), {{lock.calls, numberOf(*lines, lock), everyLater},
+                                         {look.calls, numberOf(*lines, look), everyLater},
+                                         {look.calls, numberOf(*lines, look) + 1, everyLater}});
+        }
+        for (const Fault& fault : faults) {
+            RunningService service;
+            const auto thread = commandThread(service);
+            if (!thread)
+                GTEST_SKIP() << "strace cannot attach to the service here";
+            {
+                const Tracer tracer(service.pid(), {*thread}, injections(fault));
+                if (!tracer.attached())
+                    GTEST_SKIP() << "strace cannot attach to the service here";
+                service.client().run(message);
+            }
+            service.client().takeErrors();
+            for (const std::string_view folder : {"/tarvo/data", "/data/UserData"}) {
+                const auto left = std::ranges::count_if(
+                    service.root().list(folder), [](const std::string& name) { return name.starts_with(".replace-"); });
+                EXPECT_EQ(left, 0) << message << ", " << fault.calls << " #" << fault.call
+                                   << (fault.everyLater ? " on" : "") << ", in " << folder;
+            }
+        }
+    }
+}
+
+/// What became of one command that was killed.
+struct Kill {
+    bool reached = false; ///< the command had not run to its end before the call
+    /// Empty where the restarted service holds the slots as before or as after the command, and no temporary file
+    std::string disagreement;
+};
+
+/// Runs the command with the service killed at its `call`th call of the kind `calls`, as by a power cut before that
+/// step, and starts the service again. Nothing where strace cannot attach to the service.
+std::optional<Kill> killedAt(const StateCommand& command, std::string_view calls, int call) {
+    RunningService service({.prepare = copySavedRoot});
+    if (!command.before.empty())
+        service.run(command.before);
+    const auto thread = commandThread(service);
+    if (!thread)
+        return std::nullopt;
+    {
+        const std::string kind(calls);
+        const Tracer tracer(service.pid(), {*thread},
+                            {"-o", "/dev/null", "-e", "trace=" + kind, "-e",
+                             "inject=" + kind + ":signal=KILL:when=" + std::to_string(call)});
+        if (!tracer.attached())
+            return std::nullopt;
+        try {
+            service.client().run(command.message);
+        } catch (const std::exception&) {
+            // The connection ends with the service.
+        }
+    }
+    // A service that is not killed soon after ran the command to its end without that call.
+    bool ended = false;
+    for (int wait = 0; wait < 300 && !ended; ++wait) {
+        ended = ::waitpid(service.pid(), nullptr, WNOHANG) == service.pid();
+        if (!ended)
+            std::this_thread::sleep_for(10ms);
+    }
+    if (!ended)
+        return Kill{};
+    service.awaitExit();
+    service.start();
+    // The copies that the command made under temporary names go with the start.
+    std::string left;
+    for (const std::string& name : service.root().list("/tarvo/data")) {
+        if (name.starts_with(".replace-"))
+            left += "the start left " + name + "; ";
+    }
+    Slots before = SAVED;
+    if (command.setup)
+        command.setup(before);
+    Slots after = before;
+    command.change(after);
+    const std::string asBefore = differences(service, before, true);
+    if (asBefore.empty())
+        return Kill{true, left};
+    // The recalls of the first comparison may have been saved for power-on recall since.
+    service.restart();
+    const std::string asAfter = differences(service, after, true);
+    return Kill{true,
+                left + (asAfter.empty() ? "" : "neither as before (" + asBefore + ") nor as after (" + asAfter + ")")};
+}
+
+/// A power cut at any step of a command leaves each state where the table on the disk finds it: the restarted service
+/// holds the slots as they were before the command or as the command makes them. Here at the steps where a state is
+/// under two names, or the table and the files part.
+TEST(StateCommandFaults, AKillAtAStepLeavesTheSlotsAsBeforeOrAsAfter) {
+    const StateCommand renameFirst = {
+        "MEM:STAT:NAME 0,ZERO", "*RCL 0;:MEM:STAT:REC:AUTO ON", [](Slots&) {}, {}, recallOn};
+    const struct {
+        const StateCommand& command;
+        StepOf step;
+    } rows[] = {
+        // The new file is there, and the table still names the old one.
+        {COMMANDS[0], TABLE_RENAME},
+        // The table names the new file, and the old one is still there.
+        {COMMANDS[0], {"unlink,unlinkat", "STATE_1.sta\""}},
+        // The same for slot 0, whose old file is the one that the power-on recall reads.
+        {renameFirst, {"unlink,unlinkat", "AUTO_RECALL.sta\""}},
+        // The new state is in the file of a slot that the table does not yet say is valid, or that is valid already.
+        {COMMANDS[3], TABLE_RENAME},
+        {COMMANDS[5], TABLE_RENAME},
+    };
+    for (const auto& row : rows) {
+        const auto call = numberOf(row.command, row.step);
+        const auto kill = call ? killedAt(row.command, row.step.calls, *call) : std::nullopt;
+        if (!kill)
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        const std::string what = std::string(row.command.message) + ", killed at " + std::string(row.step.calls) +
+                                 " #" + std::to_string(*call);
+        EXPECT_TRUE(kill->reached) << what;
+        EXPECT_EQ(kill->disagreement, "") << what;
+    }
+}
+
+// Run by hand, with --gtest_also_run_disabled_tests: every command killed before each of its calls that change a file,
+// then started again. It prints the kills after which the slots are neither as before nor as after, and their count.
+TEST(StateCommandFaults, DISABLED_KillSweep) {
+    std::vector<StateCommand> commands(std::begin(COMMANDS), std::end(COMMANDS));
+    commands.push_back({"MEM:STAT:NAME 0,ZERO", "*RCL 0;:MEM:STAT:REC:AUTO ON", [](Slots&) {}, {}, recallOn});
+    commands.push_back(
+        {"*SAV 0", "*RCL 2;:MEM:STAT:REC:AUTO ON", [](Slots& slots) { slots.kilohertz[0] = 4; }, {}, recallOn});
+    int runs = 0;
+    int disagreeing = 0;
+    for (const StateCommand& command : commands) {
+        for (const std::string_view calls :
+             {"openat", "write", "ftruncate", "fsync", "rename,renameat,renameat2", "unlink,unlinkat"}) {
+            for (int call = 1;; ++call) {
+                const auto kill = killedAt(command, calls, call);
+                if (!kill)
+                    GTEST_SKIP() << "strace cannot attach to the service here";
+                if (!kill->reached)
+                    break;
                 ++runs;
-                failed += run->errors.empty() ? 0 : 1;
-                if (!run->disagreement.empty()) {
+                if (!kill->disagreement.empty()) {
                     ++disagreeing;
-                    std::cout << command.message << ", " << calls << " #" << call << ", " << reply(*run) << ": "
-                              << run->disagreement << std::endl;
+                    std::cout << command.message << " after " << command.before << ", killed at " << calls << " #"
+                              << call << ": " << kill->disagreement << std::endl;
                 }
             }
         }
     }
-    std::cout << disagreeing << " of " << runs << " runs (" << failed << " with an error) disagree with their reply"
-              << std::endl;
+    std::cout << disagreeing << " of " << runs << " kills disagree" << std::endl;
+}
+
+/// The kinds of call that these commands make, or may make, on the thread that runs them.
+constexpr std::string_view CALL_KINDS[] = {
+    "openat",          "newfstatat", "pread64", "ftruncate", "write", "fsync", "fdatasync", "rename,renameat,renameat2",
+    "unlink,unlinkat", "linkat",     "flock",
+};
+constexpr int CALLS_TRIED = 6;
+
+// Run by hand, with --gtest_also_run_disabled_tests: every command with each of its first calls of each kind failed
+// once, and failed from that call on. It prints the runs in which the reply and the slots disagree, and their count.
+TEST(StateCommandFaults, DISABLED_Sweep) {
+    int runs = 0;
+    int failed = 0;
+    int kept = 0;
+    int disagreeing = 0;
+    for (const StateCommand& command : COMMANDS) {
+        for (const std::string_view calls : CALL_KINDS) {
+            for (int call = 1; call <= CALLS_TRIED; ++call) {
+                for (const bool everyLater : {false, true}) {
+                    const auto run = runWith(command, {calls, call, everyLater});
+                    if (!run)
+                        GTEST_SKIP() << "strace cannot attach to the service here";
+                    ++runs;
+                    failed += run->errors.empty() ? 0 : 1;
+                    kept += run->kept ? 1 : 0;
+                    if (!run->disagreement.empty()) {
+                        ++disagreeing;
+                        std::cout << command.message << ", " << calls << " #" << call << (everyLater ? " on" : "")
+                                  << ", " << reply(*run) << ": " << run->disagreement << std::endl;
+                    }
+                }
+            }
+        }
+    }
+    std::cout << disagreeing << " of " << runs << " runs (" << failed << " with an error, " << kept
+              << " of them with the change kept) disagree with their reply" << std::endl;
 }
 
 } // namespace

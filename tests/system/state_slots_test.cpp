@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -398,6 +399,27 @@ TEST_F(StateSlots, ATableOfEightSlotsGivesItsFirstSix) {
                                                                       {"STATE_5", false}}));
 }
 
+/// A slot line whose file was a FIFO or a folder kept its flag, though no recall could read a state from it, and so did
+/// the table that the service stored next.
+TEST_F(StateSlots, ASlotWhoseFileIsNoFileIsNotValid) {
+    converse({{"MEM:STAT:NAME 2,Pipe"}, {"MEM:STAT:NAME 4,Dir"}, {"*SAV 2"}, {"*SAV 4"}});
+    service.kill();
+    std::filesystem::remove(service.root().onHost("/tarvo/data/Pipe.sta"));
+    ASSERT_EQ(::mkfifo(service.root().onHost("/tarvo/data/Pipe.sta").c_str(), 0600), 0);
+    std::filesystem::remove(service.root().onHost("/tarvo/data/Dir.sta"));
+    std::filesystem::create_directory(service.root().onHost("/tarvo/data/Dir.sta"));
+    service.start();
+    converse({
+        {"MEM:STAT:CAT?", R"("AUTO_RECALL","STATE_1","Pipe","STATE_3","Dir","STATE_5")"},
+        {"MEM:STAT:VAL? 2;VAL? 4", "0 ;0 "},
+        {"*RCL 2", std::nullopt, {-200}},
+        {"*SAV 1"},
+    });
+    const std::string table = service.root().read("/tarvo/data/memory.ini");
+    EXPECT_THAT(table, HasSubstr("StateName = Pipe , State Valid = false\n"));
+    EXPECT_THAT(table, HasSubstr("StateName = Dir , State Valid = false\n"));
+}
+
 /// A line that names the file of an earlier one takes no slot, and the slots after it keep their places.
 TEST_F(StateSlots, OfTwoLinesThatNameOneFileTheLaterTakesNoSlot) {
     converse({{"MEM:STAT:NAME 2,Bench"}, {"FREQ 2000;*SAV 2"}, {"FREQ 3000;*SAV 0"}});
@@ -777,6 +799,13 @@ TEST(SlotTable, TheStartDoesWhatTheFormatPageSays) {
          {{"STATE_4.sta", 3}}},
         {"a line taken out moves no other up where its slot's default-named file holds a state", GREEK,
          tableText(replacing(slotLineOf("STATE_1"), "")), GREEK},
+        {"where such a file stands beside a table that the service wrote, a line commented out lets a line with a name "
+         "pass over that slot",
+         GREEK,
+         allOf({copied("ALPHA.sta", "STATE_2.sta"), tableText(replacing("StateName = GAMMA", "# StateName = GAMMA"))}),
+         {"AUTO_RECALL", "STATE_1", "STATE_2", "STATE_3", "ALPHA", "BETA"},
+         {0, 1, 2, 3, 2, 4},
+         {{"GAMMA.sta", 5}}},
         {"a line whose file holds no state takes no slot that a later line with a state would then lack",
          ALL_RENAMED,
          tableText(replacing(slotLineOf("Two"), slotLineOf("Two") + slotLineOf("Six"))),

@@ -64,16 +64,20 @@ std::optional<std::string> resolved(std::string_view path) {
     return ::realpath(hostPath(path).c_str(), result) ? std::optional<std::string>(result) : std::nullopt;
 }
 
+/// Whether the open file, which this writer has locked, is a regular file under `name` in `folder` and nowhere else.
+bool isOwnTemporary(const Descriptor& file, int folder, const char* name) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file.get(), &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
+           ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 /// Takes the temporary file `name` in `folder` for this writer alone, until it closes `file`. False when another one
 /// has it, or has renamed it since we opened it, or when it is not a regular file or has another name too: that one is
 /// someone's file, which the writer would cut.
 bool claim(const Descriptor& file, int folder, const char* name) {
-    struct stat opened {};
-    struct stat named {};
-    return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.get(), &opened) == 0 &&
-           S_ISREG(opened.st_mode) && opened.st_nlink == 1 &&
-           ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    return ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 && isOwnTemporary(file, folder, name);
 }
 
 /// The host's `name` in `folder`, as lstat() shows it.
@@ -392,11 +396,24 @@ FileReplacement::FileReplacement(std::string_view path) : m_target(hostPath(path
         // free one that cannot be created ends the search, since the folder then takes no new file.
         if (const auto status = entryStatus(AT_FDCWD, name.c_str()); status && !S_ISREG(status->st_mode))
             continue;
-        Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+        constexpr int FLAGS = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        Descriptor file(::open(name.c_str(), FLAGS | O_CREAT | O_EXCL, 0666));
+        const bool created = static_cast<bool>(file);
+        if (!file && errno == EEXIST)
+            file = Descriptor(::open(name.c_str(), FLAGS));
         if (!file && !entryStatus(AT_FDCWD, name.c_str()))
             return;
-        if (!file || !claim(file, AT_FDCWD, name.c_str()))
+        if (!file)
             continue;
+        const bool locked = ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+        const bool heldByAnother = !locked && errno == EWOULDBLOCK;
+        if (!locked || !isOwnTemporary(file, AT_FDCWD, name.c_str())) {
+            // A file that this search made and that no other writer holds goes again, so that a failing look leaves
+            // no empty file behind, let alone one under each name.
+            if (created && !heldByAnother)
+                ::unlink(name.c_str());
+            continue;
+        }
         m_temporary = std::move(name);
         m_file = std::move(file);
         m_healthy = ::ftruncate(m_file.get(), 0) == 0;
@@ -409,15 +426,22 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::write(std::span<const std::byte> bytes) {
-    m_healthy = m_healthy && writeAll(m_file, bytes);
+    m_healthy = m_healthy && !m_synced && writeAll(m_file, bytes);
     return m_healthy;
 }
 
+bool FileReplacement::sync() {
+    m_synced = m_healthy && mayOperate() && ::fsync(m_file.get()) == 0;
+    m_healthy = m_synced;
+    return m_synced;
+}
+
 bool FileReplacement::commit() {
-    if (!std::exchange(m_healthy, false) || !mayOperate() || ::fsync(m_file.get()) != 0 || !mayOperate() ||
-        ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    if (!std::exchange(m_healthy, false) || (!m_synced && !(mayOperate() && ::fsync(m_file.get()) == 0)) ||
+        !mayOperate() || ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         return false;
     m_temporary.clear();
+    m_inPlace = true;
     return syncFolderOf(m_target);
 }
 
@@ -430,20 +454,61 @@ bool replaceFile(std::string_view path, std::string_view text) {
     return replaceFile(path, std::as_bytes(std::span(text)));
 }
 
-PriorContent::PriorContent(std::string_view path, size_t maxSize) : m_path(path), m_maxSize(maxSize) {
-    const Presence found = presence(path);
-    m_missing = found == Presence::Absent;
-    if (found == Presence::Present)
-        m_content = readFile(path, maxSize);
+namespace {
+
+constexpr size_t COPY_CHUNK = 64 * 1024;
+
+/// A copy of the regular file at `path`, written and synced beside it under a temporary name, whose commit() puts it
+/// back in the file's place; nothing where it cannot be made.
+std::unique_ptr<FileReplacement> keptCopy(std::string_view path) {
+    const InputFile file(path);
+    if (!file)
+        return nullptr;
+    auto copy = std::make_unique<FileReplacement>(path);
+    std::vector<std::byte> chunk(COPY_CHUNK);
+    for (std::uint64_t offset = 0; *copy && offset < file.size();) {
+        const auto read = file.readSome(offset, chunk);
+        if (!read || *read == 0)
+            return nullptr;
+        copy->write(std::span(chunk).first(*read));
+        offset += *read;
+    }
+    return copy->sync() ? std::move(copy) : nullptr;
 }
 
-bool PriorContent::restore() const {
-    const bool restored =
-        m_missing ? presence(m_path) == Presence::Absent || removeFile(m_path)
-                  : m_content && (readFile(m_path, m_maxSize) == m_content || replaceFile(m_path, *m_content));
-    if (!restored)
+} // namespace
+
+RevocableReplacement::RevocableReplacement(std::string_view path, std::span<const std::byte> bytes) : m_path(path) {
+    // One look decides, so that a later one that fails cannot let a regular file go uncopied.
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return;
+        m_missing = true;
+    } else if (S_ISREG(status.st_mode)) {
+        // Where the copy cannot be made, nothing is replaced. Anything else in the file's place cannot be put back.
+        m_copy = keptCopy(path);
+        if (!m_copy)
+            return;
+    }
+    FileReplacement file(path);
+    m_stored = file.write(bytes) && file.commit();
+    m_inPlace = file.inPlace();
+}
+
+bool RevocableReplacement::revoke() {
+    if (!m_inPlace)
+        return true;
+    bool revoked = false;
+    if (m_missing)
+        revoked = removeFile(m_path) || presence(m_path) == Presence::Absent;
+    else if (m_copy)
+        revoked = m_copy->commit() || m_copy->inPlace();
+    if (!revoked)
         LOG("Cannot put back %s\n", m_path.c_str());
-    return restored;
+    m_inPlace = !revoked;
+    m_stored = m_stored && !revoked;
+    return revoked;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -129,37 +130,53 @@ public:
     bool write(std::span<const std::byte> bytes);
     bool write(std::string_view text) { return write(std::as_bytes(std::span(text))); }
 
+    /// Puts what was written on the storage, under the temporary name: commit() then only renames. Nothing more can be
+    /// written.
+    [[nodiscard]] bool sync();
     /// True when the new file is in place and on the storage.
     [[nodiscard]] bool commit();
+    /// Whether the new file has taken the old one's place, though the folder may not be synced: commit() failed after
+    /// the rename.
+    bool inPlace() const { return m_inPlace; }
 
 private:
     std::string m_target;    ///< host path
     std::string m_temporary; ///< host path; empty once there is nothing to remove
     Descriptor m_file;
     bool m_healthy = false;
+    bool m_synced = false;
+    bool m_inPlace = false;
 };
 
 [[nodiscard]] bool replaceFile(std::string_view path, std::span<const std::byte> bytes);
 [[nodiscard]] bool replaceFile(std::string_view path, std::string_view text);
 
-/// What a file held before a change that may fail after it has replaced or created the file, such as one that must be
-/// recorded elsewhere too: restore() undoes the change.
-class PriorContent {
+/// Replaces a file whole, as replaceFile() does, as one step of a change that may fail later, such as one that must be
+/// recorded elsewhere too: until the object goes, revoke() puts back what the file held. For that, what a regular file
+/// holds is first copied beside it under a temporary name and synced, so that putting it back takes one rename and
+/// writes nothing: a storage that has begun to fail mostly still allows that. A regular file that cannot be copied is
+/// not replaced at all, nor is a file that cannot even be looked at.
+class RevocableReplacement {
 public:
-    /// Reads the file now; one longer than `maxSize` cannot be put back.
-    PriorContent(std::string_view path, size_t maxSize);
+    RevocableReplacement(std::string_view path, std::span<const std::byte> bytes);
+    RevocableReplacement(std::string_view path, std::string_view text)
+        : RevocableReplacement(path, std::as_bytes(std::span(text))) {}
+    RevocableReplacement(const RevocableReplacement&) = delete;
+    RevocableReplacement& operator=(const RevocableReplacement&) = delete;
 
-    /// Whether restore() can work: the file was missing, or it was read whole.
-    bool known() const { return m_missing || m_content.has_value(); }
-    /// Makes the file what it was: it holds those bytes again, or is removed where it was missing. A file that is
-    /// already so is not written. True when it is so afterwards; otherwise it logs the failure.
-    bool restore() const;
+    /// True when the new file is in place and on the storage.
+    bool stored() const { return m_stored; }
+    /// Makes the file what it was, where the new one has taken its place: the copy goes back, or the file goes where
+    /// there was none. True when the file is what it was afterwards, or never changed; otherwise it logs the failure,
+    /// and the new file stays. Something other than a regular file (a FIFO, a device) cannot be put back.
+    bool revoke();
 
 private:
     std::string m_path;
-    size_t m_maxSize;
+    std::unique_ptr<FileReplacement> m_copy; ///< what the file held, where it was a regular file
     bool m_missing = false;
-    std::optional<std::string> m_content;
+    bool m_inPlace = false;
+    bool m_stored = false;
 };
 
 enum class WriteResult { Done, NotOpened, NotWritten };

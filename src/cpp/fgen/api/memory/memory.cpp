@@ -161,14 +161,26 @@ int CApiMemory::recallText(std::string_view text) {
 
 // ---- Save
 
+/// Where the replacement reached the file and cannot be taken back, the new state stays, and the service says so.
+void CApiMemory::revokeState(platform::RevocableReplacement& file, std::string_view path) {
+    if (!file.revoke())
+        LOG("Cannot put back %s: the new state stays in it, although the command reports that it failed\n",
+            std::string(path).c_str());
+}
+
 int CApiMemory::SaveStateFile(std::string_view path) {
     const std::lock_guard files(m_slotFileMutex);
-    // A save that fails leaves the file as it was, even where the new one was already in place, as when the folder
+    // A store that fails leaves the file as it was, even where the new one was already in place, as when the folder
     // that holds it could not be synced after the rename: the reply says the file was not written.
-    const platform::PriorContent before(path, MAX_STATE_FILE_SIZE);
-    if (writeState(path, stateFileFor(path)))
+    const auto text = stateFileFor(path);
+    std::optional<platform::RevocableReplacement> file;
+    if (text)
+        file.emplace(path, *text);
+    if (file && file->stored())
         return 0;
-    before.restore();
+    LOG("Cannot write the state file %s\n", std::string(path).c_str());
+    if (file)
+        revokeState(*file, path);
     return -1;
 }
 
@@ -186,13 +198,19 @@ ApiStatus CApiMemory::ApiMemory_SaveSysConfig(int s32StateNum) {
         return API_ERR_FILE_SAVE_FAIL;
     // A save that fails leaves the file as it was, even where it was replaced before the failure, such as when the
     // table that records the save cannot be stored: the state of a valid slot, what a deleted slot left there, or no
-    // file. Only where the table that says the slot is saved could not be undone either does the new state stay.
+    // file. Only where the table that says the slot is saved could not be undone, or the old file cannot be put back
+    // either, does the new state stay.
     // One hold of the lock from the read to the put-back, so that no automatic save comes in between to be undone.
     const std::lock_guard files(m_slotFileMutex);
-    const platform::PriorContent before(path, MAX_STATE_FILE_SIZE);
-    const TableChange change = writeState(path, stateFileFor(path)) ? markSaved(s32StateNum) : TableChange::Undone;
-    if (change == TableChange::Undone)
-        before.restore();
+    const auto text = stateFileFor(path);
+    std::optional<platform::RevocableReplacement> file;
+    if (text)
+        file.emplace(path, *text);
+    if (!file || !file->stored())
+        LOG("Cannot write the state file %s\n", path.c_str());
+    const TableChange change = file && file->stored() ? markSaved(s32StateNum) : TableChange::Undone;
+    if (change == TableChange::Undone && file)
+        revokeState(*file, path);
     return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 

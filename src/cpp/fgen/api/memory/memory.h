@@ -6,6 +6,10 @@
 #include <mutex>
 #include <optional>
 
+namespace platform {
+class RevocableReplacement;
+}
+
 /// The memory service: the setup record, the state slots and the state files.
 ///
 /// Slot 0 holds the state that is saved automatically for power-on recall, slots 1 to 5 the user's. Every file is
@@ -141,8 +145,15 @@ private:
     };
     TableCopy tableCopy() const { return {m_slots, m_as8FristLoadStateAddr, m_bRecallAutoState}; }
     void useTable(TableCopy table);
-    /// Makes the change to the table and stores it; where that fails, it undoes the change, also on the disk.
-    TableChange changeTable(const std::function<void()>& change);
+    /// What follows a table that is stored, as a step of the same change.
+    enum class Then {
+        Done, ///< the change is complete
+        Undo, ///< it failed, and the table is to be put back
+        Keep, ///< it failed where putting the table back could lose a state: the change stays made
+    };
+    /// Makes the change to the table and stores it, then takes the step `then`; where either fails, it undoes the
+    /// change, also on the disk.
+    TableChange changeTable(const std::function<void()>& change, const std::function<Then()>& then = {});
     TableChange storeSlot(int slot, const StateSlot& entry);
     /// The change of the table that the power-on recall switch makes.
     std::function<void()> switchRecall(bool on);
@@ -158,6 +169,7 @@ private:
 
     /// These two give 0, or -1 with no file and no setting changed.
     int SaveStateFile(std::string_view path);
+    static void revokeState(platform::RevocableReplacement& file, std::string_view path);
     int LoadStateFile(std::string_view path);
     int recallText(std::string_view text);
     int recallForUser(std::string_view path);

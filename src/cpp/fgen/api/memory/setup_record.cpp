@@ -203,13 +203,16 @@ ApiStatus CApiMemory::ApiMemory_UpdateSetupFile(int /*unused*/) {
     line.back() = '\n';
     // A write that fails leaves the record as it was, even where the new one was already in place, as when the folder
     // that holds it could not be synced after the rename.
-    const std::string path = platform::dataFile(SETUP_FILE);
-    const platform::PriorContent before(path, MAX_SETUP_SIZE);
-    if (!platform::replaceFile(path, cipher(line))) {
-        LOG("Cannot write the setup record\n");
-        before.restore();
-        return API_ERR_FILE_SAVE_FAIL;
+    platform::RevocableReplacement file(platform::dataFile(SETUP_FILE), cipher(line));
+    if (file.stored()) {
+        stInstrSetupInfo = record;
+        return API_OK;
     }
-    stInstrSetupInfo = record;
-    return API_OK;
+    LOG("Cannot write the setup record\n");
+    if (!file.revoke()) {
+        // The new record stays where the next start reads it, so the service answers by it too.
+        LOG("Cannot put back the setup record: the change stays made, although the command reports that it failed\n");
+        stInstrSetupInfo = record;
+    }
+    return API_ERR_FILE_SAVE_FAIL;
 }

@@ -277,6 +277,11 @@ bool isDataFileName(std::string_view name, std::string_view path) {
            platform::staysWithin(path, platform::DATA_FOLDER);
 }
 
+/// Whether something other than a regular file stands at the path, as a look tells.
+bool isNoFile(std::string_view path) {
+    return platform::presence(path) == platform::Presence::Present && !platform::fileSize(path);
+}
+
 /// Whether the file surely holds nothing: it is empty, or it is missing by two looks, so that one look that fails
 /// cannot make a file that holds a state seem free.
 bool holdsNothing(std::string_view path) {
@@ -399,6 +404,10 @@ int CApiMemory::LoadIniFile() {
     const bool known = powerOnPath == powerOnFile(true) || powerOnPath == powerOnFile(false);
     m_as8FristLoadStateAddr = known ? powerOnPath : powerOnFile(m_bRecallAutoState);
     repairNames(stored);
+    // A flag says what a save did, and the file may have changed since: what stands in a slot file's place that is no
+    // file at all, a folder, a FIFO or a device, holds no state, and the slot is not valid.
+    for (StateSlot& entry : m_slots)
+        entry.valid = entry.valid && !isNoFile(statePath(fileNameOf(entry)));
     return 0;
 }
 
@@ -523,8 +532,10 @@ bool CApiMemory::mayHoldState(const RString& name) {
     if (!isDataFileName(name, path))
         return false;
     const platform::InputFile file(path);
+    // A regular file that cannot be opened may hold one, and so may what cannot even be looked at; a folder, a FIFO or
+    // a device holds none.
     if (!file)
-        return platform::exists(path);
+        return platform::presence(path) != platform::Presence::Absent && !isNoFile(path);
     std::string start(HEADER.size(), '\0');
     const auto read = file.readSome(0, std::as_writable_bytes(std::span(start)));
     return !read || start == HEADER;
@@ -560,24 +571,27 @@ void CApiMemory::useTable(TableCopy table) {
 }
 
 /// A replacement of the table can fail after the new one took the old one's place, as when the folder cannot be synced:
-/// what the file held then goes back too, so that the next start does not bring back a change that was reported as
-/// failed. Where even that fails, the service takes what the disk holds, so that it says what a restart will say.
-CApiMemory::TableChange CApiMemory::changeTable(const std::function<void()>& change) {
-    const std::string path = platform::dataFile(INI_FILE);
-    const platform::PriorContent stored(path, MAX_INI_SIZE);
+/// the old one goes back then, so that the next start does not bring back a change that was reported as failed. Where
+/// even that fails, the service takes what the disk holds, so that it says what a restart will say.
+CApiMemory::TableChange CApiMemory::changeTable(const std::function<void()>& change,
+                                                const std::function<Then()>& then) {
     TableCopy before = tableCopy();
     change();
-    const std::string wanted = tableText();
-    if (SaveIniFile() == 0)
+    if (!mayStoreTable()) {
+        useTable(std::move(before));
+        return TableChange::Undone;
+    }
+    platform::RevocableReplacement file(platform::dataFile(INI_FILE), tableText());
+    const Then next = !file.stored() ? Then::Undo : then ? then() : Then::Done;
+    if (next == Then::Done)
         return TableChange::Stored;
-    TableCopy after = tableCopy();
-    useTable(std::move(before));
-    if (stored.known() ? stored.restore() : SaveIniFile() == 0)
+    if (!file.stored())
+        LOG("Cannot write the slot table\n");
+    if (next == Then::Undo && file.revoke()) {
+        useTable(std::move(before));
         return TableChange::Undone;
-    if (platform::readFile(path, MAX_INI_SIZE) != wanted)
-        return TableChange::Undone;
+    }
     LOG("Cannot put back the slot table: the change stays made, although the command reports that it failed\n");
-    useTable(std::move(after));
     return TableChange::Kept;
 }
 
@@ -600,27 +614,51 @@ ApiStatus CApiMemory::renameSlot(int slot, const RString& name, const std::funct
     if (file == platform::Presence::Unknown)
         return API_ERR_FILE_SAVE_FAIL;
     const bool moves = file == platform::Presence::Present;
-    std::optional<platform::PriorContent> target;
+    std::optional<platform::RevocableReplacement> target;
     if (moves) {
         const auto state = platform::readFile(oldPath, MAX_STATE_FILE_SIZE);
         if (!state)
             return API_ERR_FILE_SAVE_FAIL;
-        target.emplace(newPath, MAX_STATE_FILE_SIZE);
-        if (!platform::replaceFile(newPath, *state)) {
-            target->restore();
+        target.emplace(newPath, *state);
+        if (!target->stored()) {
+            target->revoke();
             return API_ERR_FILE_SAVE_FAIL;
         }
     }
-    const TableChange change = changeTable([&] {
-        slotAt(slot) = {name, entry.valid, {}};
-        if (alsoChange)
-            alsoChange();
-    });
+    // The old file goes once the new table is stored, as part of the change: a copy left under the old name could be
+    // taken for the slot's state by a later start. Where it stays, the old table goes back, which names it; where it
+    // cannot be told whether it stays, the new table does, which names the one file that surely holds the state.
+    bool removalTried = false;
+    const auto removeOld = [&] {
+        removalTried = true;
+        if (platform::removeFile(oldPath))
+            return Then::Done;
+        switch (platform::presence(oldPath)) {
+        case platform::Presence::Absent:
+            return Then::Done;
+        case platform::Presence::Present:
+            LOG("Cannot remove %s, which the renamed slot would leave\n", oldPath.c_str());
+            return Then::Undo;
+        case platform::Presence::Unknown:
+            break;
+        }
+        LOG("Cannot tell whether %s, which the renamed slot leaves, is gone\n", oldPath.c_str());
+        return Then::Keep;
+    };
     // A name that only held the state while a repair could not carry it is no slot's, and its file stays.
-    if (moves && change == TableChange::Stored && entry.held.empty() && !platform::removeFile(oldPath))
-        LOG("Cannot remove %s, which the renamed slot left\n", oldPath.c_str());
+    const TableChange change = changeTable(
+        [&] {
+            slotAt(slot) = {name, entry.valid, {}};
+            if (alsoChange)
+                alsoChange();
+        },
+        moves && entry.held.empty() ? std::function<Then()>(removeOld) : std::function<Then()>());
+    // Only once the old table is back, which does not name it, does the new file go. Where the new table stays, so
+    // does the rename.
     if (target && change == TableChange::Undone)
-        target->restore();
+        target->revoke();
+    if (moves && entry.held.empty() && change == TableChange::Kept && !removalTried)
+        removeOld();
     return change == TableChange::Stored ? API_OK : API_ERR_FILE_SAVE_FAIL;
 }
 

@@ -8,6 +8,7 @@
 #include "fgen/api/source/advance/wave_file.h"
 #include "fgen/api/source/channel_services.h"
 #include "io/client/ui_report.h"
+#include "platform/files.h"
 #include "scpi/scp_api.h"
 #include "scpi/scpifunc/adapter_frame.h"
 #include "scpi/scpifunc/sample_chunk.h"
@@ -32,10 +33,15 @@ SCP_ERR_DEF_EN notFound(const CApiMMemory& files, std::string_view userPath) {
     return files.pathOf(userPath).empty() ? E257_FILE_NAME_ERROR : E256_FILE_NAME_NOT_FOUND;
 }
 
-/// Whether the folder that a new file of the user path would go into is missing.
+/// Whether the folder that a new file of the user path would go into is missing. A look that fails tells nothing of
+/// the kind: the storage failed, and the folder may well be there.
 bool lacksFolder(const CApiMMemory& files, std::string_view userPath) {
     const RString path = files.pathOf(userPath);
-    return !CApiMMemory::isDir(path) && !CApiMMemory::isDir(folderOf(path));
+    const RString folder(folderOf(path));
+    if (CApiMMemory::isDir(path) || CApiMMemory::isDir(folder))
+        return false;
+    const platform::Presence found = platform::presence(folder);
+    return found == platform::Presence::Absent || (found == platform::Presence::Present && !CApiMMemory::isDir(folder));
 }
 
 /// An empty folder text is refused as a name; the build then leaves its text as it was.
