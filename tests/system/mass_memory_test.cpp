@@ -530,7 +530,7 @@ TEST_F(SequenceFile, AMalformedOneChangesNothing) {
     EXPECT_EQ(stored(), TWO_ITEMS);
 }
 
-TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListCleared) {
+TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListAsItWas) {
     const std::pair<std::string, Lines> cases[] = {
         {changed(TWO_ITEMS, "Lenth:64", "Lenth:65"), {}},
         {changed(TWO_ITEMS, "Lenth:16384", "Lenth:1000"), {}},
@@ -540,7 +540,7 @@ TEST_F(SequenceFile, AnItemThatCannotBePlayedLeavesTheListCleared) {
     for (const auto& [text, warnings] : cases) {
         load(TWO_ITEMS);
         EXPECT_EQ(load(text, {-250}), warnings);
-        EXPECT_EQ(stored(), DEFAULT_ITEM);
+        EXPECT_EQ(stored(), TWO_ITEMS);
     }
 }
 

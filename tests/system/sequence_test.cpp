@@ -116,6 +116,52 @@ TEST_F(Sequence, AnApplyWhoseFileIsGoneLoadsNothing) {
     converse({{SEQ + "APPL?", "0"}});
 }
 
+TEST_F(Sequence, AFileThatFailsToLoadLeavesTheListAsItWas) {
+    storePoints("w.arb", 100);
+    storePoints("short.arb", 31);
+    const auto line = [](int number, int wave, int length, const std::string& path) {
+        return "SeqItemId:" + std::to_string(number) + ",LoopNum:9,WaveType:" + std::to_string(wave) +
+               ",WaveLenth:" + std::to_string(length) +
+               ",WaitType:0,EventType:0,JumpType:0,JumpSn:0,GotoType:0,GotoSn:0,EmSeparator:0,EmDataType:0,ArbPath:" +
+               path + "\n";
+    };
+    const std::string ramp = line(1, 2, 16384, "RAMP");
+    const std::string list =
+        ITEM + "WAVE? ALL;PER? ALL;LENG? ALL;WAIT? ALL;JUMP? ALL;GOTO? ALL;PER? 4;" + SEQ + "COUN?;MAN?;APPL?";
+    const std::string asBefore =
+        "SIN,INT:/w.arb,RAMP;5,1,1;16384,100,16384;OFF,OFF,MAN;NEXT,FIRS,NEXT;3,NEXT,NEXT;7;3;1;1";
+    converse({
+        {SEQ + "STAT ON;ADD;ADD;ITEM:WAVE 2,INT:/w.arb;WAVE 3,RAMP;PER 1,5;PER 4,7;WAIT 3,MAN;GOTO 1,3;JUMP 2,FIRS"},
+        {SEQ + "APPL"},
+        {list, asBefore},
+    });
+
+    // Each fails at its second item, after the first has been set.
+    const std::pair<std::string, std::string> failures[] = {
+        {ramp + line(2, 16411, 31, "INT:/short.arb"), "302 1 1420 2613 3.200000000000000e+01"},
+        {ramp + line(2, 16411, 99, "INT:/w.arb"), ""},
+        {ramp + line(2, 16411, 100, "INT:/gone.arb"), "301 2891"},
+    };
+    for (const auto& [text, told] : failures) {
+        service.root().write("/data/UserData/bad.seq", text);
+        const Outcome outcome = service.run("MMEM:LOAD:DATA 1,INT:/bad.seq");
+        EXPECT_EQ(outcome.errors, std::vector{-250}) << text;
+        EXPECT_THAT(outcome.trace, IsEmpty()) << text;
+        const Lines waves = startingWith(outcome.panel, "202 1 1407 ");
+        EXPECT_TRUE(!waves.empty() && waves.back() == "202 1 1407 SIN,w.arb,RAMP") << text;
+        if (!told.empty()) {
+            EXPECT_THAT(outcome.panel, Contains(told)) << text;
+        }
+        converse({{list, asBefore}});
+    }
+
+    service.root().write("/data/UserData/good.seq", ramp + line(2, 16411, 100, "INT:/w.arb"));
+    converse({
+        {"MMEM:LOAD:DATA 1,INT:/good.seq"},
+        {list, "RAMP,INT:/w.arb;9,9;16384,100;OFF,OFF;NEXT,NEXT;NEXT,NEXT;1;2;0;1"},
+    });
+}
+
 TEST_F(Sequence, AFullListRefusesMoreAndNeverOverrunsTheReply) {
     const std::string name = std::string(100, 'w') + ".arb";
     storePoints(name, 32);

@@ -129,15 +129,39 @@ bool setItem(CApiSource& source, s32 number, const Item& item) {
     return true;
 }
 
+/// The list as a failed load found it: every slot, since all of them can be read, the count, and whether the channel
+/// plays them. The items reach no output before the apply, so what the channel plays is still that list.
+class SavedList {
+public:
+    explicit SavedList(const CApiSequence& list)
+        : m_items(list.m_ListItems.begin(), list.m_ListItems.end()), m_count(list.m_s32ItemCount),
+          m_applied(list.m_bIsApply) {}
+
+    void restore(CApiSequence& list, ApiChan channel) const {
+        std::ranges::copy(m_items, list.m_ListItems.begin());
+        list.m_s32ItemCount = m_count;
+        list.SetIsApply(channel, m_applied);
+    }
+
+private:
+    std::vector<Item> m_items;
+    s32 m_count;
+    bool m_applied;
+};
+
 bool replaceList(CApiSource& source, const std::vector<Item>& items) {
+    CApiSequence& list = *source.m_advance->m_Seq;
+    const SavedList before(list);
     source.ApiSourceAdvanceSequence_ConfigLoadSeq(true);
     source.ApiSourceAdvanceSequence_ClearItems();
     source.ApiSourceAdvance_SetSequenceItemCount(static_cast<s32>(items.size()));
     bool complete = true;
     for (size_t i = 0; complete && i < items.size(); ++i)
         complete = setItem(source, static_cast<s32>(i + 1), items[i]);
-    if (!complete)
+    if (!complete) {
         source.ApiSourceAdvanceSequence_ClearItems();
+        before.restore(list, source.em_ApiChanId);
+    }
     source.ApiSourceAdvanceSequence_ConfigLoadSeq(false);
     source.ApiSourceAdvanceSequence_SyncItemAll();
     return complete;
