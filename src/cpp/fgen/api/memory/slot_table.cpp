@@ -629,6 +629,7 @@ ApiStatus CApiMemory::renameSlot(int slot, const RString& name, const std::funct
     // taken for the slot's state by a later start. Where it stays, the old table goes back, which names it; where it
     // cannot be told whether it stays, the new table does, which names the one file that surely holds the state.
     bool removalTried = false;
+    const char* const function = __func__; // the log names the command's function, not the lambda's
     const auto removeOld = [&] {
         removalTried = true;
         if (platform::removeFile(oldPath))
@@ -637,12 +638,14 @@ ApiStatus CApiMemory::renameSlot(int slot, const RString& name, const std::funct
         case platform::Presence::Absent:
             return Then::Done;
         case platform::Presence::Present:
-            LOG("Cannot remove %s, which the renamed slot would leave\n", oldPath.c_str());
+            platform::logAt(__FILE_NAME__, function, __LINE__, "Cannot remove %s, which the renamed slot would leave\n",
+                            oldPath.c_str());
             return Then::Undo;
         case platform::Presence::Unknown:
             break;
         }
-        LOG("Cannot tell whether %s, which the renamed slot leaves, is gone\n", oldPath.c_str());
+        platform::logAt(__FILE_NAME__, function, __LINE__,
+                        "Cannot tell whether %s, which the renamed slot leaves, is gone\n", oldPath.c_str());
         return Then::Keep;
     };
     // A name that only held the state while a repair could not carry it is no slot's, and its file stays.
