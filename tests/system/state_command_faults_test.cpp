@@ -566,6 +566,30 @@ TEST(StateCommandFaults, AFactoryDateThatCannotBeRecordedChangesNothing) {
     }
 }
 
+/// Where the old record cannot be put back either, the new one stays on the storage, and the date that the service
+/// answers is the one that the next start reads.
+TEST(StateCommandFaults, AFactoryDateWhoseOldRecordCannotBePutBackIsTheDateOfTheRecordThatStays) {
+    RunningService service;
+    converse(service, {{"SYST:CALT:FAC 2026-01-02"}});
+    const auto thread = commandThread(service);
+    if (!thread)
+        GTEST_SKIP() << "strace cannot attach to the service here";
+    {
+        // The third sync is the folder's after the new record's rename; the second rename would put the old one back.
+        const Tracer tracer(service.pid(), {*thread},
+                            {"-o", "/dev/null", "-e", "trace=fsync,rename", "-e", "inject=fsync:error=EIO:when=3", "-e",
+                             "inject=rename:error=EIO:when=2+"});
+        if (!tracer.attached())
+            GTEST_SKIP() << "strace cannot attach to the service here";
+        service.client().run("SYST:CALT:FAC 2031-02-03");
+    }
+    EXPECT_EQ(service.client().takeErrors(), std::vector<int>{-250});
+    EXPECT_THAT(service.log(), testing::HasSubstr("Cannot put back the setup record: the change stays made"));
+    converse(service, {{"SYST:CALT?", "2031-02-03"}});
+    service.restart();
+    converse(service, {{"SYST:CALT?", "2031-02-03"}});
+}
+
 /// The old file of a rename that could not be removed stayed beside the new one under a reply without an error; as
 /// slot 0's AUTO_RECALL.sta, the next start recalled it, older than what the automatic save had kept since.
 TEST(StateCommandFaults, ARenameWhoseOldFileStaysIsUndone) {

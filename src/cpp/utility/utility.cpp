@@ -61,8 +61,9 @@ ApiStatus CApiUtility::ApiUtility_SetCalTimeScpi(const RString& text) {
         return status;
     auto* memory = findService<CApiMemory>(SERV_ID_MEMORY);
     const ApiStatus status = memory ? memory->ApiMemory_UpdateSetupFile() : API_ERROR;
-    // A date that the record does not hold would be lost at the next start: it is not kept.
-    if (status != API_OK)
+    // A date that the record does not hold would be lost at the next start: it is not kept. Where the new record stayed
+    // on the storage, as the old one could not be put back, the date is the one that the next start reads.
+    if (status != API_OK && !(memory && memory->recordedCalDate() == strStaticCalTime))
         strStaticCalTime = before;
     return status;
 }

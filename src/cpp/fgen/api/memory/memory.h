@@ -40,8 +40,11 @@ public:
 
     /// Hands the record's limits to the sources and its identity to the utility service.
     int LoadSetupFile();
-    /// Writes the record from the present values.
+    /// Writes the record from the present values. Where it fails and the old record cannot be put back either, the
+    /// new one is what the service holds, as the next start will.
     ApiStatus ApiMemory_UpdateSetupFile(int unused = 0);
+    /// The calibration date of the record that the service holds.
+    RString recordedCalDate() const;
     ApiStatus ApiMemory_QuerySysConfig(int& s32ChanNum) const { return copyOut(s32ChanNum, getMaxChanNum()); }
     ApiStatus ApiMemory_SetSysConfig(const RString& /*config*/) { return API_OK; }
     ApiStatus Api_Memory_SyncCache(const CArgument& /*fromToType*/) { return API_OK; }

@@ -190,6 +190,10 @@ int CApiMemory::LoadSetupFile() {
     return 0;
 }
 
+RString CApiMemory::recordedCalDate() const {
+    return stInstrSetupInfo.as8CalDate;
+}
+
 ApiStatus CApiMemory::ApiMemory_UpdateSetupFile(int /*unused*/) {
     const auto* utility = findService<CApiUtility>(SERV_ID_UTILITY);
     const auto* source = findSource(API_CH1);
